@@ -1,0 +1,106 @@
+#pragma once
+// The desktop's services that the program uses: the shell that opens web and
+// "mailto:" addresses, the clipboard, and the full-window-drag setting. Each
+// is an interface with a desktop implementation (installed at start-up by the
+// Qt layer) and a recording double for tests. Thread-safe to call.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quillora {
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Opens `target` with the desktop's default program for it. Failures are the
+  // desktop's: nothing comes back.
+  virtual void Open(const std::string& target) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Empties the clipboard, then puts `text` (Windows-1252) on it as plain text;
+  // an empty text leaves it empty.
+  virtual void SetText(const std::string& text) = 0;
+};
+
+// The desktop's "show window contents while dragging" setting.
+class FullDragSetting {
+ public:
+  virtual ~FullDragSetting() = default;
+  // Reads the setting into `value` (1 = on); false when it cannot be read.
+  virtual bool Read(std::int32_t& value) = 0;
+  // Sets the setting (0 off, 1 on); false when it cannot be set.
+  virtual bool Write(std::int32_t value) = 0;
+};
+
+// Linux desktops have no such setting: it reads as off, and is never written.
+class DesktopFullDragSetting : public FullDragSetting {
+ public:
+  bool Read(std::int32_t& value) override {
+    value = 0;
+    return true;
+  }
+  bool Write(std::int32_t) override { return false; }
+};
+
+class RecordingShell : public Shell {
+ public:
+  void Open(const std::string& target) override;
+  std::vector<std::string> Opened() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> opened_;  // guarded by mutex_
+};
+
+class RecordingClipboard : public Clipboard {
+ public:
+  void SetText(const std::string& text) override;
+  std::string Text() const;
+  int Writes() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;  // guarded by mutex_
+  int writes_ = 0;    // guarded by mutex_
+};
+
+// A setting a test starts at a value of its choosing; records every write.
+class RecordingFullDragSetting : public FullDragSetting {
+ public:
+  explicit RecordingFullDragSetting(std::int32_t initial, bool readable = true)
+      : value_(initial), readable_(readable) {}
+  bool Read(std::int32_t& value) override;
+  bool Write(std::int32_t value) override;
+  std::int32_t Value() const;
+  std::vector<std::int32_t> Writes() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::int32_t value_;                 // guarded by mutex_
+  bool readable_;
+  std::vector<std::int32_t> writes_;   // guarded by mutex_
+};
+
+// The installed services (not owned). Until something is installed, the shell
+// and the clipboard record into built-in doubles and the drag setting is the
+// desktop's (off).
+Shell& CurrentShell();
+Clipboard& CurrentClipboard();
+FullDragSetting& CurrentFullDragSetting();
+void InstallShell(Shell* shell);
+void InstallClipboard(Clipboard* clipboard);
+void InstallFullDragSetting(FullDragSetting* setting);
+
+// Hands `target` to the shell: trailing blanks removed, cut to 255 characters.
+// `window` is the caller's window handle (kept for the desktop's sake; the
+// shell opens the target whatever it is).
+void ShellOpen(std::intptr_t window, const std::string& target);
+
+inline constexpr std::size_t kShellTargetLimit = 255;
+
+}  // namespace quillora

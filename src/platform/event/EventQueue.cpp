@@ -1,0 +1,82 @@
+#include "platform/event/EventQueue.h"
+
+#include "platform/thread/ProgramRuntime.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora {
+
+void EventQueue::Post(Event event) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  NoteEventsPosted(1);
+  ready_.notify_all();
+}
+
+Event EventQueue::Wait() {
+  if (ThreadContext* context = ThreadContext::Current()) context->OpenStartLatches();
+  for (;;) {
+    LeaveIfProgramEnding();
+    {
+      ThreadWaitScope waiting;
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [this] { return !events_.empty() || wakes_ > 0; });
+      if (wakes_ > 0) {
+        wakes_ = 0;
+        continue;
+      }
+      Event event = std::move(events_.front());
+      events_.pop_front();
+      lock.unlock();
+      NoteEventsTaken(1);
+      return event;
+    }
+  }
+}
+
+bool EventQueue::TryTake(Event& event) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (events_.empty()) return false;
+    event = std::move(events_.front());
+    events_.pop_front();
+  }
+  NoteEventsTaken(1);
+  return true;
+}
+
+void EventQueue::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++wakes_;
+  }
+  ready_.notify_all();
+}
+
+bool EventQueue::Empty() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return events_.empty();
+}
+
+namespace {
+struct QueueSlot {
+  std::shared_ptr<EventQueue> queue = std::make_shared<EventQueue>();
+};
+}  // namespace
+
+std::shared_ptr<EventQueue> ThisThreadQueue() {
+  ThreadContext* context = ThreadContext::Current();
+  if (!context) return nullptr;
+  QueueSlot* slot = context->FindLocal<QueueSlot>();
+  if (!slot) {
+    slot = &context->Local<QueueSlot>();
+    std::weak_ptr<EventQueue> weak = slot->queue;
+    SetThreadWaker([weak] {
+      if (auto q = weak.lock()) q->Wake();
+    });
+  }
+  return slot->queue;
+}
+
+}  // namespace quillora

@@ -1,0 +1,43 @@
+#pragma once
+// The event queue of one program thread. Any thread may post; only the owning
+// thread waits. Waiting opens the start latches of threads this thread started
+// and leaves the thread (see LeaveIfProgramEnding) once the program is ending.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/event/Event.h"
+
+namespace quillora {
+
+class EventQueue {
+ public:
+  // Thread-safe.
+  void Post(Event event);
+
+  // Owning thread only: the next event, waiting for one as long as needed.
+  Event Wait();
+
+  // Owning thread only: the next event when one is queued.
+  bool TryTake(Event& event);
+
+  // Thread-safe: wakes a waiting owner without an event (it re-checks the
+  // program's state and waits again).
+  void Wake();
+
+  bool Empty() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Event> events_;  // guarded by mutex_
+  int wakes_ = 0;             // guarded by mutex_
+};
+
+// The calling program thread's queue, created on first use and shared with
+// whoever posts to it. Requires: called on a program thread.
+std::shared_ptr<EventQueue> ThisThreadQueue();
+
+}  // namespace quillora
