@@ -1,0 +1,58 @@
+#pragma once
+// The private-profile functions: read, write and delete entries and sections
+// of a settings (INI) file. ProfileDocument.h tells how a file is read and
+// edited; everything a call does not change stays in the file as it was.
+//
+// File names: a bare name (no '/') lives in $XDG_CONFIG_HOME/quillora/, or
+// ~/.config/quillora/ when that is unset or not absolute; the folder is made by
+// the first write. A name with a folder is used as given.
+//
+// Writes are all-or-nothing: the new text goes to a temporary file in the same
+// folder, is flushed to disk and renamed over the old file, so a crash, a full
+// disk or a read-only folder never leaves a truncated or half-written file; a
+// failed write leaves the old file as it was and returns the failure. Writes
+// to one file from several threads are serialised (a lock per file path, held
+// for the whole read-modify-write), so none loses another's entries. Readers
+// take no lock: they see the file before or after a write, never in between.
+// Every function may be called from any thread.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Status.h"
+
+namespace quillora {
+
+// Status codes of the write functions.
+enum ProfileError : int {
+  ProfileBadText = 1,     // empty name, line break, ']' in a section or '=' in an entry name
+  ProfileUnreadable = 2,  // the existing file cannot be read, so it is left alone
+  ProfileWriteFailed = 3  // folder, temporary file, write, flush or rename failed
+};
+
+// Where the file of that name is kept (see above). Makes no folder.
+std::filesystem::path ProfilePath(std::string_view fileName);
+
+// The value of the entry, or `defaultValue` when the file, the section or the
+// entry is missing or the file cannot be read; cut to at most `maxChars`
+// characters either way.
+std::string ProfileRead(std::string_view fileName, std::string_view section, std::string_view entry,
+                        std::string_view defaultValue, std::size_t maxChars);
+
+// Sets the entry, adding the section and the entry when missing; an empty value
+// is an empty entry. Ok also when the file already held that value (then the
+// file is not rewritten).
+Status ProfileWrite(std::string_view fileName, std::string_view section, std::string_view entry,
+                    std::string_view value);
+
+// Removes the entry (every line of that name in the section that reads see).
+// Ok when there was nothing to remove.
+Status ProfileDeleteEntry(std::string_view fileName, std::string_view section, std::string_view entry);
+
+// Removes the section (every section of that name) with all its lines.
+// Ok when there was nothing to remove.
+Status ProfileDeleteSection(std::string_view fileName, std::string_view section);
+
+}  // namespace quillora
