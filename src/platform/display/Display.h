@@ -4,10 +4,57 @@
 // ScriptedDisplay lets tests act as the user. Program threads call it; an
 // implementation never runs program code on the GUI thread and never blocks
 // the GUI thread on a program thread.
+//
+// Windows. A program thread's window model (platform/ui) opens a window with
+// its whole WindowView and then sends every change as a command carrying the
+// whole state of what changed (a control, or the window's properties). The
+// commands without a result are asynchronous: the implementation copies the
+// arguments, queues the work for the GUI thread and returns at once, and
+// commands of one thread are carried out in the order sent. Only the calls
+// that return an answer (VisibleListRows, QueryGeometry, ShowMessage) block
+// the calling program thread until the GUI thread has answered.
+//
+// User input never changes the program's data directly: the display posts it
+// as an Event (Event::window = the window's id) to the EventQueue given when
+// the window was opened, and shows it the way a window does meanwhile (typed
+// text stays in the control until the program sends the control again).
+// Events the display posts:
+//   EVENT:Accepted    a button, flat button or menu item pressed (not one with
+//                     a standardAction, which the display carries out itself:
+//                     "close" posts EVENT:CloseWindow instead); an entry, text,
+//                     spin or combo left after its text changed, or Enter in
+//                     it (Event::text = the control's whole text); a check box
+//                     toggled (Event::data = 1 ticked, 0 clear); a drop list
+//                     choice (data = item, 1-based); a list row double-clicked
+//                     or Enter in a list (keyCode MouseLeft2 or Enter).
+//                     Entries take only characters that Windows-1252 can hold:
+//                     any other typed character is refused with a beep.
+//   EVENT:NewSelection  list: a visible row highlighted by mouse (data = row,
+//                     1-based among the rows shown); sheet: a tab chosen
+//                     (data = the tab's control number); an immediate entry's
+//                     text changed (text = the whole text).
+//   EVENT:ScrollUp/ScrollDown/PageUp/PageDown/ScrollTop/ScrollBottom  a list's
+//                     keys (Up at the top row, Down at the bottom row, PgUp,
+//                     PgDn, Ctrl+Home, Ctrl+End), wheel and scroll bar arrows;
+//                     EVENT:ScrollDrag the thumb dropped (data = 0..100).
+//   EVENT:Selected    a control took the focus (Event::control).
+//   EVENT:AlertKey    a key in the window's alertKeys pressed (keyCode with
+//                     modifier bits; control = the focused control).
+//   EVENT:CloseWindow the close box, the system menu's Close or a "close" item.
+//   EVENT:Sized       the user finished resizing (data = PackSize(w, h)).
+//   EVENT:Maximized / EVENT:Restored  likewise, with the new size.
+//   EVENT:GainFocus / EVENT:LoseFocus  the window became / stopped being the
+//                     active window.
+// The model itself posts EVENT:OpenWindow and timer events; the display never does.
+
+#include <memory>
 
 #include "platform/display/MessageBox.h"
+#include "platform/display/WindowView.h"
 
 namespace quillora {
+
+class EventQueue;
 
 class Display {
  public:
@@ -17,6 +64,42 @@ class Display {
   // for the answer: the code of the button pressed, or 0 when the box was
   // closed without one. Called on a program thread.
   virtual int ShowMessage(const MessageBoxRequest& request) = 0;
+
+  // Shows a new window as `view` describes it, on top of the calling thread's
+  // other windows (which stop taking input until it closes). User input for it
+  // is posted to `events`. Requires: view.window.id is not in use.
+  virtual void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) = 0;
+
+  // Replaces the window's own properties (title, geometry, icon, cursor, status
+  // texts, alert keys, ...). A changed geometry moves or resizes the window
+  // without posting EVENT:Sized back.
+  virtual void UpdateWindow(const WindowProperties& properties) = 0;
+
+  // Replaces the whole state of control `control.number` in `window`; adds the
+  // control when it did not exist (controls made at run time). Tab selection
+  // is the sheet's `selected`, a list's rows and highlight are its `rows` and
+  // `selected`, a check box's value is `checked`.
+  virtual void UpdateControl(int window, const ControlView& control) = 0;
+
+  // Removes a control made at run time.
+  virtual void RemoveControl(int window, int control) = 0;
+
+  // Moves the keyboard focus to the control (when the window is its thread's
+  // top window). Posts no EVENT:Selected back.
+  virtual void SetFocus(int window, int control) = 0;
+
+  // Closes the window for good; events of it still queued are the model's to drop.
+  virtual void CloseWindow(int window) = 0;
+
+  // Blocks: how many whole rows the list control shows at its present size
+  // (at least 1). The list shows no more rows than this.
+  virtual int VisibleListRows(int window, int control) = 0;
+
+  // Blocks: the window's present position, size and state, in its dialog units.
+  virtual WindowGeometry QueryGeometry(int window) = 0;
+
+  // The desktop's warning sound.
+  virtual void Beep() = 0;
 };
 
 // The installed display. Requires: one was installed (at start-up or by a test).

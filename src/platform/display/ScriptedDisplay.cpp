@@ -1,5 +1,7 @@
 #include "platform/display/ScriptedDisplay.h"
 
+#include "platform/base/Text.h"
+#include "platform/event/KeyCode.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
 
@@ -68,6 +70,444 @@ void ScriptedDisplay::ClearMessages() {
   if (!waiting_.empty()) return;  // a waiting box keeps its place in shown_
   shown_.clear();
   answers_.clear();
+}
+
+}  // namespace quillora
+
+// ---- Windows ----
+
+namespace quillora {
+
+namespace {
+std::string WithoutAmpersand(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out.push_back(c);
+  return out;
+}
+bool Focusable(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Button:
+    case ControlKind::Check: case ControlKind::Radio: case ControlKind::List:
+    case ControlKind::Spin: case ControlKind::Combo: case ControlKind::DropCombo:
+    case ControlKind::DropList: case ControlKind::Sheet:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void ScriptedDisplay::OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow w;
+  w.view = view;
+  w.events = std::move(events);
+  windows_[view.window.id] = std::move(w);
+  order_.push_back(view.window.id);
+}
+
+void ScriptedDisplay::UpdateWindow(const WindowProperties& properties) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(properties.id);
+  if (it == windows_.end() || !it->second.open) return;
+  it->second.view.window = properties;
+}
+
+void ScriptedDisplay::UpdateControl(int window, const ControlView& control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.open) return;
+  if (ControlView* c = FindControl(it->second.view, control.number))
+    *c = control;
+  else
+    it->second.view.controls.push_back(control);
+}
+
+void ScriptedDisplay::RemoveControl(int window, int control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  auto& controls = it->second.view.controls;
+  for (auto c = controls.begin(); c != controls.end(); ++c)
+    if (c->number == control) {
+      controls.erase(c);
+      break;
+    }
+  if (it->second.focus == control) it->second.focus = 0;
+}
+
+void ScriptedDisplay::SetFocus(int window, int control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it != windows_.end() && it->second.open) it->second.focus = control;
+}
+
+void ScriptedDisplay::CloseWindow(int window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it != windows_.end()) it->second.open = false;
+}
+
+int ScriptedDisplay::VisibleListRows(int window, int control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return 1;
+  auto rows = it->second.visibleRows.find(control);
+  if (rows != it->second.visibleRows.end()) return rows->second;
+  const ControlView* c = FindControl(it->second.view, control);
+  if (!c || c->rect.height <= 0) return 1;
+  int n = c->rect.height / 10 - (c->columns.empty() ? 0 : 1);
+  return n < 1 ? 1 : n;
+}
+
+WindowGeometry ScriptedDisplay::QueryGeometry(int window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  return it == windows_.end() ? WindowGeometry{} : it->second.view.window.geometry;
+}
+
+void ScriptedDisplay::Beep() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++beeps_;
+}
+
+std::vector<int> ScriptedDisplay::OpenWindows() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int> out;
+  for (int id : order_)
+    if (windows_.at(id).open) out.push_back(id);
+  return out;
+}
+
+int ScriptedDisplay::WindowTitled(std::string_view title) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const ScriptedWindow& w = windows_.at(*it);
+    if (w.open && w.view.window.title == title) return *it;
+  }
+  return 0;
+}
+
+int ScriptedDisplay::NewestWindow() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+    if (windows_.at(*it).open) return *it;
+  return 0;
+}
+
+bool ScriptedDisplay::IsOpen(int window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  return w && w->open;
+}
+
+std::optional<WindowView> ScriptedDisplay::View(int window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  if (!w) return std::nullopt;
+  return w->view;
+}
+
+std::string ScriptedDisplay::Title(int window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  return w ? w->view.window.title : std::string();
+}
+
+WindowGeometry ScriptedDisplay::Geometry(int window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  return w ? w->view.window.geometry : WindowGeometry{};
+}
+
+int ScriptedDisplay::Focus(int window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  return w ? w->focus : 0;
+}
+
+std::string ScriptedDisplay::Text(int window, std::string_view control) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ScriptedWindow* w = Find(window);
+  if (!w) return {};
+  const ControlView* c = Named(*w, control);
+  return c ? c->text : std::string();
+}
+
+std::vector<std::vector<std::string>> ScriptedDisplay::Rows(int window, std::string_view list) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::vector<std::string>> out;
+  const ScriptedWindow* w = Find(window);
+  if (!w) return out;
+  const ControlView* c = Named(*w, list);
+  if (!c) return out;
+  for (const ListRow& row : c->rows) {
+    std::vector<std::string> cells;
+    for (const ListCell& cell : row.cells) cells.push_back(cell.text);
+    out.push_back(std::move(cells));
+  }
+  return out;
+}
+
+int ScriptedDisplay::Beeps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return beeps_;
+}
+
+std::vector<std::string> ScriptedDisplay::StandardActions() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return actions_;
+}
+
+bool ScriptedDisplay::Press(int window, std::string_view control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, control);
+  if (!c || !Reachable(*w, *c)) return false;
+  switch (c->kind) {
+    case ControlKind::Button:
+    case ControlKind::MenuItem:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+      break;
+    default:
+      return false;
+  }
+  if (c->kind != ControlKind::MenuItem && !c->flat) MoveFocus(*w, c->number);
+  if (!c->standardAction.empty()) {
+    if (c->standardAction == "close")
+      Post(*w, Event{EventCode::CloseWindow, window, 0, 0, {}, KeyCode::MouseLeft});
+    else
+      actions_.push_back(c->standardAction);
+    return true;
+  }
+  Event e{EventCode::Accepted, window, c->number, 0, {}, KeyCode::MouseLeft};
+  if (c->kind == ControlKind::Check) {
+    c->checked = !c->checked;
+    e.data = c->checked ? 1 : 0;
+  }
+  Post(*w, std::move(e));
+  return true;
+}
+
+bool ScriptedDisplay::Type(int window, std::string_view control, std::string_view utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, control);
+  if (!c || !Reachable(*w, *c) || c->readOnly) return false;
+  switch (c->kind) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin:
+    case ControlKind::Combo: case ControlKind::DropCombo:
+      break;
+    default:
+      return false;
+  }
+  std::string single;
+  if (!Utf8ToCp1252(utf8, single)) {
+    ++beeps_;
+    return false;
+  }
+  if (c->maxLength > 0 && single.size() > static_cast<std::size_t>(c->maxLength))
+    single.resize(static_cast<std::size_t>(c->maxLength));
+  MoveFocus(*w, c->number);
+  c->text = Cp1252ToUtf8(single);
+  if (c->immediate) Post(*w, Event{EventCode::NewSelection, window, c->number, 0, c->text, 0});
+  Post(*w, Event{EventCode::Accepted, window, c->number, 0, c->text, KeyCode::Tab});
+  return true;
+}
+
+bool ScriptedDisplay::ChooseTab(int window, std::string_view tab) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* t = Named(*w, tab);
+  if (!t || t->kind != ControlKind::Tab || !Reachable(*w, *t)) return false;
+  ControlView* sheet = FindControl(w->view, t->parent);
+  if (!sheet) return false;
+  sheet->selected = t->number;
+  Post(*w, Event{EventCode::NewSelection, window, sheet->number, t->number, {}, KeyCode::MouseLeft});
+  return true;
+}
+
+bool ScriptedDisplay::ChooseRow(int window, std::string_view list, int row, bool doubleClick) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, list);
+  if (!c || c->kind != ControlKind::List || !Reachable(*w, *c)) return false;
+  if (row < 1 || row > static_cast<int>(c->rows.size())) return false;
+  MoveFocus(*w, c->number);
+  c->selected = row;
+  Post(*w, Event{EventCode::NewSelection, window, c->number, row, {}, KeyCode::MouseLeft});
+  if (doubleClick) Post(*w, Event{EventCode::Accepted, window, c->number, row, {}, KeyCode::MouseLeft2});
+  return true;
+}
+
+bool ScriptedDisplay::Scroll(int window, std::string_view list, int eventCode, int data) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, list);
+  if (!c || c->kind != ControlKind::List || !Reachable(*w, *c)) return false;
+  if (eventCode < EventCode::ScrollUp || eventCode > EventCode::ScrollDrag) return false;
+  Post(*w, Event{eventCode, window, c->number, data, {}, 0});
+  return true;
+}
+
+bool ScriptedDisplay::PressKey(int window, int keyCode) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  for (int alerted : w->view.window.alertKeys)
+    if (alerted == keyCode) {
+      Post(*w, Event{EventCode::AlertKey, window, w->focus, 0, {}, keyCode});
+      return true;
+    }
+  if (keyCode == KeyCode::Enter) {
+    for (const ControlView& c : w->view.controls)
+      if (c.isDefault && c.kind == ControlKind::Button && Reachable(*w, c)) {
+        Post(*w, Event{EventCode::Accepted, window, c.number, 0, {}, KeyCode::Enter});
+        return true;
+      }
+  }
+  return false;
+}
+
+bool ScriptedDisplay::Focus(int window, std::string_view control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, control);
+  if (!c || !Reachable(*w, *c) || !Focusable(c->kind)) return false;
+  MoveFocus(*w, c->number);
+  return true;
+}
+
+bool ScriptedDisplay::PressCloseBox(int window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w || !w->view.window.systemMenu) return false;
+  Post(*w, Event{EventCode::CloseWindow, window, 0, 0, {}, KeyCode::MouseLeft});
+  return true;
+}
+
+bool ScriptedDisplay::Resize(int window, int width, int height) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w || !w->view.window.resizable) return false;
+  WindowProperties& p = w->view.window;
+  if (width < p.minWidth || height < p.minHeight) return false;
+  if ((p.maxWidth > 0 && width > p.maxWidth) || (p.maxHeight > 0 && height > p.maxHeight)) return false;
+  p.geometry.width = width;
+  p.geometry.height = height;
+  p.geometry.state = WindowState::Normal;
+  Post(*w, Event{EventCode::Sized, window, 0, PackSize(width, height), {}, 0});
+  return true;
+}
+
+bool ScriptedDisplay::Maximize(int window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w || !w->view.window.resizable) return false;
+  WindowGeometry& g = w->view.window.geometry;
+  g.state = WindowState::Maximized;
+  Post(*w, Event{EventCode::Maximized, window, 0, PackSize(g.width, g.height), {}, 0});
+  return true;
+}
+
+bool ScriptedDisplay::Restore(int window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  WindowGeometry& g = w->view.window.geometry;
+  g.state = WindowState::Normal;
+  Post(*w, Event{EventCode::Restored, window, 0, PackSize(g.width, g.height), {}, 0});
+  return true;
+}
+
+bool ScriptedDisplay::Move(int window, int x, int y) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  w->view.window.geometry.x = x;
+  w->view.window.geometry.y = y;
+  w->moved = true;
+  return true;
+}
+
+void ScriptedDisplay::SetVisibleRows(int window, std::string_view list, int rows) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  if (const ControlView* c = Named(it->second, list)) it->second.visibleRows[c->number] = rows;
+}
+
+bool ScriptedDisplay::WaitUntilIdle(std::chrono::milliseconds timeout) {
+  return WaitUntilProgramIdle(timeout);
+}
+
+const ScriptedDisplay::ScriptedWindow* ScriptedDisplay::Find(int window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+ScriptedDisplay::ScriptedWindow* ScriptedDisplay::Usable(int window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.open) return nullptr;
+  int thread = it->second.view.window.thread;
+  for (auto id = order_.rbegin(); id != order_.rend(); ++id) {
+    const ScriptedWindow& other = windows_.at(*id);
+    if (other.open && other.view.window.thread == thread) {
+      if (*id != window) return nullptr;  // a newer window of its thread is on top
+      break;
+    }
+  }
+  for (std::size_t waiting : waiting_)
+    if (shown_[waiting].thread == thread) return nullptr;
+  return &it->second;
+}
+
+const ControlView* ScriptedDisplay::Named(const ScriptedWindow& w, std::string_view name) {
+  for (const ControlView& c : w.view.controls)
+    if (!c.label.empty() && EqualNoCase(c.label, name)) return &c;
+  for (const ControlView& c : w.view.controls)
+    if (c.text == name) return &c;
+  for (const ControlView& c : w.view.controls)
+    if (!c.text.empty() && WithoutAmpersand(c.text) == name) return &c;
+  return nullptr;
+}
+
+ControlView* ScriptedDisplay::Named(ScriptedWindow& w, std::string_view name) {
+  return const_cast<ControlView*>(Named(static_cast<const ScriptedWindow&>(w), name));
+}
+
+bool ScriptedDisplay::Reachable(const ScriptedWindow& w, const ControlView& c) {
+  const ControlView* at = &c;
+  for (int depth = 0; at && depth < 16; ++depth) {
+    if (at->hidden || at->disabled) return false;
+    if (at->parent == 0) return true;
+    const ControlView* parent = FindControl(w.view, at->parent);
+    if (!parent) return true;
+    if (parent->kind == ControlKind::Tab && at->kind != ControlKind::Tab) {
+      const ControlView* sheet = FindControl(w.view, parent->parent);
+      if (sheet && sheet->selected != parent->number) return false;
+    }
+    at = parent;
+  }
+  return true;
+}
+
+void ScriptedDisplay::Post(ScriptedWindow& w, Event event) {
+  if (w.events) w.events->Post(std::move(event));
+}
+
+void ScriptedDisplay::MoveFocus(ScriptedWindow& w, int control) {
+  if (w.focus == control) return;
+  w.focus = control;
+  Post(w, Event{EventCode::Selected, w.view.window.id, control, 0, {}, 0});
 }
 
 }  // namespace quillora

@@ -1,7 +1,13 @@
 #pragma once
 // A display without pixels for tests: the test acts as the user. Message boxes
 // are answered from answers queued in advance, or wait until the test answers.
-// Thread-safe: program threads show, the test thread answers and reads.
+// Windows are kept as their last WindowView; the user's actions post the events
+// a real display would (see Display.h) to the window's queue. A control is
+// named by its label ("?OK", case ignored) or its text ("&OK", or "OK" without
+// the '&'). An action returns false, posting nothing, when a real user could
+// not do it: no such window or control, the control hidden or disabled, the
+// window not the top window of its thread, or a message box of that thread
+// waiting. Thread-safe: program threads show, the test thread acts and reads.
 
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +16,13 @@
 #include <optional>
 #include <vector>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "platform/display/Display.h"
+#include "platform/event/EventQueue.h"
 
 namespace quillora {
 
@@ -23,6 +35,71 @@ class ScriptedDisplay : public Display {
   };
 
   int ShowMessage(const MessageBoxRequest& request) override;
+  void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) override;
+  void UpdateWindow(const WindowProperties& properties) override;
+  void UpdateControl(int window, const ControlView& control) override;
+  void RemoveControl(int window, int control) override;
+  void SetFocus(int window, int control) override;
+  void CloseWindow(int window) override;
+  int VisibleListRows(int window, int control) override;
+  WindowGeometry QueryGeometry(int window) override;
+  void Beep() override;
+
+  // --- Reading what is shown ---
+  // Open windows' ids, oldest first.
+  std::vector<int> OpenWindows() const;
+  // The newest open window with this title, or 0.
+  int WindowTitled(std::string_view title) const;
+  // The newest open window, or 0.
+  int NewestWindow() const;
+  bool IsOpen(int window) const;
+  // The window as last sent (also after it closed); nothing for an unknown id.
+  std::optional<WindowView> View(int window) const;
+  std::string Title(int window) const;
+  WindowGeometry Geometry(int window) const;
+  // The focused control's number (0 none).
+  int Focus(int window) const;
+  // The control's text as shown (UTF-8); empty when there is no such control.
+  std::string Text(int window, std::string_view control) const;
+  // The texts of the rows the list shows, cell by cell.
+  std::vector<std::vector<std::string>> Rows(int window, std::string_view list) const;
+  // Beeps so far.
+  int Beeps() const;
+  // Standard actions the display carried out itself ("help", "copy", ...).
+  std::vector<std::string> StandardActions() const;
+
+  // --- Acting as the user ---
+  // Clicks a button, flat button, check box or menu item.
+  bool Press(int window, std::string_view control);
+  // Replaces an entry's (text's, spin's, combo's) text and leaves it: posts
+  // EVENT:Accepted with the text. Refused (false, a beep) when the text holds a
+  // character Windows-1252 cannot hold; cut to the control's maxLength.
+  bool Type(int window, std::string_view control, std::string_view utf8);
+  // Chooses a tab (by the tab's label or text).
+  bool ChooseTab(int window, std::string_view tab);
+  // Highlights shown row `row` (1-based) of a list; `doubleClick` also accepts it.
+  bool ChooseRow(int window, std::string_view list, int row, bool doubleClick = false);
+  // Posts a list's scroll event (EventCode::ScrollUp ... ScrollDrag with `data`).
+  bool Scroll(int window, std::string_view list, int eventCode, int data = 0);
+  // A key press with modifier bits: an alerted key posts EVENT:AlertKey for the
+  // focused control; Enter otherwise presses the default button. False when the
+  // key did nothing.
+  bool PressKey(int window, int keyCode);
+  // Gives a control the focus (posts EVENT:Selected).
+  bool Focus(int window, std::string_view control);
+  bool PressCloseBox(int window);
+  // The user resizes (posts EVENT:Sized; refused below the window's minimum).
+  bool Resize(int window, int width, int height);
+  bool Maximize(int window);
+  bool Restore(int window);
+  // The user drags the window to (x, y); posts nothing.
+  bool Move(int window, int x, int y);
+  // How many rows VisibleListRows reports for the list (default: its height / 10 - 1).
+  void SetVisibleRows(int window, std::string_view list, int rows);
+
+  // Waits until every program thread waits for an event or an answer (or the
+  // program ended). False on time-out.
+  static bool WaitUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   // Queues the answer for the next box shown (answers are used in order).
   void AnswerNextMessage(int button);
@@ -42,6 +119,28 @@ class ScriptedDisplay : public Display {
   std::deque<int> answers_;                // guarded by mutex_
   std::vector<ShownMessage> shown_;        // guarded by mutex_
   std::deque<std::size_t> waiting_;        // indexes into shown_; guarded by mutex_
+
+  struct ScriptedWindow {
+    WindowView view;
+    std::shared_ptr<EventQueue> events;
+    bool open = true;
+    bool moved = false;
+    int focus = 0;
+    std::map<int, int> visibleRows;  // list control -> rows reported
+  };
+  // All below guarded by mutex_.
+  std::map<int, ScriptedWindow> windows_;
+  std::vector<int> order_;  // ids in opening order
+  int beeps_ = 0;
+  std::vector<std::string> actions_;
+
+  ScriptedWindow* Usable(int window);  // open, top of its thread, no box waiting
+  const ScriptedWindow* Find(int window) const;
+  static ControlView* Named(ScriptedWindow& w, std::string_view name);
+  static const ControlView* Named(const ScriptedWindow& w, std::string_view name);
+  static bool Reachable(const ScriptedWindow& w, const ControlView& c);
+  void Post(ScriptedWindow& w, Event event);
+  void MoveFocus(ScriptedWindow& w, int control);
 };
 
 }  // namespace quillora

@@ -34,12 +34,24 @@ inline constexpr int Restored = 0x232;
 inline constexpr int Maximized = 0x233;
 }  // namespace EventCode
 
+// The resizer's own layout event, posted after EVENT:Sized is handled.
+inline constexpr int kResizeLayoutEvent = 0x3FF;
+
 struct Event {
   int code = 0;
-  int window = 0;    // the window's id on its thread; 0 for none
+  int window = 0;    // the window's id (unique in the process); 0 for none
   int control = 0;   // the control's number; 0 for a window event
-  std::int64_t data = 0;  // key code, thumb position, timer id, ...
-  std::string text;       // entered text, where the event carries one
+  std::int64_t data = 0;  // row, tab, thumb position, check value, size, timer id, ...
+  std::string text;       // entered text (UTF-8 from the display), where the event carries one
+  int keyCode = 0;        // the key or mouse code that caused the event (KeyCode.h); 0 none
 };
+
+// Window sizes travel in Event::data of EVENT:Sized/Maximized/Restored as one
+// number: width in the high 32 bits, height in the low 32 bits (dialog units).
+inline std::int64_t PackSize(int width, int height) {
+  return (static_cast<std::int64_t>(width) << 32) | static_cast<std::uint32_t>(height);
+}
+inline int PackedWidth(std::int64_t data) { return static_cast<int>(data >> 32); }
+inline int PackedHeight(std::int64_t data) { return static_cast<int>(static_cast<std::uint32_t>(data)); }
 
 }  // namespace quillora
