@@ -321,6 +321,11 @@ bool WaitUntilProgramEnded(std::chrono::milliseconds timeout) {
   return rt.changed.wait_for(lock, timeout, [&] { return !rt.running; });
 }
 
+bool ProgramMainRunning() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().running && State().thread1InMain;
+}
+
 int LiveProgramThreads() {
   std::lock_guard<std::mutex> lock(State().mutex);
   return static_cast<int>(State().live.size());

@@ -93,6 +93,9 @@ bool WaitUntilProgramIdle(std::chrono::milliseconds timeout);
 // For tests: waits until the program has ended; returns false on time-out.
 bool WaitUntilProgramEnded(std::chrono::milliseconds timeout);
 
+// True while thread 1 is still in its main code.
+bool ProgramMainRunning();
+
 // Number of program threads alive now.
 int LiveProgramThreads();
 

@@ -1,0 +1,47 @@
+#include "platform/desktop/HelpViewer.h"
+
+#include <atomic>
+
+namespace quillora {
+
+HelpPath SplitHelpPath(const std::string& path) {
+  const std::string separator = kHelpTopicSeparator;
+  const std::size_t at = path.find(separator);
+  if (at == std::string::npos) return {path, {}};
+  return {path.substr(0, at), path.substr(at + separator.size())};
+}
+
+void RecordingHelpViewer::Show(const HelpRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  requests_.push_back(request);
+}
+
+std::vector<HelpRequest> RecordingHelpViewer::Requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+void RecordingHelpViewer::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  requests_.clear();
+}
+
+namespace {
+RecordingHelpViewer gDefaultRecorder;
+std::atomic<HelpViewer*> gViewer{nullptr};
+}  // namespace
+
+RecordingHelpViewer& DefaultHelpRecorder() { return gDefaultRecorder; }
+
+HelpViewer& CurrentHelpViewer() {
+  HelpViewer* viewer = gViewer.load();
+  return viewer ? *viewer : gDefaultRecorder;
+}
+
+void InstallHelpViewer(HelpViewer* viewer) { gViewer.store(viewer); }
+
+void HtmlHelp(const std::string& path, int command) {
+  CurrentHelpViewer().Show(HelpRequest{path, command});
+}
+
+}  // namespace quillora
