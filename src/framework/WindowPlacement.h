@@ -1,0 +1,20 @@
+#pragma once
+// A window's state, position and size as the settings store saves and
+// restores them, in the window's own units (dialog units). The window layer
+// fills one from its window before saving and applies one after restoring.
+
+namespace quillora {
+
+struct WindowPlacement {
+  bool maximized = false;
+  bool minimized = false;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool resizable = false;  // the window's description lets the user resize it
+
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+}  // namespace quillora
