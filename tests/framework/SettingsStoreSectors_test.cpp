@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "framework/SettingsStore.h"
+#include "framework/SettingsStoreFixture.h"
+
+namespace quillora {
+namespace {
+
+std::vector<std::string> Items(const std::vector<SettingsSector>& sectors) {
+  std::vector<std::string> items;
+  for (const SettingsSector& s : sectors) items.push_back(s.item);
+  return items;
+}
+
+struct NameCase {
+  const char* item;
+  const char* sectorName;
+};
+
+class SettingsSectorNameTest : public SettingsStoreTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SettingsSectorNameTest, DollarsAreTripledInTheNameAndTheItemListsBackUnchanged) {
+  const NameCase& c = GetParam();
+  std::string name = SettingsStore::SettingsSectorName("Main", c.item, "Query");
+  EXPECT_EQ(name, c.sectorName);
+  store_.SettingsAddSector(name);
+  std::vector<SettingsSector> listed = store_.SettingsListSectors("Main", "", "Query");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].family, "Main");
+  EXPECT_EQ(listed[0].item, c.item);
+  EXPECT_EQ(listed[0].type, "Query");
+
+  // And through the file: written at shutdown, read by the next start.
+  store_.SettingsShutdown();
+  SettingsStore next;
+  next.SettingsInit("QVX3.INI", 0, 0);
+  EXPECT_EQ(Items(next.SettingsListSectors("Main", c.item, "Query")), std::vector<std::string>{c.item});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSectorNameTest,
+                         ::testing::Values(NameCase{"tsMRU", "Main$tsMRU$$Query"},
+                                           NameCase{"a$b", "Main$a$$$b$$Query"},
+                                           NameCase{"cost$", "Main$cost$$$$$Query"},
+                                           NameCase{"$first", "Main$$$$first$$Query"},
+                                           NameCase{"$$", "Main$$$$$$$$$Query"},
+                                           NameCase{"", "Main$$$Query"}));
+
+TEST_F(SettingsStoreTest, FirstStartListsNothingAndShutdownWritesAnEmptyList) {
+  EXPECT_TRUE(store_.SettingsListSectors("Main", "", "Query").empty());
+  store_.SettingsShutdown();
+  EXPECT_EQ(FileText(), "[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+TEST_F(SettingsStoreTest, SectorListIsOrderedFreeOfDuplicatesAndWrittenOnlyAtShutdown) {
+  for (const char* item : {"zeta", "Alpha", "tsMRU", "alpha", "beta"})
+    store_.SettingsAddSector(SettingsStore::SettingsSectorName("Main", item, "Query"));
+  store_.SettingsAddSector("Other$x$$Query");
+  EXPECT_FALSE(std::filesystem::exists(File())) << "the list lives in memory until shutdown";
+
+  EXPECT_EQ(Items(store_.SettingsListSectors("Main", "", "Query")),
+            (std::vector<std::string>{"Alpha", "beta", "tsMRU", "zeta"}));
+  EXPECT_EQ(store_.SettingsListSectors("", "", "").size(), 5u);
+  EXPECT_EQ(Items(store_.SettingsListSectors("main", "TSMRU", "query")), std::vector<std::string>{"tsMRU"});
+
+  store_.SettingsShutdown();
+  EXPECT_EQ(FileText(),
+            "[__Dont_Touch_Me__]\nSectors=5\nSectors_1=Main,Alpha,Query\nSectors_2=Main,beta,Query\n"
+            "Sectors_3=Main,tsMRU,Query\nSectors_4=Main,zeta,Query\nSectors_5=Other,x,Query\n");
+}
+
+TEST_F(SettingsStoreTest, DeletingAQueryUnlistsItButKeepsItsLinesUntilTheSameNameIsSavedAgain) {
+  std::string name = SettingsStore::SettingsSectorName("Main", "open", "Query");
+  store_.SettingsAddSector(name);
+  store_.SettingsUpdateQueue(SettingsQuerySection, name, {{"SNO:DONE", "N", "", ""}, {"SNO:TOPIC", "", "", ""}});
+
+  store_.SettingsRemoveSector(name);
+  store_.SettingsRemoveSector(name);  // removing a missing sector does nothing
+  EXPECT_TRUE(store_.SettingsListSectors("Main", "", "Query").empty());
+  EXPECT_EQ(store_.SettingsFetch("Query", name, ""), "2");
+
+  store_.SettingsAddSector(name);
+  store_.SettingsUpdateQueue(SettingsQuerySection, name, {{"SNO:DONE", "Y", "", ""}});
+  std::vector<SettingsRecord> read;
+  store_.SettingsFetchQueue(SettingsQuerySection, name, 4, read);
+  EXPECT_EQ(read, (std::vector<SettingsRecord>{{"SNO:DONE", "Y", "", ""}}));
+}
+
+TEST_F(SettingsStoreTest, SectorChangesAfterShutdownGoStraightToTheFile) {
+  store_.SettingsAddSector("Main$kept$$Query");
+  store_.SettingsShutdown();
+
+  store_.SettingsAddSector("Main$late$$Query");
+  EXPECT_EQ(Items(store_.SettingsListSectors("Main", "", "Query")), (std::vector<std::string>{"kept", "late"}));
+  store_.SettingsRemoveSector("Main$kept$$Query");
+  store_.SettingsShutdown();  // a second shutdown has no list to write
+
+  SettingsStore next;
+  next.SettingsInit("QVX3.INI", 0, 0);
+  EXPECT_EQ(Items(next.SettingsListSectors("Main", "", "Query")), std::vector<std::string>{"late"});
+}
+
+TEST_F(SettingsStoreTest, HandEditedSectorListReadsWithoutHarm) {
+  WriteFile("[__Dont_Touch_Me__]\nSectors=3\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n");
+  SettingsStore store;
+  store.SettingsInit("QVX3.INI", 0, 0);
+  EXPECT_EQ(Items(store.SettingsListSectors("Main", "", "Query")), std::vector<std::string>{"a$b"});
+  EXPECT_EQ(store.SettingsListSectors("", "", "").size(), 3u) << "the short and the missing line are kept";
+}
+
+}  // namespace
+}  // namespace quillora
