@@ -93,17 +93,15 @@ TEST_F(SettingsStoreTest, TextsLoseTrailingBlanksAndValuesAreCut) {
   EXPECT_EQ(store_.SettingsFetch("Main", "Empty", "dflt"), "dflt");
 }
 
-TEST(SettingsStoreUnbound, ReadsDefaultsAndWritesNothing) {
-  testing::TempDir config;
-  SettingsStore store;
-  std::string cwd = std::filesystem::current_path();
-  std::filesystem::current_path(config.path());
-  store.SettingsUpdate("Main", "XPos", "1");
-  store.SettingsAddSector("Main$q$$Query");
-  EXPECT_EQ(store.SettingsFetch("Main", "XPos", "d"), "d");
-  EXPECT_TRUE(store.SettingsListSectors("", "", "").empty());
-  std::filesystem::current_path(cwd);
-  EXPECT_TRUE(std::filesystem::is_empty(config.path()));
+TEST_F(SettingsStoreTest, UnboundStoreReadsDefaultsAndWritesNothing) {
+  SettingsStore unbound;
+  unbound.SettingsUpdate("Main", "XPos", "1");
+  unbound.SettingsSaveWindow("Main", {false, false, 1, 2, 3, 4, true});
+  unbound.SettingsAddSector("Main$q$$Query");
+  unbound.SettingsShutdown();
+  EXPECT_EQ(unbound.SettingsFetch("Main", "XPos", "d"), "d");
+  EXPECT_TRUE(unbound.SettingsListSectors("", "", "").empty());
+  EXPECT_TRUE(std::filesystem::is_empty(config_.path()));
 }
 
 TEST_F(SettingsStoreTest, StoredListRoundTripsInItsFileLayout) {
