@@ -1,0 +1,638 @@
+#include "platform/store/RecordFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/base/Text.h"
+#include "platform/store/internal/FileState.h"
+
+namespace quillora {
+
+using store_internal::ColumnValue;
+using store_internal::Connection;
+using store_internal::FileState;
+using store_internal::Quote;
+using store_internal::ShareLock;
+using store_internal::Statement;
+using store_internal::StoredRow;
+namespace err = store_error;
+
+namespace store_internal {
+
+Status FileState::Succeed() {
+  errorCode = 0;
+  errorText.clear();
+  fileErrorCode.clear();
+  fileError.clear();
+  return Status::Ok();
+}
+
+Status FileState::Fail(int code, std::string detail) {
+  errorCode = code;
+  errorText = std::string(StoreErrorText(code));
+  fileErrorCode = std::to_string(code);
+  fileError = detail.empty() ? errorText : std::move(detail);
+  return Status::Error(code, errorText);
+}
+
+Status FileState::FailSql(int sqliteCode, const std::string& message) {
+  const int primary = sqliteCode & 0xFF;
+  if (primary == SQLITE_CONSTRAINT && sqliteCode == SQLITE_CONSTRAINT_UNIQUE) {
+    return Fail(err::kCreatesDuplicateKey, message);
+  }
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+    Fail(err::kAccessDenied, message);
+    fileErrorCode = std::to_string(sqliteCode);
+    return Status::Error(errorCode, errorText);
+  }
+  errorCode = err::kFileSystemError;
+  errorText = std::string(StoreErrorText(errorCode));
+  fileErrorCode = std::to_string(sqliteCode);
+  fileError = message;
+  return Status::Error(errorCode, errorText);
+}
+
+Status FileState::FailSql() { return FailSql(conn.ExtendedError(), conn.ErrorMessage()); }
+
+Result<ColumnValue> FileState::BufferValue(std::size_t i) const {
+  const FieldDesc& f = layout->fields()[i];
+  if (f.kind != FieldKind::kDate) {
+    return ColumnValue(Cp1252ToUtf8(TrimRight(std::string_view(buffer + f.offset, f.size))));
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(buffer + f.offset);
+  const int day = b[0], month = b[1], year = b[2] | (b[3] << 8);
+  if (day == 0 && month == 0 && year == 0) return ColumnValue();
+  if (year > 9999) {
+    return Status::Error(err::kFileSystemError, "the date in field " + f.name + " is beyond the year 9999");
+  }
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
+  return ColumnValue(std::string(iso));
+}
+
+void FileState::ReadRow(const Statement& stmt, int first, StoredRow& row) const {
+  row.id = stmt.Int(first);
+  row.version = stmt.Int(first + 1);
+  const std::size_t n = layout->fields().size();
+  row.values.resize(n);
+  for (std::size_t i = 0; i < n; ++i) row.values[i] = stmt.OptionalText(first + 2 + static_cast<int>(i));
+}
+
+void FileState::LoadRow(const StoredRow& row) {
+  const auto& fields = layout->fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const FieldDesc& f = fields[i];
+    char* at = buffer + f.offset;
+    const ColumnValue& v = row.values[i];
+    if (f.kind == FieldKind::kDate) {
+      int y = 0, m = 0, d = 0;
+      std::memset(at, 0, 4);
+      if (v && std::sscanf(v->c_str(), "%d-%d-%d", &y, &m, &d) == 3 && y > 0 && y <= 9999 && m >= 0 &&
+          m <= 255 && d >= 0 && d <= 255) {
+        at[0] = static_cast<char>(d);
+        at[1] = static_cast<char>(m);
+        at[2] = static_cast<char>(y & 0xFF);
+        at[3] = static_cast<char>((y >> 8) & 0xFF);
+      }
+      continue;
+    }
+    std::string text;
+    if (v && !Utf8ToCp1252(*v, text)) {
+      // Text put into the file by another tool that this code page cannot
+      // hold: keep what fits, each foreign character shown as '?'.
+      text.clear();
+      for (unsigned char c : *v) {
+        if (c < 0x80) {
+          text += static_cast<char>(c);
+        } else if ((c & 0xC0) != 0x80) {
+          text += '?';
+        }
+      }
+    }
+    const std::size_t n = text.size() < f.size ? text.size() : f.size;
+    std::memcpy(at, text.data(), n);
+    std::memset(at + n, ' ', f.size - n);
+  }
+  currentId = row.id;
+  currentVersion = row.version;
+}
+
+std::string CollateFor(const FieldDesc& field, bool caseSensitive) {
+  if (field.kind == FieldKind::kDate || caseSensitive) return "";
+  return " COLLATE NOCASE";
+}
+
+std::string IndexName(const std::string& table, const KeyDesc& key) { return table + "_" + key.name; }
+
+std::string IndexSql(const std::string& table, const RecordLayout& layout, const KeyDesc& key) {
+  std::string sql = std::string("CREATE ") + (key.options.unique ? "UNIQUE " : "") + "INDEX " +
+                    Quote(IndexName(table, key)) + " ON " + Quote(table) + " (";
+  for (std::size_t i = 0; i < key.components.size(); ++i) {
+    const FieldDesc& f = layout.fields()[key.components[i]];
+    if (i) sql += ", ";
+    sql += Quote(f.name) + CollateFor(f, key.options.caseSensitive);
+  }
+  return sql + ")";
+}
+
+}  // namespace store_internal
+
+namespace {
+
+constexpr int kBusyMillis = 10000;
+
+void ResolveName(const std::string& name, const RecordLayout& layout, std::string& path, std::string& table) {
+  const auto split = name.find("\\!");
+  const std::string file(TrimRight(std::string_view(name).substr(0, split)));
+  table = split == std::string::npos ? layout.table() : name.substr(split + 2);
+  std::filesystem::path p(file);
+  if (!p.has_extension()) p += ".db";
+  path = p.string();
+}
+
+// Checks the first bytes of an existing file before SQLite sees it, so that a
+// truncated record file is refused instead of read as half a file. Returns
+// an empty text when the file looks usable (an empty file is: it is an
+// empty database).
+std::string CheckFileHeader(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return ec.message();
+  if (size == 0) return {};
+  unsigned char h[100];
+  std::ifstream in(path, std::ios::binary);
+  if (size < sizeof h || !in.read(reinterpret_cast<char*>(h), sizeof h)) return "file is not a database";
+  if (std::memcmp(h, "SQLite format 3", 16) != 0) return "file is not a database";
+  std::uint64_t pageSize = (h[16] << 8) | h[17];
+  if (pageSize == 1) pageSize = 65536;
+  const std::uint32_t changeCounter = (h[24] << 24) | (h[25] << 16) | (h[26] << 8) | h[27];
+  const std::uint32_t pages = (h[28] << 24) | (h[29] << 16) | (h[30] << 8) | h[31];
+  const std::uint32_t validFor = (h[92] << 24) | (h[93] << 16) | (h[94] << 8) | h[95];
+  // With a write-ahead log present the file may legitimately lag behind its
+  // header until the log is checkpointed again.
+  const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+  const bool walHasData = !ec && walSize > 0;
+  if (validFor == changeCounter && pages > 0 && !walHasData && size < pageSize * pages) {
+    return "database disk image is malformed (the file is shorter than its header says)";
+  }
+  return {};
+}
+
+}  // namespace
+
+RecordFile::RecordFile(const RecordLayout& layout, std::string name, char* buffer)
+    : state_(std::make_unique<FileState>()) {
+  FileState& s = *state_;
+  s.layout = &layout;
+  s.name = std::move(name);
+  s.buffer = buffer;
+  ResolveName(s.name, layout, s.path, s.table);
+  s.columnList = "\"_id\", \"_version\"";
+  for (const FieldDesc& f : layout.fields()) s.columnList += ", " + Quote(f.name);
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+namespace {
+
+// Checks that the table exists and holds every layout column. Code 2 when
+// the table is missing.
+Status CheckTable(FileState& s) {
+  Statement info = s.conn.Prepare("PRAGMA table_info(" + Quote(s.table) + ")");
+  if (!info) return s.FailSql();
+  std::set<std::string> columns;
+  int rc;
+  while ((rc = info.Step()) == SQLITE_ROW) columns.insert(UpperAscii(info.Text(1)));
+  if (rc != SQLITE_DONE) return s.FailSql();
+  if (columns.empty()) return s.Fail(err::kFileNotFound, "no table " + s.table + " in " + s.path);
+  std::vector<std::string> wanted = {"_ID", "_VERSION"};
+  for (const FieldDesc& f : s.layout->fields()) wanted.push_back(UpperAscii(f.name));
+  for (const std::string& w : wanted) {
+    if (!columns.count(w)) {
+      return s.Fail(err::kInvalidRecordDeclaration, "table " + s.table + " in " + s.path + " has no column " + w);
+    }
+  }
+  return s.Succeed();
+}
+
+Status CheckIndexes(FileState& s) {
+  Statement q = s.conn.Prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1");
+  if (!q) return s.FailSql();
+  q.BindText(1, s.table);
+  std::map<std::string, std::string> indexes;
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) indexes[std::string(q.Text(0))] = std::string(q.Text(1));
+  if (rc != SQLITE_DONE) return s.FailSql();
+  for (const KeyDesc& key : s.layout->keys()) {
+    const auto it = indexes.find(store_internal::IndexName(s.table, key));
+    if (it == indexes.end() || it->second != store_internal::IndexSql(s.table, *s.layout, key)) {
+      return s.Fail(err::kKeyFileMustBeRebuilt, "the index of key " + key.name + " is missing or differs");
+    }
+  }
+  return s.Succeed();
+}
+
+std::string CreateTableSql(const FileState& s) {
+  std::string sql = "CREATE TABLE " + Quote(s.table) +
+                    " (\"_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"_version\" INTEGER NOT NULL DEFAULT 1";
+  for (const FieldDesc& f : s.layout->fields()) {
+    sql += ", " + Quote(f.name) + (f.kind == FieldKind::kDate ? " TEXT" : " TEXT NOT NULL DEFAULT ''");
+  }
+  if (!s.layout->blob().empty()) sql += ", " + Quote(s.layout->blob()) + " BLOB";
+  return sql + ")";
+}
+
+Status BuildIndexes(FileState& s) {
+  for (const KeyDesc& key : s.layout->keys()) {
+    if (s.conn.Exec("DROP INDEX IF EXISTS " + Quote(store_internal::IndexName(s.table, key))) != SQLITE_OK ||
+        s.conn.Exec(store_internal::IndexSql(s.table, *s.layout, key)) != SQLITE_OK) {
+      return s.FailSql();
+    }
+  }
+  return s.Succeed();
+}
+
+void Configure(FileState& s, bool write) {
+  sqlite3_busy_timeout(s.conn.db(), kBusyMillis);
+  if (write) s.conn.Exec("PRAGMA synchronous = FULL");
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+Status RecordFile::Create() {
+  FileState& s = *state_;
+  if (s.open) return s.Fail(err::kFileAlreadyOpen);
+  if (FileExists(s.path)) {
+    const std::string bad = CheckFileHeader(s.path);
+    if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
+  }
+  Connection& c = s.conn;
+  if (c.Open(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+    Status st = s.FailSql();
+    c.Close();
+    return st;
+  }
+  Configure(s, true);
+  Status result = CheckTable(s);
+  if (result.code() == err::kFileNotFound) {
+    // A new table: the whole file joins the write-ahead log first (a no-op
+    // when it is in it already), then table and keys in one transaction.
+    Statement wal = c.Prepare("PRAGMA journal_mode = WAL");
+    if (wal) wal.Step();
+    wal = Statement();
+    if (c.Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+      result = s.FailSql();
+    } else if (c.Exec(CreateTableSql(s)) != SQLITE_OK) {
+      result = s.FailSql();
+      c.Exec("ROLLBACK");
+    } else if (!(result = BuildIndexes(s)).ok()) {
+      c.Exec("ROLLBACK");
+    } else if (c.Exec("COMMIT") != SQLITE_OK) {
+      result = s.FailSql();
+      c.Exec("ROLLBACK");
+    } else {
+      result = s.Succeed();
+    }
+  }
+  c.Close();
+  return result;
+}
+
+Status RecordFile::Open(int mode) {
+  FileState& s = *state_;
+  if (s.open) return s.Fail(err::kFileAlreadyOpen);
+  if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+  const std::string bad = CheckFileHeader(s.path);
+  if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
+
+  s.mode = mode;
+  auto lock = ShareLock::Acquire(s.path, s.table, mode);
+  if (!lock.ok()) return s.Fail(lock.status().code(), lock.status().text());
+
+  const bool write = s.CanWrite();
+  const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  if (s.conn.Open(s.path, flags) != SQLITE_OK) {
+    Status st = s.FailSql();
+    s.conn.Close();
+    return st;
+  }
+  Configure(s, write);
+  Status st = CheckTable(s);
+  if (st.ok()) st = CheckIndexes(s);
+  if (st.ok() && write) {
+    Statement mode_q = s.conn.Prepare("PRAGMA journal_mode");
+    if (mode_q && mode_q.Step() == SQLITE_ROW && !EqualNoCase(mode_q.Text(0), "wal")) {
+      mode_q = Statement();
+      s.conn.Exec("PRAGMA journal_mode = WAL");
+    }
+  }
+  if (!st.ok()) {
+    s.conn.Close();
+    return st;
+  }
+  s.share = std::move(lock.value());
+  s.open = true;
+  s.currentId.reset();
+  ++s.changeCount;
+  return s.Succeed();
+}
+
+Status RecordFile::Close() {
+  FileState& s = *state_;
+  if (!s.open) return s.Succeed();
+  if (s.inTransaction) s.conn.Exec("ROLLBACK");
+  s.inTransaction = false;
+  s.conn.Close();
+  s.share.reset();
+  s.open = false;
+  s.currentId.reset();
+  ++s.changeCount;
+  return s.Succeed();
+}
+
+bool RecordFile::IsOpen() const { return state_->open; }
+int RecordFile::Mode() const { return state_->mode; }
+
+namespace {
+
+Status BindFields(FileState& s, Statement& stmt) {
+  const std::size_t n = s.layout->fields().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto v = s.BufferValue(i);
+    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    stmt.BindOptional(static_cast<int>(i) + 1, v.value());
+  }
+  return Status::Ok();
+}
+
+Status Writable(FileState& s) {
+  if (!s.open) return s.Fail(err::kFileNotOpen);
+  if (!s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  return Status::Ok();
+}
+
+Status Readable(FileState& s) {
+  if (!s.open) return s.Fail(err::kFileNotOpen);
+  if (!s.CanRead()) return s.Fail(err::kAccessDenied, "the file is open for writing only");
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status RecordFile::Add() {
+  FileState& s = *state_;
+  if (Status st = Writable(s); !st.ok()) return st;
+  std::string sql = "INSERT INTO " + Quote(s.table) + " (";
+  std::string values;
+  for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
+    if (i) {
+      sql += ", ";
+      values += ", ";
+    }
+    sql += Quote(s.layout->fields()[i].name);
+    values += "?" + std::to_string(i + 1);
+  }
+  sql += ") VALUES (" + values + ")";
+  Statement* stmt = s.conn.Cached(sql);
+  if (!stmt) return s.FailSql();
+  if (Status st = BindFields(s, *stmt); !st.ok()) return st;
+  const int rc = stmt->Step();
+  stmt->Reset();
+  if (rc != SQLITE_DONE) return s.FailSql();
+  ++s.changeCount;
+  s.currentId = sqlite3_last_insert_rowid(s.conn.db());
+  s.currentVersion = 1;
+  return s.Succeed();
+}
+
+Status RecordFile::Put() {
+  FileState& s = *state_;
+  if (Status st = Writable(s); !st.ok()) return st;
+  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to rewrite");
+  const std::size_t n = s.layout->fields().size();
+  std::string sql = "UPDATE " + Quote(s.table) + " SET ";
+  for (std::size_t i = 0; i < n; ++i) sql += Quote(s.layout->fields()[i].name) + " = ?" + std::to_string(i + 1) + ", ";
+  sql += "\"_version\" = \"_version\" + 1 WHERE \"_id\" = ?" + std::to_string(n + 1) + " AND \"_version\" = ?" +
+         std::to_string(n + 2);
+  Statement* stmt = s.conn.Cached(sql);
+  if (!stmt) return s.FailSql();
+  if (Status st = BindFields(s, *stmt); !st.ok()) return st;
+  stmt->BindInt(static_cast<int>(n) + 1, *s.currentId);
+  stmt->BindInt(static_cast<int>(n) + 2, s.currentVersion);
+  const int rc = stmt->Step();
+  stmt->Reset();
+  if (rc != SQLITE_DONE) return s.FailSql();
+  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
+  ++s.changeCount;
+  ++s.currentVersion;
+  return s.Succeed();
+}
+
+Status RecordFile::Delete() {
+  FileState& s = *state_;
+  if (Status st = Writable(s); !st.ok()) return st;
+  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to delete");
+  Statement* stmt =
+      s.conn.Cached("DELETE FROM " + Quote(s.table) + " WHERE \"_id\" = ?1 AND \"_version\" = ?2");
+  if (!stmt) return s.FailSql();
+  stmt->BindInt(1, *s.currentId);
+  stmt->BindInt(2, s.currentVersion);
+  const int rc = stmt->Step();
+  stmt->Reset();
+  if (rc != SQLITE_DONE) return s.FailSql();
+  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
+  ++s.changeCount;
+  s.currentId.reset();
+  return s.Succeed();
+}
+
+Status RecordFile::Get(std::size_t keyIndex) {
+  FileState& s = *state_;
+  if (Status st = Readable(s); !st.ok()) return st;
+  const KeyDesc& key = s.layout->keys()[keyIndex];
+  std::string where, order;
+  for (std::size_t i = 0; i < key.components.size(); ++i) {
+    const FieldDesc& f = s.layout->fields()[key.components[i]];
+    const std::string col = Quote(f.name), coll = store_internal::CollateFor(f, key.options.caseSensitive);
+    where += (i ? " AND " : "") + col + " IS ?" + std::to_string(i + 1) + coll;
+    order += (i ? ", " : "") + col + coll;
+  }
+  Statement* stmt = s.conn.Cached("SELECT " + s.columnList + " FROM " + Quote(s.table) + " WHERE " + where +
+                                  " ORDER BY " + order + ", \"_id\" LIMIT 1");
+  if (!stmt) return s.FailSql();
+  for (std::size_t i = 0; i < key.components.size(); ++i) {
+    auto v = s.BufferValue(key.components[i]);
+    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    stmt->BindOptional(static_cast<int>(i) + 1, v.value());
+  }
+  const int rc = stmt->Step();
+  if (rc == SQLITE_DONE) {
+    stmt->Reset();
+    return s.Fail(err::kRecordNotFound);
+  }
+  if (rc != SQLITE_ROW) {
+    Status st = s.FailSql();
+    stmt->Reset();
+    return st;
+  }
+  StoredRow row;
+  s.ReadRow(*stmt, 0, row);
+  stmt->Reset();
+  s.LoadRow(row);
+  return s.Succeed();
+}
+
+Status RecordFile::GetAt(RowId id) {
+  FileState& s = *state_;
+  if (Status st = Readable(s); !st.ok()) return st;
+  Statement* stmt = s.conn.Cached("SELECT " + s.columnList + " FROM " + Quote(s.table) + " WHERE \"_id\" = ?1");
+  if (!stmt) return s.FailSql();
+  stmt->BindInt(1, id);
+  const int rc = stmt->Step();
+  if (rc == SQLITE_DONE) {
+    stmt->Reset();
+    return s.Fail(err::kRecordNotAvailable, "the record no longer exists");
+  }
+  if (rc != SQLITE_ROW) {
+    Status st = s.FailSql();
+    stmt->Reset();
+    return st;
+  }
+  StoredRow row;
+  s.ReadRow(*stmt, 0, row);
+  stmt->Reset();
+  s.LoadRow(row);
+  return s.Succeed();
+}
+
+std::optional<RowId> RecordFile::CurrentRowId() const { return state_->currentId; }
+
+Status RecordFile::Begin(int timeoutSeconds) {
+  FileState& s = *state_;
+  if (!s.open) return s.Fail(err::kFileNotOpen);
+  if (s.inTransaction) return s.Fail(err::kTransactionAlreadyActive);
+  if (!s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  sqlite3_busy_timeout(s.conn.db(), timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0);
+  const int rc = s.conn.Exec("BEGIN IMMEDIATE");
+  Status st = rc == SQLITE_OK ? s.Succeed() : s.FailSql();
+  sqlite3_busy_timeout(s.conn.db(), kBusyMillis);
+  if (st.ok()) s.inTransaction = true;
+  return st;
+}
+
+Status RecordFile::Commit() {
+  FileState& s = *state_;
+  if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
+  if (s.conn.Exec("COMMIT") != SQLITE_OK) return s.FailSql();
+  s.inTransaction = false;
+  return s.Succeed();
+}
+
+Status RecordFile::Rollback() {
+  FileState& s = *state_;
+  if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
+  const int rc = s.conn.Exec("ROLLBACK");
+  s.inTransaction = false;
+  ++s.changeCount;
+  // The current record's version may have moved inside the transaction:
+  // take it from the file again so that a later rewrite is judged fairly.
+  if (s.currentId) {
+    Statement* q = s.conn.Cached("SELECT \"_version\" FROM " + Quote(s.table) + " WHERE \"_id\" = ?1");
+    if (q) {
+      q->BindInt(1, *s.currentId);
+      if (q->Step() == SQLITE_ROW) {
+        s.currentVersion = q->Int(0);
+      } else {
+        s.currentId.reset();
+      }
+      q->Reset();
+    }
+  }
+  return rc == SQLITE_OK ? s.Succeed() : s.FailSql();
+}
+
+bool RecordFile::InTransaction() const { return state_->inTransaction; }
+
+Status RecordFile::Send(std::string_view command) {
+  FileState& s = *state_;
+  const std::string_view text = TrimRight(command);
+  const auto eq = text.find('=');
+  const std::string_view name = TrimRight(text.substr(0, eq));
+  const std::string_view value = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
+  if (EqualNoCase(name, "RECOVER")) {
+    bool digits = !value.empty();
+    for (char c : value) digits = digits && c >= '0' && c <= '9';
+    if (!digits) return s.Fail(err::kUnsupportedFunction, "Recover needs a number of seconds");
+    return s.Succeed();
+  }
+  if (EqualNoCase(name, "QUICKSCAN")) {
+    if (EqualNoCase(value, "on")) {
+      s.quickScan = true;
+    } else if (EqualNoCase(value, "off")) {
+      s.quickScan = false;
+    } else {
+      return s.Fail(err::kUnsupportedFunction, "QUICKSCAN takes on or off");
+    }
+    return s.Succeed();
+  }
+  return s.Fail(err::kUnsupportedFunction, "unknown command " + std::string(text));
+}
+
+Status RecordFile::BuildKeys() {
+  FileState& s = *state_;
+  const bool wasOpen = s.open;
+  if (wasOpen && !s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  std::unique_ptr<ShareLock> lock;
+  if (!wasOpen) {
+    if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    const std::string bad = CheckFileHeader(s.path);
+    if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
+    auto acquired = ShareLock::Acquire(s.path, s.table, open_mode::kReadWrite | open_mode::kDenyNone);
+    if (!acquired.ok()) return s.Fail(acquired.status().code(), acquired.status().text());
+    lock = std::move(acquired.value());
+    if (s.conn.Open(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+      Status st = s.FailSql();
+      s.conn.Close();
+      return st;
+    }
+    Configure(s, true);
+  }
+  Status st = CheckTable(s);
+  if (st.ok()) {
+    const bool own = !s.inTransaction;
+    if (own && s.conn.Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+      st = s.FailSql();
+    } else {
+      st = BuildIndexes(s);
+      if (own) {
+        if (st.ok() && s.conn.Exec("COMMIT") != SQLITE_OK) st = s.FailSql();
+        if (!st.ok()) s.conn.Exec("ROLLBACK");
+      }
+    }
+  }
+  if (!wasOpen) s.conn.Close();
+  ++s.changeCount;
+  return st;
+}
+
+int RecordFile::ErrorCode() const { return state_->errorCode; }
+const std::string& RecordFile::ErrorText() const { return state_->errorText; }
+const std::string& RecordFile::FileErrorCode() const { return state_->fileErrorCode; }
+const std::string& RecordFile::FileError() const { return state_->fileError; }
+const RecordLayout& RecordFile::layout() const { return *state_->layout; }
+char* RecordFile::buffer() const { return state_->buffer; }
+const std::string& RecordFile::name() const { return state_->name; }
+const std::string& RecordFile::path() const { return state_->path; }
+const std::string& RecordFile::table() const { return state_->table; }
+
+}  // namespace quillora

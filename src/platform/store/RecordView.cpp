@@ -1,0 +1,460 @@
+#include "platform/store/RecordView.h"
+
+#include <deque>
+
+#include "platform/base/Text.h"
+#include "platform/store/internal/FileState.h"
+
+namespace quillora {
+
+namespace err = store_error;
+using store_internal::ColumnValue;
+using store_internal::FileState;
+using store_internal::Quote;
+using store_internal::Statement;
+using store_internal::StoredRow;
+
+namespace store_internal {
+
+struct ViewState {
+  struct Part {
+    std::size_t field;
+    bool descending;
+    bool caseSensitive;
+  };
+  enum class Anchor { kStart, kEnd, kAt };
+  enum class Gap { kBefore, kAfter, kOn };  // kOn: on a row read, which neither direction reads again
+
+  // One bound value of a query: a column value or a row id.
+  struct Bind {
+    ColumnValue value;
+    std::optional<std::int64_t> id;
+  };
+  // One index range to read, in reading order.
+  struct Level {
+    std::string where;
+    std::vector<Bind> binds;
+  };
+
+  FileState* file = nullptr;
+  std::vector<Part> parts;
+  std::string signature;
+  std::function<bool()> filter;
+  std::vector<std::pair<std::size_t, ColumnValue>> range;
+  int readAhead = 1;
+
+  Anchor anchor = Anchor::kStart;
+  std::vector<ColumnValue> anchorValues;
+  std::optional<std::int64_t> anchorId;
+  Gap gap = Gap::kBefore;
+
+  std::deque<StoredRow> cache;
+  bool cacheForward = true;
+  std::uint64_t cacheChangeCount = 0;
+  std::int64_t cacheDataVersion = -1;
+
+  std::optional<ViewPosition> current;
+
+  const FieldDesc& FieldOf(const Part& p) const { return file->layout->fields()[p.field]; }
+  std::string Column(const Part& p) const { return Quote(FieldOf(p).name); }
+  std::string Collate(const Part& p) const { return CollateFor(FieldOf(p), p.caseSensitive); }
+
+  void Equal(const Part& p, const ColumnValue& v, Level& level) const {
+    if (!level.where.empty()) level.where += " AND ";
+    level.where += Column(p) + (FieldOf(p).kind == FieldKind::kDate ? " IS ?" : " = ?" + Collate(p));
+    level.binds.push_back({v, std::nullopt});
+  }
+
+  // The levels that read, in `forward` or backward direction, every row on
+  // the far side of the anchor: first the rows that share all anchor values,
+  // then, component by component from the last, the rows that share the
+  // components before it and lie beyond it in this one.
+  std::vector<Level> Levels(bool forward) const {
+    std::vector<Level> levels;
+    if (anchor == Anchor::kStart || anchor == Anchor::kEnd) {
+      if ((anchor == Anchor::kStart) == forward) levels.emplace_back();
+      return levels;
+    }
+    const std::size_t m = anchorValues.size();
+    const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
+    auto prefix = [&](std::size_t count) {
+      Level level;
+      for (std::size_t i = 0; i < count; ++i) Equal(parts[i], anchorValues[i], level);
+      return level;
+    };
+    if (anchorId) {
+      Level level = prefix(m);
+      if (!level.where.empty()) level.where += " AND ";
+      level.where += std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?";
+      level.binds.push_back({std::nullopt, anchorId});
+      levels.push_back(std::move(level));
+    } else if (inclusive) {
+      levels.push_back(prefix(m));
+    }
+    for (std::size_t j = m; j-- > 0;) {
+      const Part& p = parts[j];
+      const ColumnValue& v = anchorValues[j];
+      const bool towardsLarger = forward != p.descending;
+      const std::string col = Column(p);
+      if (towardsLarger) {
+        Level level = prefix(j);
+        if (!level.where.empty()) level.where += " AND ";
+        if (v) {
+          level.where += col + " > ?" + Collate(p);
+          level.binds.push_back({v, std::nullopt});
+        } else {
+          level.where += col + " IS NOT NULL";
+        }
+        levels.push_back(std::move(level));
+      } else if (v) {
+        Level below = prefix(j);
+        if (!below.where.empty()) below.where += " AND ";
+        below.where += col + " < ?" + Collate(p);
+        below.binds.push_back({v, std::nullopt});
+        levels.push_back(std::move(below));
+        if (FieldOf(p).kind == FieldKind::kDate) {  // no date lies below every date
+          Level none = prefix(j);
+          if (!none.where.empty()) none.where += " AND ";
+          none.where += col + " IS NULL";
+          levels.push_back(std::move(none));
+        }
+      }
+    }
+    return levels;
+  }
+
+  std::string OrderBy(bool forward) const {
+    std::string out;
+    for (const Part& p : parts) {
+      out += Column(p) + Collate(p) + ((p.descending == forward) ? " DESC" : "") + ", ";
+    }
+    return out + "\"_id\"" + (forward ? "" : " DESC");
+  }
+
+  std::int64_t DataVersion() {
+    Statement* q = file->conn.Cached("PRAGMA data_version");
+    std::int64_t v = -1;
+    if (q && q->Step() == SQLITE_ROW) v = q->Int(0);
+    if (q) q->Reset();
+    return v;
+  }
+
+  bool Stale() { return cacheChangeCount != file->changeCount || cacheDataVersion != DataVersion(); }
+
+  Status FetchBatch(bool forward, std::size_t n) {
+    cache.clear();
+    cacheForward = forward;
+    cacheChangeCount = file->changeCount;
+    cacheDataVersion = DataVersion();
+    Level rangeLevel;
+    for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
+    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE ";
+    const std::string tail = " ORDER BY " + OrderBy(forward) + " LIMIT ?";
+    for (const Level& level : Levels(forward)) {
+      std::string where = rangeLevel.where;
+      if (!level.where.empty()) where += (where.empty() ? "" : " AND ") + level.where;
+      Statement* stmt = file->conn.Cached(head + (where.empty() ? "1" : where) + tail);
+      if (!stmt) return file->FailSql();
+      int i = 1;
+      for (const Bind& b : rangeLevel.binds) stmt->BindOptional(i++, b.value);
+      for (const Bind& b : level.binds) {
+        if (b.id) {
+          stmt->BindInt(i++, *b.id);
+        } else {
+          stmt->BindOptional(i++, b.value);
+        }
+      }
+      stmt->BindInt(i, static_cast<std::int64_t>(n - cache.size()));
+      int rc;
+      while ((rc = stmt->Step()) == SQLITE_ROW) {
+        cache.emplace_back();
+        file->ReadRow(*stmt, 0, cache.back());
+      }
+      if (rc != SQLITE_DONE) {
+        Status st = file->FailSql();
+        stmt->Reset();
+        cache.clear();
+        return st;
+      }
+      stmt->Reset();
+      if (cache.size() >= n) break;
+    }
+    return Status::Ok();
+  }
+
+  std::vector<ColumnValue> OrderValues(const StoredRow& row) const {
+    std::vector<ColumnValue> values;
+    values.reserve(parts.size());
+    for (const Part& p : parts) values.push_back(row.values[p.field]);
+    return values;
+  }
+
+  void PlaceOn(const StoredRow& row, Gap g) {
+    anchor = Anchor::kAt;
+    anchorValues = OrderValues(row);
+    anchorId = row.id;
+    gap = g;
+  }
+
+  ViewPosition PositionOf(const StoredRow& row) const {
+    ViewPosition pos;
+    pos.order = signature;
+    pos.values = OrderValues(row);
+    pos.id = row.id;
+    return pos;
+  }
+
+  void Clear() { cache.clear(); }
+
+  // Reads the row with this id without touching the buffer; false when gone.
+  Result<bool> ReadById(std::int64_t id, StoredRow& row) {
+    Statement* stmt = file->conn.Cached("SELECT " + file->columnList + " FROM " + Quote(file->table) +
+                                        " WHERE \"_id\" = ?1");
+    if (!stmt) return file->FailSql();
+    stmt->BindInt(1, id);
+    const int rc = stmt->Step();
+    if (rc == SQLITE_ROW) file->ReadRow(*stmt, 0, row);
+    Status st = rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Ok() : file->FailSql();
+    stmt->Reset();
+    if (!st.ok()) return st;
+    return rc == SQLITE_ROW;
+  }
+
+  Status Readable() {
+    if (!file->open) return file->Fail(err::kFileNotOpen);
+    if (!file->CanRead()) return file->Fail(err::kAccessDenied, "the file is open for writing only");
+    return Status::Ok();
+  }
+
+  Status Read(bool forward) {
+    if (Status st = Readable(); !st.ok()) return st;
+    std::string saved;
+    std::optional<std::int64_t> savedId;
+    std::int64_t savedVersion = 0;
+    bool isSaved = false;
+    const std::size_t batch = static_cast<std::size_t>(file->quickScan && readAhead < 64 ? 64 : readAhead);
+    for (;;) {
+      if (cache.empty() || cacheForward != forward || Stale()) {
+        if (Status st = FetchBatch(forward, batch); !st.ok()) return st;
+        if (cache.empty()) {
+          if (isSaved) {
+            std::copy(saved.begin(), saved.end(), file->buffer);
+            file->currentId = savedId;
+            file->currentVersion = savedVersion;
+          }
+          anchor = forward ? Anchor::kEnd : Anchor::kStart;
+          anchorValues.clear();
+          anchorId.reset();
+          return file->Fail(err::kRecordNotAvailable, forward ? "end of the view" : "beginning of the view");
+        }
+      }
+      StoredRow row = std::move(cache.front());
+      cache.pop_front();
+      PlaceOn(row, Gap::kOn);
+      if (filter && !isSaved) {
+        saved.assign(file->buffer, file->layout->recordSize());
+        savedId = file->currentId;
+        savedVersion = file->currentVersion;
+        isSaved = true;
+      }
+      file->LoadRow(row);
+      if (!filter || filter()) {
+        current = PositionOf(row);
+        return file->Succeed();
+      }
+    }
+  }
+
+  // Gives an order that no key's index serves an index of its own, so that
+  // reading it stays a range scan. Without write access it is read with
+  // SQLite sorting instead.
+  void EnsureOrderIndex() {
+    if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
+    bool allAscending = true;
+    for (const Part& p : parts) allAscending = allAscending && !p.descending;
+    if (allAscending) {
+      for (const KeyDesc& key : file->layout->keys()) {
+        if (key.components.size() != parts.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < parts.size() && same; ++i) {
+          same = key.components[i] == parts[i].field &&
+                 (FieldOf(parts[i]).kind == FieldKind::kDate || key.options.caseSensitive == parts[i].caseSensitive);
+        }
+        if (same) return;
+      }
+    }
+    std::string name = file->table + "_order";
+    std::string columns;
+    for (const Part& p : parts) {
+      name += "_" + FieldOf(p).name + (p.descending ? "_desc" : "") +
+              (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
+      columns += (columns.empty() ? "" : ", ") + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
+    }
+    file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns + ")");
+  }
+};
+
+}  // namespace store_internal
+
+using store_internal::ViewState;
+
+RecordView::RecordView(RecordFile& file) : state_(std::make_unique<ViewState>()) {
+  state_->file = file.state_.get();
+}
+
+RecordView::~RecordView() = default;
+
+Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view appended) {
+  ViewState& v = *state_;
+  FileState& f = *v.file;
+  std::vector<ViewState::Part> parts;
+  auto has = [&](std::size_t field) {
+    for (const auto& p : parts) {
+      if (p.field == field) return true;
+    }
+    return false;
+  };
+  if (key) {
+    const KeyDesc& k = f.layout->keys()[*key];
+    for (std::size_t field : k.components) {
+      if (!has(field)) parts.push_back({field, false, k.options.caseSensitive});
+    }
+  }
+  std::string_view rest = appended;
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    item = TrimRight(item);
+    if (item.empty()) continue;
+    bool descending = false;
+    if (item.front() == '-' || item.front() == '+') {
+      descending = item.front() == '-';
+      item.remove_prefix(1);
+    }
+    bool caseSensitive = true;
+    if (item.size() > 7 && EqualNoCase(item.substr(0, 6), "UPPER(") && item.back() == ')') {
+      caseSensitive = false;
+      item = item.substr(6, item.size() - 7);
+    }
+    const auto field = f.layout->FindField(item);
+    if (!field) return f.Fail(err::kInvalidViewOrder, "no field " + std::string(item) + " in the order");
+    if (!has(*field)) parts.push_back({*field, descending, caseSensitive});
+  }
+  v.parts = std::move(parts);
+  v.signature.clear();
+  for (const auto& p : v.parts) {
+    if (!v.signature.empty()) v.signature += ",";
+    v.signature += (p.descending ? "-" : "+") + v.FieldOf(p).name +
+                   (p.caseSensitive || v.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
+  }
+  v.EnsureOrderIndex();
+  SetToFirst();
+  return f.Succeed();
+}
+
+void RecordView::SetFilter(std::function<bool()> filter) {
+  state_->filter = std::move(filter);
+  state_->Clear();
+}
+
+Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
+  ViewState& v = *state_;
+  std::vector<std::pair<std::size_t, ColumnValue>> range;
+  for (std::size_t field : fields) {
+    auto value = v.file->BufferValue(field);
+    if (!value.ok()) return v.file->Fail(value.status().code(), value.status().text());
+    range.emplace_back(field, value.value());
+  }
+  v.range = std::move(range);
+  SetToFirst();
+  return v.file->Succeed();
+}
+
+void RecordView::SetReadAhead(int rows) {
+  state_->readAhead = rows < 1 ? 1 : rows;
+}
+
+int RecordView::ReadAhead() const { return state_->readAhead; }
+
+void RecordView::SetToFirst() {
+  ViewState& v = *state_;
+  v.anchor = ViewState::Anchor::kStart;
+  v.anchorValues.clear();
+  v.anchorId.reset();
+  v.Clear();
+}
+
+void RecordView::SetToLast() {
+  SetToFirst();
+  state_->anchor = ViewState::Anchor::kEnd;
+}
+
+Status RecordView::SetToKeyValues(std::size_t components) {
+  ViewState& v = *state_;
+  if (components > v.parts.size()) components = v.parts.size();
+  std::vector<ColumnValue> values;
+  for (std::size_t i = 0; i < components; ++i) {
+    auto value = v.file->BufferValue(v.parts[i].field);
+    if (!value.ok()) return v.file->Fail(value.status().code(), value.status().text());
+    values.push_back(value.value());
+  }
+  SetToFirst();
+  if (components > 0) {
+    v.anchor = ViewState::Anchor::kAt;
+    v.anchorValues = std::move(values);
+    v.gap = ViewState::Gap::kBefore;
+  }
+  return v.file->Succeed();
+}
+
+Status RecordView::SetToPosition(const ViewPosition& position, bool after) {
+  ViewState& v = *state_;
+  SetToFirst();
+  std::vector<ColumnValue> values;
+  if (position.order == v.signature && position.values.size() == v.parts.size()) {
+    values = position.values;
+  } else {
+    if (Status st = v.Readable(); !st.ok()) return st;
+    StoredRow row;
+    auto found = v.ReadById(position.id, row);
+    if (!found.ok()) return found.status();
+    if (!found.value()) return v.file->Fail(err::kRecordNotAvailable, "the row of that position no longer exists");
+    values = v.OrderValues(row);
+  }
+  v.anchor = ViewState::Anchor::kAt;
+  v.anchorValues = std::move(values);
+  v.anchorId = position.id;
+  v.gap = after ? ViewState::Gap::kAfter : ViewState::Gap::kBefore;
+  return v.file->Succeed();
+}
+
+Status RecordView::Next() { return state_->Read(true); }
+
+Status RecordView::Previous() { return state_->Read(false); }
+
+Status RecordView::Fetch(const ViewPosition& position) {
+  ViewState& v = *state_;
+  if (Status st = v.Readable(); !st.ok()) return st;
+  StoredRow row;
+  auto found = v.ReadById(position.id, row);
+  if (!found.ok()) return found.status();
+  if (!found.value()) {
+    SetToPosition(position);
+    return v.file->Fail(err::kRecordNotAvailable, "the record was deleted");
+  }
+  v.Clear();
+  v.PlaceOn(row, ViewState::Gap::kOn);
+  v.file->LoadRow(row);
+  v.current = v.PositionOf(row);
+  return v.file->Succeed();
+}
+
+const std::optional<ViewPosition>& RecordView::Position() const { return state_->current; }
+
+void RecordView::Flush() { state_->Clear(); }
+
+const std::string& RecordView::OrderSignature() const { return state_->signature; }
+
+}  // namespace quillora

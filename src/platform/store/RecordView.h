@@ -1,0 +1,104 @@
+#pragma once
+// An ordered reading of one table through a RecordFile handle: an order (a
+// key's components plus appended components), a range (fields that must
+// equal given values), a filter (a predicate on the record buffer) and a
+// read-ahead count. Rows are read into the file's record buffer and become
+// the file's current record, so Put and Delete act on the row read last.
+//
+// Reading is keyset paging on the order's index: a page costs O(log n +
+// rows read) whatever the file's size, and memory holds at most the
+// read-ahead rows. Changes made through any handle are seen by the next read.
+// A view belongs to the thread of its file handle.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Status.h"
+#include "platform/store/RecordFile.h"
+#include "platform/store/ViewPosition.h"
+
+namespace quillora {
+
+namespace store_internal {
+struct ViewState;
+}
+
+class RecordView {
+ public:
+  // Requires: `file` outlives the view. The view starts in record order
+  // (row id), before the first row.
+  explicit RecordView(RecordFile& file);
+  ~RecordView();
+  RecordView(const RecordView&) = delete;
+  RecordView& operator=(const RecordView&) = delete;
+
+  // Sets the order: the key's components (none: record order), then the
+  // components of `appended`, a list separated by commas of field names
+  // ("sno:notedate", prefix optional), each optionally preceded by '-'
+  // (descending) or '+' and optionally wrapped in "UPPER(...)" (case
+  // ignored; a bare appended text field compares case and all). A field
+  // already in the order is skipped. Ties are in row-id order. 77 when a name
+  // is no field. Positions the view before the first row.
+  // With write access, an order that no key's index serves gets an index of
+  // its own the first time it is used.
+  Status SetOrder(std::optional<std::size_t> key, std::string_view appended = {});
+
+  // Rows for which `filter` returns false are skipped; it is called with
+  // the row already in the record buffer. An empty function: no filter.
+  void SetFilter(std::function<bool()> filter);
+
+  // Limits the view to rows whose `fields` equal the values they hold in the
+  // record buffer now (text without regard to case and trailing blanks).
+  // An empty list removes the range. Positions the view before the first row.
+  Status SetRange(const std::vector<std::size_t>& fields);
+
+  // Rows fetched per query when reading (at least 1; more while the file's
+  // quick scan is on).
+  void SetReadAhead(int rows);
+  int ReadAhead() const;
+
+  // Positioning: Next then reads the first row at or after the place,
+  // Previous the last row before it (SetToLast: the last row).
+  void SetToFirst();
+  void SetToLast();
+  // At the first `components` order components' values in the record
+  // buffer: Next reads the first row not less than them in view order.
+  Status SetToKeyValues(std::size_t components);
+  // At a stored position: Next reads that row (or, when it is gone, the row
+  // that followed it) and Previous the row before it. With `after`, Next
+  // reads the row after it and Previous the row itself. A position of
+  // another order is placed by its row's values in this order; 33 when that
+  // row no longer exists (the view is then before the first row).
+  Status SetToPosition(const ViewPosition& position, bool after = false);
+
+  // Reads the next/previous row of the view into the record buffer. 33 at
+  // the end (the buffer and current record as they were; the view is then
+  // past the end and the opposite call reads the last row read).
+  Status Next();
+  Status Previous();
+
+  // Reads the row at `position` into the buffer, filter and range not
+  // applied, and places the view on it. When it no longer exists: 33, and
+  // the view stands at that position (Next reads the row that followed it).
+  Status Fetch(const ViewPosition& position);
+
+  // The position of the row read last; nullopt before any row was read.
+  const std::optional<ViewPosition>& Position() const;
+
+  // Drops the rows read ahead (they are dropped anyway when any handle
+  // changes the file).
+  void Flush();
+
+  // The signature of the current order (ViewPosition::order).
+  const std::string& OrderSignature() const;
+
+ private:
+  std::unique_ptr<store_internal::ViewState> state_;
+};
+
+}  // namespace quillora

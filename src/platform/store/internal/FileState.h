@@ -1,0 +1,75 @@
+#pragma once
+// What a RecordFile handle holds, shared with its views.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+#include "platform/store/RecordLayout.h"
+#include "platform/store/internal/ShareLock.h"
+#include "platform/store/internal/Sql.h"
+
+namespace quillora::store_internal {
+
+// A field's value as stored in its column: UTF-8 text without trailing
+// blanks, an ISO date, or nullopt for no date.
+using ColumnValue = std::optional<std::string>;
+
+struct StoredRow {
+  std::int64_t id = 0;
+  std::int64_t version = 0;
+  std::vector<ColumnValue> values;  // one per layout field
+};
+
+struct FileState {
+  const RecordLayout* layout = nullptr;
+  std::string name;
+  char* buffer = nullptr;
+  std::string path;
+  std::string table;
+
+  Connection conn;
+  std::unique_ptr<ShareLock> share;
+  int mode = 0;
+  bool open = false;
+  bool inTransaction = false;
+  bool quickScan = false;
+
+  std::optional<std::int64_t> currentId;
+  std::int64_t currentVersion = 0;
+  std::uint64_t changeCount = 0;  // bumped by every write of this handle
+
+  int errorCode = 0;
+  std::string errorText;
+  std::string fileErrorCode;
+  std::string fileError;
+
+  std::string columnList;  // "_id","_version","F1",...
+
+  // Record the result of an operation and return it.
+  Status Succeed();
+  Status Fail(int code, std::string detail = {});
+  Status FailSql(int sqliteCode, const std::string& message);
+  Status FailSql();  // from the connection's last error
+
+  bool CanRead() const { return (mode & 0x0F) != 0x01; }
+  bool CanWrite() const { return (mode & 0x0F) == 0x01 || (mode & 0x0F) == 0x02; }
+
+  // The buffer's value of field i as stored; a date beyond year 9999 gives
+  // a failure.
+  Result<ColumnValue> BufferValue(std::size_t field) const;
+  // Reads a row (columns from `first` on: _id, _version, fields) into `row`.
+  void ReadRow(const Statement& stmt, int first, StoredRow& row) const;
+  // Writes a stored row's fields into the buffer and makes it current.
+  void LoadRow(const StoredRow& row);
+};
+
+// Column definition pieces shared by create, check and the views.
+std::string CollateFor(const FieldDesc& field, bool caseSensitive);
+std::string IndexName(const std::string& table, const KeyDesc& key);
+std::string IndexSql(const std::string& table, const RecordLayout& layout, const KeyDesc& key);
+
+}  // namespace quillora::store_internal
