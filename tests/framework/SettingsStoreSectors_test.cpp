@@ -17,6 +17,8 @@ struct NameCase {
   const char* sectorName;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << "\"" << c.item << "\""; }
+
 class SettingsSectorNameTest : public SettingsStoreTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(SettingsSectorNameTest, DollarsAreTripledInTheNameAndTheItemListsBackUnchanged) {

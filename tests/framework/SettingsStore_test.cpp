@@ -23,6 +23,8 @@ struct WindowCase {
   WindowPlacement reopened;  // Opened() after restoring
 };
 
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << "\"" << c.what << "\""; }
+
 class SettingsWindowTest : public SettingsStoreTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(SettingsWindowTest, SavesTheEntriesOfItsStateAndRestoresThem) {
@@ -123,6 +125,8 @@ struct QueueCase {
   std::string section;  // the file's [Query] section body
   std::vector<SettingsRecord> expected;
 };
+
+void PrintTo(const QueueCase& c, std::ostream* out) { *out << "\"" << c.what << "\""; }
 
 class SettingsQueueReadTest : public SettingsStoreTest, public ::testing::WithParamInterface<QueueCase> {};
 

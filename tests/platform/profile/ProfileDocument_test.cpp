@@ -16,6 +16,8 @@ struct ReadCase {
   std::optional<std::string> expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << "\"" << c.what << "\""; }
+
 class ProfileDocumentReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileDocumentReads, FindsTheDefinedValue) {
@@ -77,6 +79,8 @@ struct EditCase {
   bool changed;
   std::string after;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << "\"" << c.what << "\""; }
 
 class ProfileDocumentEdits : public ::testing::TestWithParam<EditCase> {};
 
