@@ -1,0 +1,22 @@
+#include "platform/expr/Expression.h"
+
+#include "platform/expr/Evaluator.h"
+#include "platform/expr/Parser.h"
+
+namespace quillora {
+
+Result<Expression> Expression::Parse(std::string_view text, const NameScope& scope) {
+  Expression e;
+  e.text_ = std::string(text);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return e;
+  auto root = Parser::Parse(text, scope);
+  if (!root.ok()) return root.status();
+  e.root_ = std::move(root.value());
+  return e;
+}
+
+Value Expression::Evaluate() const { return root_ ? Evaluator::Evaluate(*root_) : Value::Truth(true); }
+
+bool Expression::Passes() const { return !root_ || Evaluator::Evaluate(*root_).IsTrue(); }
+
+}  // namespace quillora
