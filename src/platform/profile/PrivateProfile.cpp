@@ -166,13 +166,15 @@ Status CheckEntry(std::string_view entry) {
 // document and says whether anything changed.
 Status Modify(std::string_view fileName, const std::function<bool(ProfileDocument&)>& edit) {
   fs::path path = ProfilePath(fileName);
-  std::lock_guard<std::mutex> guard(LockFor(path));
-  // Replace the file a symbolic link points to, not the link.
+  // Replace the file a symbolic link points to, not the link; and lock that
+  // file, so that writes through the link and through the file's own name
+  // share one lock.
   std::error_code error;
   if (fs::is_symlink(path, error)) {
     fs::path target = fs::canonical(path, error);
     if (!error) path = target;
   }
+  std::lock_guard<std::mutex> guard(LockFor(path));
   int readError = 0;
   std::optional<std::string> text = ReadWholeFile(path, readError);
   if (!text) return Failure(ProfileUnreadable, "cannot read", path, readError);
