@@ -1,0 +1,261 @@
+#include "platform/store/RecordFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/store/internal/Sql.h"
+#include "platform/store/TestNotes.h"
+#include "support/TempDir.h"
+
+namespace quillora {
+namespace {
+
+using testing::Day;
+using testing::NoteFile;
+using testing::NoteLayout;
+using testing::ScopedWorkingDir;
+namespace err = store_error;
+constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyNone;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  ScopedWorkingDir dir;
+  NoteLayout notes;
+  NoteFile f{notes, "QVX\\!notes"};
+
+  void CreateAndOpen() {
+    ASSERT_TRUE(f.file.Create().ok()) << f.file.FileError();
+    ASSERT_TRUE(f.file.Open(kRw).ok()) << f.file.FileError();
+  }
+};
+
+TEST_F(RecordFileTest, NamesResolveToFileAndTable) {
+  EXPECT_EQ(f.file.path(), "QVX.db");
+  EXPECT_EQ(f.file.table(), "notes");
+  NoteLayout archive("arcnotes");
+  NoteFile a(archive, "arcnotes.tps");
+  EXPECT_EQ(a.file.path(), "arcnotes.tps");
+  EXPECT_EQ(a.file.table(), "arcnotes");
+}
+
+TEST_F(RecordFileTest, MissingFileIsReportedThenCreatedAndOpened) {
+  Status st = f.file.Open(kRw);
+  EXPECT_EQ(st.code(), err::kFileNotFound);
+  EXPECT_EQ(st.text(), "File Not Found");
+  EXPECT_EQ(f.file.ErrorCode(), err::kFileNotFound);
+  EXPECT_EQ(f.file.ErrorText(), "File Not Found");
+  EXPECT_FALSE(std::filesystem::exists("QVX.db"));  // a failed open creates nothing
+
+  CreateAndOpen();
+  EXPECT_TRUE(std::filesystem::exists("QVX.db"));
+  EXPECT_EQ(f.file.Open(kRw).code(), err::kFileAlreadyOpen);
+}
+
+TEST_F(RecordFileTest, SecondTableJoinsAnExistingFile) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("kept").ok());
+  NoteLayout other("todo");
+  NoteFile t(other, "QVX\\!todo");
+  EXPECT_EQ(t.file.Open(kRw).code(), err::kFileNotFound);
+  ASSERT_TRUE(t.file.Create().ok());
+  ASSERT_TRUE(t.file.Open(kRw).ok());
+  // Creating again leaves the table and its rows alone.
+  f.file.Close();
+  ASSERT_TRUE(f.file.Create().ok());
+  ASSERT_TRUE(f.file.Open(kRw).ok());
+  f.SetText(notes.topic, "KEPT");
+  EXPECT_TRUE(f.file.Get(notes.mainkey).ok());
+}
+
+TEST_F(RecordFileTest, AddGetPutDeleteRoundTripEveryFieldKind) {
+  CreateAndOpen();
+  f.Clear();
+  f.SetText(notes.topic, "Lunch with Ann");
+  f.SetText(notes.reminder, "Y");
+  f.SetDate(notes.notedate, Day(2024, 2, 29));
+  f.SetText(notes.mainmemo, std::string("caf\xE9 memo"));  // Windows-1252 e-acute
+  f.SetText(notes.done, "N");
+  f.SetText(notes.url, "http://x");
+  ASSERT_TRUE(f.file.Add().ok());
+  const std::vector<char> written = f.buffer;
+
+  f.Clear();
+  f.SetText(notes.topic, "lunch with ann   ");
+  f.SetDate(notes.notedate, Day(2024, 2, 29));
+  ASSERT_TRUE(f.file.Get(notes.mainkey).ok());
+  EXPECT_EQ(f.buffer, written);
+  EXPECT_EQ(f.Date(notes.reminderdate), kNoDate);
+
+  f.SetText(notes.url, "http://y");
+  ASSERT_TRUE(f.file.Put().ok());
+  f.Clear();
+  f.SetText(notes.topic, "LUNCH WITH ANN");
+  f.SetDate(notes.notedate, Day(2024, 2, 29));
+  ASSERT_TRUE(f.file.Get(notes.mainkey).ok());
+  EXPECT_EQ(f.Text(notes.url), "http://y");
+
+  ASSERT_TRUE(f.file.Delete().ok());
+  EXPECT_EQ(f.file.Get(notes.mainkey).code(), err::kRecordNotFound);
+  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
+}
+
+TEST_F(RecordFileTest, GetByKeyReturnsTheFirstOfDuplicates) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("Same", Day(2024, 1, 1), "N").ok());
+  f.SetText(notes.url, "first");
+  ASSERT_TRUE(f.file.Put().ok());
+  ASSERT_TRUE(f.AddNote("same", Day(2024, 1, 1), "Y").ok());
+  f.Clear();
+  f.SetText(notes.topic, "SAME");
+  f.SetDate(notes.notedate, Day(2024, 1, 1));
+  ASSERT_TRUE(f.file.Get(notes.mainkey).ok());
+  EXPECT_EQ(f.Text(notes.url), "first");
+}
+
+TEST_F(RecordFileTest, NotFoundLeavesTheBufferAlone) {
+  CreateAndOpen();
+  f.Clear();
+  f.SetText(notes.topic, "nothing");
+  f.SetText(notes.url, "mine");
+  EXPECT_EQ(f.file.Get(notes.mainkey).code(), err::kRecordNotFound);
+  EXPECT_EQ(f.Text(notes.url), "mine");
+}
+
+TEST_F(RecordFileTest, StaleRewriteOrDeleteFailsWith89AndRereadRecovers) {
+  CreateAndOpen();
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(f.AddNote("shared", Day(2024, 3, 1)).ok());
+  const RowId id = *f.file.CurrentRowId();
+
+  ASSERT_TRUE(other.file.GetAt(id).ok());
+  other.SetText(notes.url, "theirs");
+  ASSERT_TRUE(other.file.Put().ok());
+
+  f.SetText(notes.url, "mine");
+  Status st = f.file.Put();
+  EXPECT_EQ(st.code(), err::kRecordChangedByAnotherStation);
+  EXPECT_EQ(st.text(), "Record Changed By Another Station");
+  EXPECT_EQ(f.file.Delete().code(), err::kRecordChangedByAnotherStation);
+
+  ASSERT_TRUE(f.file.GetAt(id).ok());  // watch it again: the buffer shows their version
+  EXPECT_EQ(f.Text(notes.url), "theirs");
+  f.SetText(notes.url, "mine");
+  EXPECT_TRUE(f.file.Put().ok());
+
+  // A record deleted elsewhere is "changed" too.
+  ASSERT_TRUE(other.file.GetAt(id).ok());
+  ASSERT_TRUE(other.file.Delete().ok());
+  EXPECT_EQ(f.file.Put().code(), err::kRecordChangedByAnotherStation);
+  EXPECT_EQ(f.file.GetAt(id).code(), err::kRecordNotAvailable);
+}
+
+TEST_F(RecordFileTest, TransactionsCommitAndRollBack) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("one").ok());
+  ASSERT_TRUE(f.file.Begin(2).ok());
+  EXPECT_EQ(f.file.Begin(2).code(), err::kTransactionAlreadyActive);
+  f.SetText(notes.url, "rolled back");
+  ASSERT_TRUE(f.file.Put().ok());
+  ASSERT_TRUE(f.file.Rollback().ok());
+  EXPECT_EQ(f.file.Commit().code(), err::kNoTransactionActive);
+
+  const RowId id = *f.file.CurrentRowId();
+  ASSERT_TRUE(f.file.GetAt(id).ok());
+  EXPECT_EQ(f.Text(notes.url), "");
+  // The rollback put the record's version back, so the next rewrite is no "89".
+  f.SetText(notes.url, "committed");
+  ASSERT_TRUE(f.file.Begin(2).ok());
+  ASSERT_TRUE(f.file.Put().ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  f.Clear();
+  ASSERT_TRUE(f.file.GetAt(id).ok());
+  EXPECT_EQ(f.Text(notes.url), "committed");
+}
+
+TEST_F(RecordFileTest, TransactionBeginTimesOutWhileAnotherWriterHoldsTheFile) {
+  CreateAndOpen();
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(other.file.Begin(1).ok());
+  Status st = f.file.Begin(0);
+  EXPECT_EQ(st.code(), err::kFileSystemError);
+  EXPECT_EQ(f.file.ErrorText(), "File System Error");
+  EXPECT_NE(f.file.FileError().find("locked"), std::string::npos) << f.file.FileError();
+  EXPECT_FALSE(f.file.InTransaction());
+  ASSERT_TRUE(other.file.Commit().ok());
+  EXPECT_TRUE(f.file.Begin(1).ok());
+}
+
+TEST_F(RecordFileTest, CommandTexts) {
+  CreateAndOpen();
+  struct Case {
+    const char* text;
+    int code;
+  } cases[] = {{"Recover=10", 0},   {"recover=0", 0},      {"Recover=", err::kUnsupportedFunction},
+               {"Recover=x", err::kUnsupportedFunction}, {"QUICKSCAN=on", 0}, {"quickscan=OFF", 0},
+               {"QUICKSCAN=maybe", err::kUnsupportedFunction}, {"FLUSH", err::kUnsupportedFunction}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.file.Send(c.text).code(), c.code) << c.text;
+    EXPECT_EQ(f.file.ErrorCode(), c.code) << c.text;
+  }
+  EXPECT_EQ(f.file.ErrorText(), "Unsupported File Driver Function");
+}
+
+TEST_F(RecordFileTest, ReadOnlyHandleRefusesWrites) {
+  ASSERT_TRUE(f.file.Create().ok());
+  ASSERT_TRUE(f.file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok());
+  EXPECT_EQ(f.AddNote("no").code(), err::kAccessDenied);
+  EXPECT_EQ(f.file.Begin(1).code(), err::kAccessDenied);
+}
+
+TEST_F(RecordFileTest, UniqueKeyRefusesADuplicate) {
+  RecordLayout layout("codes");
+  const auto code = layout.AddText("CODE", 10);
+  layout.AddKey("BYCODE", {code}, KeyOptions{true, false});
+  std::vector<char> buf(layout.recordSize());
+  RecordFile file(layout, "codes.db", buf.data());
+  ASSERT_TRUE(file.Create().ok());
+  ASSERT_TRUE(file.Open(kRw).ok());
+  WriteText(buf.data(), layout.fields()[code], "abc");
+  ASSERT_TRUE(file.Add().ok());
+  WriteText(buf.data(), layout.fields()[code], "ABC  ");
+  Status st = file.Add();
+  EXPECT_EQ(st.code(), err::kCreatesDuplicateKey);
+  EXPECT_EQ(st.text(), "Creates Duplicate Key");
+}
+
+TEST_F(RecordFileTest, CaseSensitiveKeyTellsCaseApart) {
+  RecordLayout layout("codes");
+  const auto code = layout.AddText("CODE", 10);
+  const auto key = layout.AddKey("BYCODE", {code}, KeyOptions{false, true});
+  std::vector<char> buf(layout.recordSize());
+  RecordFile file(layout, "codes.db", buf.data());
+  ASSERT_TRUE(file.Create().ok());
+  ASSERT_TRUE(file.Open(kRw).ok());
+  WriteText(buf.data(), layout.fields()[code], "abc");
+  ASSERT_TRUE(file.Add().ok());
+  WriteText(buf.data(), layout.fields()[code], "ABC");
+  EXPECT_EQ(file.Get(key).code(), err::kRecordNotFound);
+  WriteText(buf.data(), layout.fields()[code], "abc  ");
+  EXPECT_TRUE(file.Get(key).ok());
+}
+
+TEST_F(RecordFileTest, FileOpensInThePlainSqliteToolWithReadableColumns) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("Readable   ", Day(2024, 12, 31), "Y").ok());
+  f.file.Close();
+  store_internal::Connection c;
+  ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READONLY), SQLITE_OK);
+  auto q = c.Prepare("SELECT TOPIC, NOTEDATE, REMINDERDATE, DONE, length(MAINMEMO) FROM notes");
+  ASSERT_EQ(q.Step(), SQLITE_ROW);
+  EXPECT_EQ(q.Text(0), "Readable");
+  EXPECT_EQ(q.Text(1), "2024-12-31");
+  EXPECT_TRUE(q.IsNull(2));
+  EXPECT_EQ(q.Text(3), "Y");
+  EXPECT_EQ(q.Int(4), 0);
+}
+
+}  // namespace
+}  // namespace quillora
