@@ -1,0 +1,26 @@
+#pragma once
+// The built-in message table, kept in the program as one packed block:
+// a 16-bit entry count, then per entry a 16-bit id, the severity byte, a length
+// byte and the title, a length byte and the text. 16-bit values little-endian.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "framework/ErrorEntry.h"
+#include "platform/base/Status.h"
+
+namespace quillora {
+
+// Number of entries in the built-in block.
+inline constexpr std::size_t kDefaultMessageCount = 52;
+
+// The built-in block (static storage; valid for the whole run).
+std::span<const std::uint8_t> DefaultMessageBlock();
+
+// The block's entries in block order. Fails (code 1, with the entry's number in
+// the text) when the block ends inside an entry or has bytes after the last one.
+Result<std::vector<ErrorEntry>> DecodeMessageBlock(std::span<const std::uint8_t> block);
+
+}  // namespace quillora

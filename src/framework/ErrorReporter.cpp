@@ -1,0 +1,159 @@
+#include "framework/ErrorReporter.h"
+
+#include "framework/DefaultMessages.h"
+#include "framework/MessagePlaceholders.h"
+#include "framework/StopAndHalt.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Text.h"
+#include "platform/display/Display.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora {
+
+namespace {
+
+// A fatal message ends the program with this code.
+constexpr int kFatalExitCode = 0;
+
+std::string SavedValue(std::string_view text) { return Cut(TrimRight(text), kSavedValueLimit); }
+
+}  // namespace
+
+ErrorReporter::ErrorReporter() : ErrorReporter(DefaultMessageBlock()) {}
+
+ErrorReporter::ErrorReporter(std::span<const std::uint8_t> table) : block_(table.begin(), table.end()) {}
+
+Status ErrorReporter::ErrorInit(ErrorStatusSource status) {
+  std::lock_guard<std::mutex> lock(critsect_);
+  if (status) status_ = status;
+  if (loaded_) return Status::Ok();
+  Result<std::vector<ErrorEntry>> decoded = DecodeMessageBlock(block_);
+  if (!decoded.ok()) return decoded.status();
+  table_ = std::move(decoded.value());
+  loaded_ = true;
+  return Status::Ok();
+}
+
+void ErrorReporter::ErrorTrackProcedure(std::string_view name) {
+  std::lock_guard<std::mutex> lock(critsect_);
+  procedures_.push_back(ProcedureEntry{ThreadNumber(), std::string(TrimRight(name))});
+}
+
+void ErrorReporter::ErrorTrackProcedure() {
+  int self = ThreadNumber();
+  std::lock_guard<std::mutex> lock(critsect_);
+  for (auto it = procedures_.rbegin(); it != procedures_.rend(); ++it)
+    if (it->thread == self) {
+      procedures_.erase(std::next(it).base());
+      return;
+    }
+}
+
+std::string ErrorReporter::CurrentProcedure() const {
+  int self = ThreadNumber();
+  std::lock_guard<std::mutex> lock(critsect_);
+  for (auto it = procedures_.rbegin(); it != procedures_.rend(); ++it)
+    if (it->thread == self) return it->name;
+  return {};
+}
+
+ErrorStatus& ErrorReporter::ThreadStatus() const {
+  ErrorStatusSource source;
+  {
+    std::lock_guard<std::mutex> lock(critsect_);
+    source = status_;
+  }
+  return source();
+}
+
+void ErrorReporter::ErrorSetFile(std::string_view text) { ThreadStatus().FILENAME = SavedValue(text); }
+void ErrorReporter::ErrorSetKey(std::string_view text) { ThreadStatus().KEYNAME = SavedValue(text); }
+void ErrorReporter::ErrorSetField(std::string_view text) { ThreadStatus().FIELDNAME = SavedValue(text); }
+
+void ErrorReporter::ErrorSaveState() {
+  ErrorStatus& status = ThreadStatus();
+  LastRuntimeError last = LastError();
+  status.SAVEERRORCODE = last.code;
+  status.SAVEERROR = Cut(last.text, kSavedValueLimit);
+  status.SAVEFILEERRORCODE = Cut(last.storeCode, kSavedValueLimit);
+  status.SAVEFILEERROR = Cut(last.storeText, kSavedValueLimit);
+}
+
+int ErrorReporter::ErrorRaise(std::int32_t id) {
+  ErrorSaveState();
+  ErrorStatus& status = ThreadStatus();
+  SelectMessage(status, id);
+  return ShowBySeverity(status);
+}
+
+int ErrorReporter::ErrorRaiseWithMessage(std::int32_t id, std::string_view text) {
+  ThreadStatus().MESSAGETEXT = SavedValue(text);
+  return ErrorRaise(id);
+}
+
+int ErrorReporter::ErrorAsk(std::int32_t id, int buttons, int defaultButton) {
+  ErrorStatus& status = ThreadStatus();
+  SelectMessage(status, id);
+  return CurrentDisplay().ShowMessage(MessageBoxRequest{status.selected.TITLE, FilledText(status), buttons,
+                                                        defaultButton, MessageIcon::Question});
+}
+
+int ErrorReporter::FileRaise(std::int32_t id, std::string_view fileName) {
+  ErrorSaveState();
+  ErrorStatus& status = ThreadStatus();
+  status.FILENAME = SavedValue(fileName);
+  SelectMessage(status, id);
+  return ShowBySeverity(status);
+}
+
+const ErrorEntry* ErrorReporter::FindLocked(std::int32_t id) const {
+  for (auto it = table_.rbegin(); it != table_.rend(); ++it)
+    if (it->ID == id) return &*it;
+  return nullptr;
+}
+
+void ErrorReporter::SelectMessage(ErrorStatus& status, std::int32_t id) const {
+  status.PREVERRORID = status.selected.ID;
+  std::lock_guard<std::mutex> lock(critsect_);
+  const ErrorEntry* found = FindLocked(id);
+  status.selected = found ? *found : ErrorEntry{};
+}
+
+std::string ErrorReporter::FilledText(const ErrorStatus& status) const {
+  std::string previous;
+  {
+    std::lock_guard<std::mutex> lock(critsect_);
+    if (const ErrorEntry* entry = FindLocked(status.PREVERRORID)) previous = entry->MESSAGE;
+  }
+  return FillPlaceholders(status.selected.MESSAGE, status, CurrentProcedure(), previous);
+}
+
+int ErrorReporter::ShowBySeverity(ErrorStatus& status) {
+  const std::string title = status.selected.TITLE;
+  switch (status.selected.FATALITY) {
+    case SeverityNone:
+      return SeverityNone;
+    case SeverityUser:
+    case SeverityCancel: {
+      int answer = CurrentDisplay().ShowMessage(MessageBoxRequest{
+          title, FilledText(status), Button::Yes | Button::No, Button::Yes, MessageIcon::Question});
+      return answer == Button::Yes ? SeverityNone : SeverityCancel;
+    }
+    case SeverityNotify:
+      CurrentDisplay().ShowMessage(
+          MessageBoxRequest{title, FilledText(status), Button::Ok, Button::Ok, MessageIcon::Exclamation});
+      return SeverityNotify;
+    default:  // SeverityProgram, SeverityFatal and any unknown value
+      CurrentDisplay().ShowMessage(MessageBoxRequest{title, FilledText(status) + std::string(kFatalMessageSuffix),
+                                                     Button::Ok, Button::Ok, MessageIcon::Exclamation});
+      HaltStatement(kFatalExitCode, title);
+      return SeverityFatal;
+  }
+}
+
+ErrorReporter& AppErrorReporter() {
+  static ErrorReporter reporter;
+  return reporter;
+}
+
+}  // namespace quillora

@@ -1,0 +1,36 @@
+#pragma once
+// The saved error state of one thread (ThreadErrorStatus): the values the
+// message placeholders read, and the message being raised. Each thread owns
+// its own and only that thread touches it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/ErrorEntry.h"
+
+namespace quillora {
+
+// Saved values are cut to this many characters; a filled message text to kFilledTextLimit.
+inline constexpr std::size_t kSavedValueLimit = 254;
+inline constexpr std::size_t kFilledTextLimit = 1999;
+
+struct ErrorStatus {
+  std::string FIELDNAME;                // "%Field"
+  std::string FILENAME;                 // "%File"
+  std::string KEYNAME;                  // "%Key"
+  std::string MESSAGETEXT;              // "%Message"
+  std::string SAVEERROR;                // the runtime's last error text
+  std::int32_t SAVEERRORCODE = 0;       // the runtime's last error code
+  std::string SAVEFILEERROR;            // the record store's own last error text
+  std::string SAVEFILEERRORCODE = "0";  // the record store's own last error code
+  ErrorEntry selected;                  // copy of the table entry being raised (all blank: none)
+  std::int32_t PREVERRORID = 0;         // id of the message selected before the current one
+};
+
+// The calling thread's status: on a program thread its per-thread object, made
+// on first use and destroyed with the thread; on any other thread a
+// thread-local one. Call only on the thread that owns it.
+ErrorStatus& ThreadErrorStatus();
+
+}  // namespace quillora

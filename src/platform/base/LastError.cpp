@@ -1,0 +1,21 @@
+#include "platform/base/LastError.h"
+
+namespace quillora {
+
+namespace {
+thread_local LastRuntimeError tLastError;
+}
+
+void SetLastError(std::int32_t code, std::string_view text, std::string_view storeCode,
+                  std::string_view storeText) {
+  tLastError.code = code;
+  tLastError.text.assign(text);
+  tLastError.storeCode.assign(storeCode);
+  tLastError.storeText.assign(storeText);
+}
+
+void ClearLastError() { tLastError = LastRuntimeError{}; }
+
+LastRuntimeError LastError() { return tLastError; }
+
+}  // namespace quillora
