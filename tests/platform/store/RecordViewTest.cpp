@@ -1,0 +1,223 @@
+#include "platform/store/RecordView.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/store/TestNotes.h"
+#include "support/TempDir.h"
+
+namespace quillora {
+namespace {
+
+using testing::Day;
+using testing::NoteFile;
+using testing::NoteLayout;
+using testing::ScopedWorkingDir;
+using testing::Topics;
+using V = std::vector<std::string>;
+namespace err = store_error;
+constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyNone;
+
+class RecordViewTest : public ::testing::Test {
+ protected:
+  ScopedWorkingDir dir;
+  NoteLayout notes;
+  NoteFile f{notes, "QVX\\!notes"};
+  RecordView view{f.file};
+
+  void SetUp() override {
+    ASSERT_TRUE(f.file.Create().ok());
+    ASSERT_TRUE(f.file.Open(kRw).ok());
+  }
+};
+
+TEST_F(RecordViewTest, KeyOrdersIgnoreCaseAndKeepDuplicatesInInsertionOrder) {
+  ASSERT_TRUE(f.AddNote("banana", Day(2024, 1, 2)).ok());
+  ASSERT_TRUE(f.AddNote("Apple 2", Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(f.AddNote("apple", Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(f.AddNote("APPLE", Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(f.AddNote("Apple", Day(2023, 1, 1)).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  EXPECT_EQ(Topics(view, f), (V{"Apple", "apple", "APPLE", "Apple 2", "banana"}));
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false), (V{"banana", "Apple 2", "APPLE", "apple", "Apple"}));
+}
+
+TEST_F(RecordViewTest, NoDateComesFirstAndDescendingAppendedOrderReverses) {
+  ASSERT_TRUE(f.AddNote("d-none", Day(2024, 5, 1), "Y", 0).ok());
+  ASSERT_TRUE(f.AddNote("d-late", Day(2024, 1, 1), "Y", Day(2025, 1, 1)).ok());
+  ASSERT_TRUE(f.AddNote("d-early-old", Day(2023, 1, 1), "Y", Day(2024, 6, 1)).ok());
+  ASSERT_TRUE(f.AddNote("d-early-new", Day(2024, 9, 1), "Y", Day(2024, 6, 1)).ok());
+  ASSERT_TRUE(f.AddNote("d-none-old", Day(2020, 5, 1), "Y", 0).ok());
+  ASSERT_TRUE(f.AddNote("n-first", Day(2024, 5, 1), "N", Day(2030, 1, 1)).ok());
+
+  struct Case {
+    const char* appended;
+    V expected;
+  } cases[] = {
+      {"", {"n-first", "d-none", "d-none-old", "d-early-old", "d-early-new", "d-late"}},
+      {"-sno:notedate", {"n-first", "d-none", "d-none-old", "d-early-new", "d-early-old", "d-late"}},
+      {"+SNO:NOTEDATE", {"n-first", "d-none-old", "d-none", "d-early-old", "d-early-new", "d-late"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(view.SetOrder(notes.donyet, c.appended).ok()) << c.appended;
+    EXPECT_EQ(Topics(view, f), c.expected) << c.appended;
+    view.SetToLast();
+    V backward(c.expected.rbegin(), c.expected.rend());
+    EXPECT_EQ(Topics(view, f, false), backward) << c.appended;
+  }
+  EXPECT_EQ(view.SetOrder(notes.donyet, "-sno:nosuch").code(), err::kInvalidViewOrder);
+}
+
+TEST_F(RecordViewTest, SteppingBackAndForthNeverRepeatsOrSkips) {
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(f.AddNote("t" + std::to_string(100 + i), Day(2024, 1, 1 + i % 3)).ok());
+  for (int readAhead : {1, 7, 60}) {
+    ASSERT_TRUE(view.SetOrder(notes.allnotes).ok());
+    view.SetReadAhead(readAhead);
+    V all = Topics(view, f);
+    ASSERT_EQ(all.size(), 30u);
+    view.SetToFirst();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(view.Next().ok());
+    EXPECT_EQ(f.Text(notes.topic), all[9]);
+    ASSERT_TRUE(view.Previous().ok());
+    EXPECT_EQ(f.Text(notes.topic), all[8]) << readAhead;
+    ASSERT_TRUE(view.Next().ok());
+    EXPECT_EQ(f.Text(notes.topic), all[9]) << readAhead;
+    // Past the end, Previous reads the last row again.
+    while (view.Next().ok()) {
+    }
+    ASSERT_TRUE(view.Previous().ok());
+    EXPECT_EQ(f.Text(notes.topic), all.back());
+  }
+}
+
+TEST_F(RecordViewTest, PositioningAtKeyValuesFindsTheFirstNotLess) {
+  for (const char* t : {"alpha", "Bravo", "bRown", "charlie"}) ASSERT_TRUE(f.AddNote(t, Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  struct Case {
+    const char* typed;
+    const char* first;
+  } cases[] = {{"BR", "Bravo"}, {"bro", "bRown"}, {"c", "charlie"}, {"", "alpha"}};
+  for (const Case& c : cases) {
+    f.SetText(notes.topic, c.typed);
+    ASSERT_TRUE(view.SetToKeyValues(1).ok());
+    ASSERT_TRUE(view.Next().ok()) << c.typed;
+    EXPECT_EQ(f.Text(notes.topic), c.first) << c.typed;
+  }
+  f.SetText(notes.topic, "zz");
+  ASSERT_TRUE(view.SetToKeyValues(1).ok());
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  ASSERT_TRUE(view.SetToKeyValues(1).ok());
+  ASSERT_TRUE(view.Previous().ok());
+  EXPECT_EQ(f.Text(notes.topic), "charlie");
+}
+
+TEST_F(RecordViewTest, StoredPositionSurvivesDeletionOfItsRow) {
+  for (const char* t : {"a", "b", "c", "d"}) ASSERT_TRUE(f.AddNote(t, Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  ASSERT_TRUE(view.Next().ok());
+  ASSERT_TRUE(view.Next().ok());
+  const ViewPosition atB = *view.Position();
+  auto restored = ViewPosition::FromText(atB.ToText() + "    ");  // kept in a blank-padded field
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_EQ(*restored, atB);
+
+  ASSERT_TRUE(view.SetToPosition(atB).ok());
+  ASSERT_TRUE(view.Next().ok());
+  EXPECT_EQ(f.Text(notes.topic), "b");
+  ASSERT_TRUE(view.SetToPosition(atB, true).ok());
+  ASSERT_TRUE(view.Next().ok());
+  EXPECT_EQ(f.Text(notes.topic), "c");
+
+  ASSERT_TRUE(view.Fetch(atB).ok());
+  ASSERT_TRUE(f.file.Delete().ok());
+  EXPECT_EQ(view.Fetch(atB).code(), err::kRecordNotAvailable);
+  ASSERT_TRUE(view.Next().ok());  // the failed fetch left the view at b's place
+  EXPECT_EQ(f.Text(notes.topic), "c");
+  ASSERT_TRUE(view.SetToPosition(atB).ok());
+  ASSERT_TRUE(view.Previous().ok());
+  EXPECT_EQ(f.Text(notes.topic), "a");
+}
+
+TEST_F(RecordViewTest, PositionFromAnotherOrderIsPlacedByItsRow) {
+  ASSERT_TRUE(f.AddNote("zulu", Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(f.AddNote("alpha", Day(2024, 3, 1)).ok());
+  ASSERT_TRUE(f.AddNote("mike", Day(2024, 2, 1)).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  ASSERT_TRUE(view.Next().ok());
+  ASSERT_TRUE(view.Next().ok());  // mike
+  const ViewPosition mike = *view.Position();
+  ASSERT_TRUE(view.SetOrder(notes.allnotes).ok());
+  ASSERT_TRUE(view.SetToPosition(mike).ok());
+  EXPECT_EQ(Topics(view, f), (V{"mike", "alpha"}));
+}
+
+TEST_F(RecordViewTest, RangeLimitsToEqualValuesIgnoringCaseAndBlanks) {
+  ASSERT_TRUE(f.AddNote("Lunch", Day(2024, 1, 1), "N", Day(2024, 2, 2), "N").ok());
+  ASSERT_TRUE(f.AddNote("LUNCH  ", Day(2024, 1, 5), "Y", Day(2024, 2, 2), "n").ok());
+  ASSERT_TRUE(f.AddNote("lunch", Day(2024, 1, 1), "N", Day(2024, 2, 3), "N").ok());
+  ASSERT_TRUE(f.AddNote("lunch", Day(2024, 1, 1), "N", Day(2024, 2, 2), "Y").ok());
+  ASSERT_TRUE(f.AddNote("dinner", Day(2024, 1, 1), "N", Day(2024, 2, 2), "N").ok());
+  ASSERT_TRUE(view.SetOrder(notes.snot).ok());
+  f.Clear();
+  f.SetText(notes.reminder, "N");
+  f.SetDate(notes.reminderdate, Day(2024, 2, 2));
+  f.SetText(notes.topic, "lunch");
+  ASSERT_TRUE(view.SetRange({notes.reminder, notes.reminderdate, notes.topic}).ok());
+  EXPECT_EQ(Topics(view, f), (V{"Lunch", "LUNCH"}));
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false), (V{"LUNCH", "Lunch"}));
+  ASSERT_TRUE(view.SetRange({}).ok());
+  EXPECT_EQ(Topics(view, f).size(), 5u);
+}
+
+TEST_F(RecordViewTest, FilterSkipsRowsAndEndLeavesTheBufferAsItWas) {
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(f.AddNote("n" + std::to_string(10 + i), Day(2024, 1, 1), i % 3 ? "N" : "Y").ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetFilter([&] { return f.Text(notes.done) == "Y"; });
+  view.SetReadAhead(2);
+  EXPECT_EQ(Topics(view, f), (V{"n10", "n13", "n16", "n19"}));
+  view.SetToFirst();
+  ASSERT_TRUE(view.Next().ok());
+  f.SetText(notes.url, "marker");
+  view.SetFilter([&] { return false; });
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.Text(notes.url), "marker");
+  EXPECT_EQ(f.Text(notes.topic), "n10");
+}
+
+TEST_F(RecordViewTest, ChangesThroughAnyHandleAreSeenDespiteReadAhead) {
+  for (const char* t : {"a", "b", "c", "d"}) ASSERT_TRUE(f.AddNote(t).ok());
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetReadAhead(60);
+  ASSERT_TRUE(view.Next().ok());  // a; b, c, d are read ahead
+  ASSERT_TRUE(other.AddNote("b2").ok());
+  other.SetText(notes.topic, "c");
+  ASSERT_TRUE(other.file.Get(notes.mainkey).ok());
+  ASSERT_TRUE(other.file.Delete().ok());
+  EXPECT_EQ(Topics(view, f), (V{"b", "b2", "d"}));
+}
+
+TEST_F(RecordViewTest, PutAndDeleteActOnTheRowReadLast) {
+  for (const char* t : {"a", "b", "c"}) ASSERT_TRUE(f.AddNote(t).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  ASSERT_TRUE(view.Next().ok());
+  ASSERT_TRUE(view.Next().ok());
+  f.SetText(notes.topic, "0 moved up");
+  ASSERT_TRUE(f.file.Put().ok());
+  ASSERT_TRUE(view.Next().ok());
+  ASSERT_TRUE(f.file.Delete().ok());
+  view.SetToFirst();
+  EXPECT_EQ(Topics(view, f), (V{"0 moved up", "a"}));
+}
+
+TEST_F(RecordViewTest, RecordOrderWithoutKeyAndQuickScan) {
+  for (const char* t : {"z", "y", "x"}) ASSERT_TRUE(f.AddNote(t).ok());
+  ASSERT_TRUE(f.file.Send("QUICKSCAN=on").ok());
+  ASSERT_TRUE(view.SetOrder(std::nullopt).ok());
+  EXPECT_EQ(Topics(view, f), (V{"z", "y", "x"}));
+}
+
+}  // namespace
+}  // namespace quillora
