@@ -1,4 +1,4 @@
-#include "platform/expr/Evaluator.h"
+#include "platform/expr/internal/Evaluator.h"
 
 #include <cmath>
 

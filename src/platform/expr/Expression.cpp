@@ -1,7 +1,7 @@
 #include "platform/expr/Expression.h"
 
-#include "platform/expr/Evaluator.h"
-#include "platform/expr/Parser.h"
+#include "platform/expr/internal/Evaluator.h"
+#include "platform/expr/internal/Parser.h"
 
 namespace quillora {
 

@@ -1,4 +1,4 @@
-#include "platform/expr/Lexer.h"
+#include "platform/expr/internal/Lexer.h"
 
 #include "platform/expr/ExprErrors.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/expr/ExprErrors.h"
-#include "platform/expr/Lexer.h"
+#include "platform/expr/internal/Lexer.h"
 
 namespace quillora {
 

@@ -1,4 +1,4 @@
-#include "platform/expr/Parser.h"
+#include "platform/expr/internal/Parser.h"
 
 #include <cstdlib>
 

@@ -12,8 +12,10 @@
 //                 shown, P the decimal places (default 0), B blank for zero
 //   @dF[B]        date (a day number; 0 = no date) in form F:
 //                 1 mm/dd/yy, 2 mm/dd/yyyy, 4 "October 31, 2026" (English),
-//                 17 the desktop's short date, 18 its long date (DateLocale);
-//                 B blank for zero
+//                 17 the desktop's short date, 18 its long date (DateLocale).
+//                 Day 0 means "no date" and shows blank, so the trailing B
+//                 (blank for zero) is accepted but changes nothing; a blank
+//                 entry gives 0 with or without it
 //   @p...p        pattern: '#' a digit, '<' a digit left out while it would be a
 //                 leading zero, any other character literal; the closing
 //                 delimiter is the same letter as the opening one (p or P)

@@ -282,6 +282,31 @@ TEST_F(ExpressionTest, DeepNestingIsRefusedAndLongFlatTextsWork) {
   EXPECT_EQ(Eval(sum).number(), 10001);
 }
 
+// Random runs of the language's pieces: every text either parses and
+// evaluates, or is refused with a position; none crashes or hangs.
+TEST_F(ExpressionTest, RandomTextsParseOrAreRefusedWithAPosition) {
+  const char* pieces[] = {"(", ")", "'", "'a''b'", "sno:topic", "SNO:REMINDERDATE", "sno:x", " and ", " OR ",
+                          "not ", "=", "<>", "<", ">=", "+", "-", "1", "3.5", ",", "TODAY()", "UPPER(",
+                          "INSTRING(", "SUB(", "LEFT(", "FORMAT(", "@d17", "@pPage <<<#p", "@n", "#", " ", "''"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  Load(notes_[1]);
+  int parsed = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    int n = 1 + next() % 12;
+    for (int i = 0; i < n; ++i) text += pieces[next() % (sizeof pieces / sizeof *pieces)];
+    auto e = Expression::Parse(text, scope_);
+    if (e.ok()) {
+      ++parsed;
+      e->Evaluate();
+    } else {
+      EXPECT_NE(e.status().text().find("position"), std::string::npos) << text << ": " << e.status().text();
+    }
+  }
+  EXPECT_GT(parsed, 100);  // the generator does reach valid texts
+}
+
 TEST_F(ExpressionTest, ABlankTextIsNoFilter) {
   for (const char* text : {"", "   "}) {
     auto e = Expression::Parse(text, scope_);

@@ -150,6 +150,33 @@ TEST_F(PictureTest, DeformatRefusesWhatDoesNotFit) {
   }
 }
 
+// Whatever random entry a picture accepts, the value it gives shows as a text
+// that gives the same value back.
+TEST_F(PictureTest, EveryAcceptedEntryRoundTrips) {
+  const char* pictures[] = {"@n9", "@n-9.2", "@n05", "@n_6B", "@d1", "@d2", "@d4", "@d17B", "@d18",
+                            "pPage <<<#p", "@p<#:##p"};
+  const char alphabet[] = "0123456789/,.-: abcJjunePage";
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  int accepted = 0;
+  for (const char* text : pictures) {
+    Picture p = Make(text);
+    for (int round = 0; round < 20000; ++round) {
+      std::string entered;
+      int n = next() % 12;
+      for (int i = 0; i < n; ++i) entered += alphabet[next() % (sizeof alphabet - 1)];
+      auto v = p.DeformatNumber(entered);
+      if (!v.ok()) continue;
+      ++accepted;
+      std::string shown = p.Format(v.value());
+      auto again = p.DeformatNumber(shown);
+      ASSERT_TRUE(again.ok()) << text << " '" << entered << "' shown as '" << shown << "'";
+      EXPECT_EQ(again.value(), v.value()) << text << " '" << entered << "'";
+    }
+  }
+  EXPECT_GT(accepted, 1000);
+}
+
 TEST_F(PictureTest, ValuesAPictureCannotHoldShowAsHashes) {
   EXPECT_EQ(Make("@n3").Format(12345.0), "###");
   EXPECT_EQ(Make("@n5").Format(-3.0), "#####");  // no sign allowed

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
-#include "platform/expr/Lexer.h"
+#include "platform/expr/internal/Lexer.h"
 #include "platform/expr/NameScope.h"
 #include "platform/expr/Node.h"
 
