@@ -62,7 +62,8 @@ class ErrorReporter {
   // 0 on Yes and 4 on any other answer; 5 for a notify message. A fatal message
   // (2, 3, or any value above 5) shows its box, then the halt box with its title,
   // then ends the program with exit code 0: on thread 1 the call does not
-  // return; on another thread the end is handed to thread 1 and it returns 3.
+  // return; on another thread the end is handed to thread 1 and it returns 3
+  // (when thread 1 has already left its main code, it does not return either).
   int ErrorRaise(std::int32_t id);
   // Stores `text` (trailing blanks removed, cut to 254) in MESSAGETEXT, then ErrorRaise(id).
   int ErrorRaiseWithMessage(std::int32_t id, std::string_view text);

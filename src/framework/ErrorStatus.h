@@ -15,6 +15,8 @@ namespace quillora {
 inline constexpr std::size_t kSavedValueLimit = 254;
 inline constexpr std::size_t kFilledTextLimit = 1999;
 
+// Field order as the runtime keeps it. The reporter cuts every saved text to
+// kSavedValueLimit as it stores it.
 struct ErrorStatus {
   std::string FIELDNAME;                // "%Field"
   std::string FILENAME;                 // "%File"

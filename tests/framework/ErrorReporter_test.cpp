@@ -159,7 +159,7 @@ TEST_F(ErrorReporterTest, ConfirmDeleteIsAYesNoQuestion) {
 }
 
 // A reporter over a table of test messages, one per severity and placeholder case.
-class TestTableReporterTest : public ErrorReporterTest {
+class ErrorReporterTableTest : public ErrorReporterTest {
  protected:
   void SetUp() override {
     ErrorReporterTest::SetUp();
@@ -182,7 +182,7 @@ class TestTableReporterTest : public ErrorReporterTest {
   })};
 };
 
-TEST_F(TestTableReporterTest, EachSeverityShowsItsButtonsIconAndResult) {
+TEST_F(ErrorReporterTableTest, EachSeverityShowsItsButtonsIconAndResult) {
   struct Case {
     std::int32_t id;
     int answer;
@@ -233,7 +233,7 @@ TEST_F(TestTableReporterTest, EachSeverityShowsItsButtonsIconAndResult) {
   }
 }
 
-TEST_F(TestTableReporterTest, TheLastEntryWithAnIdWins) {
+TEST_F(ErrorReporterTableTest, TheLastEntryWithAnIdWins) {
   display_.AnswerNextMessage(Button::Ok);
   reporter.ErrorRaise(7);
   ASSERT_EQ(Shown().size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(TestTableReporterTest, TheLastEntryWithAnIdWins) {
   EXPECT_EQ(Shown()[0].request.text, "second of two");
 }
 
-TEST_F(TestTableReporterTest, PreviousIsThePreviousMessagesUnfilledText) {
+TEST_F(ErrorReporterTableTest, PreviousIsThePreviousMessagesUnfilledText) {
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);
@@ -256,7 +256,7 @@ TEST_F(TestTableReporterTest, PreviousIsThePreviousMessagesUnfilledText) {
   EXPECT_EQ(ThreadErrorStatus().PREVERRORID, 20);
 }
 
-TEST_F(TestTableReporterTest, SavedValuesAreTrimmedAndCutTo254) {
+TEST_F(ErrorReporterTableTest, SavedValuesAreTrimmedAndCutTo254) {
   const std::string longText(300, 'e');
   SetLastError(7, longText, std::string(300, '9'), longText + "s");
   reporter.ErrorSetFile(std::string(300, 'f') + "   ");
@@ -278,7 +278,7 @@ TEST_F(TestTableReporterTest, SavedValuesAreTrimmedAndCutTo254) {
                                          std::string(254, 'e') + "|message|");
 }
 
-TEST_F(TestTableReporterTest, AskingDoesNotSaveTheErrorStateButRaisingDoes) {
+TEST_F(ErrorReporterTableTest, AskingDoesNotSaveTheErrorStateButRaisingDoes) {
   SetLastError(5, "Access Denied", "0", "");
   display_.AnswerNextMessage(Button::Ok);
   reporter.ErrorRaise(30);
@@ -293,7 +293,7 @@ TEST_F(TestTableReporterTest, AskingDoesNotSaveTheErrorStateButRaisingDoes) {
   EXPECT_EQ(shown[2].request.text.substr(0, 36), "89 Record Changed By Another Station");
 }
 
-TEST_F(TestTableReporterTest, ProcedureNamesStackPerThread) {
+TEST_F(ErrorReporterTableTest, ProcedureNamesStackPerThread) {
   reporter.ErrorTrackProcedure("Main   ");
   reporter.ErrorTrackProcedure("UpdateSNotes");
   EXPECT_EQ(reporter.CurrentProcedure(), "UpdateSNotes");
@@ -307,7 +307,7 @@ TEST_F(TestTableReporterTest, ProcedureNamesStackPerThread) {
   EXPECT_EQ(reporter.CurrentProcedure(), "");
 }
 
-TEST_F(TestTableReporterTest, ErrorInitAgainOnlyRebindsTheStatus) {
+TEST_F(ErrorReporterTableTest, ErrorInitAgainOnlyRebindsTheStatus) {
   static ErrorStatus other;
   other = ErrorStatus{};
   ASSERT_TRUE(reporter.ErrorInit([]() -> ErrorStatus& { return other; }).ok());
