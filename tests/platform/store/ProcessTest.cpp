@@ -1,0 +1,189 @@
+// Share modes between processes and threads, and durability across a
+// process killed in mid-write.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/store/TestNotes.h"
+#include "platform/store/RecordView.h"
+#include "support/TempDir.h"
+
+namespace quillora {
+namespace {
+
+using testing::Day;
+using testing::NoteFile;
+using testing::NoteLayout;
+using testing::ScopedWorkingDir;
+namespace err = store_error;
+using namespace open_mode;
+
+// Runs `body` in a child process; returns what it wrote to its pipe.
+template <class Body>
+std::string InChild(Body body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string out = body();
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  ScopedWorkingDir dir;
+  NoteLayout notes;
+
+  void SetUp() override {
+    NoteFile f(notes, "QVX\\!notes");
+    ASSERT_TRUE(f.file.Create().ok());
+  }
+
+  // The codes another process gets when it opens with each mode.
+  std::string CodesInOtherProcess(std::initializer_list<int> modes) {
+    return InChild([&] {
+      std::string out;
+      for (int mode : modes) {
+        NoteFile g(notes, "QVX\\!notes");
+        out += std::to_string(g.file.Open(mode).code()) + " ";
+      }
+      return out;
+    });
+  }
+};
+
+TEST_F(ProcessTest, DenyWriteRefusesAnotherProcessesWriteOpen) {
+  NoteFile f(notes, "QVX\\!notes");
+  ASSERT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
+  // write+deny write, write+deny none, read+deny none, read+deny write (refused: we write)
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite, kReadWrite | kDenyNone, kReadOnly | kDenyNone,
+                                 kReadOnly | kDenyWrite}),
+            "5 5 0 5 ");
+  ASSERT_TRUE(f.file.Close().ok());
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite}), "0 ");
+
+  ASSERT_TRUE(f.file.Open(kReadOnly | kDenyNone).ok());
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite, kReadOnly | kDenyAll, kReadWrite | kDenyRead}),
+            "0 5 5 ");
+}
+
+TEST_F(ProcessTest, LocksOfAKilledProcessAreGone) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    NoteFile g(notes, "QVX\\!notes");
+    const char ok = g.file.Open(kReadWrite | kDenyAll).ok() ? 'y' : 'n';
+    if (write(fds[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(fds[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  NoteFile f(notes, "QVX\\!notes");
+  EXPECT_EQ(f.file.Open(kReadWrite | kDenyWrite).code(), err::kAccessDenied);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(ProcessTest, ThreadsOfOneProcessNeverRefuseEachOtherAndWriteTogether) {
+  constexpr int kPerThread = 50;
+  std::atomic<int> failures{0};
+  auto worker = [&](const std::string& prefix) {
+    NoteFile g(notes, "QVX\\!notes");
+    if (!g.file.Open(kReadWrite | kDenyWrite).ok()) {
+      ++failures;
+      return;
+    }
+    for (int i = 0; i < kPerThread; ++i) {
+      if (!g.AddNote(prefix + std::to_string(i)).ok()) ++failures;
+      if (!g.file.Begin(5).ok() || !g.file.Put().ok() || !g.file.Commit().ok()) ++failures;
+    }
+  };
+  std::thread a(worker, "a"), b(worker, "b");
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  NoteFile f(notes, "QVX\\!notes");
+  ASSERT_TRUE(f.file.Open(kReadOnly | kDenyNone).ok());
+  RecordView view(f.file);
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  int rows = 0;
+  while (view.Next().ok()) ++rows;
+  EXPECT_EQ(rows, 2 * kPerThread);
+}
+
+TEST_F(ProcessTest, EveryAcknowledgedWriteSurvivesSigkill) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    NoteFile g(notes, "QVX\\!notes");
+    if (!g.file.Open(kReadWrite | kDenyWrite).ok()) _exit(3);
+    for (int i = 0;; ++i) {
+      const std::string topic = "n" + std::to_string(i);
+      if (!g.AddNote(topic, Day(2024, 1, 1)).ok()) _exit(4);
+      std::string ack = "A" + std::to_string(i) + "\n";
+      if (write(fds[1], ack.data(), ack.size()) < 0) _exit(5);
+      g.SetText(notes.url, "u" + std::to_string(i));
+      if (!g.file.Put().ok()) _exit(6);
+      ack = "U" + std::to_string(i) + "\n";
+      if (write(fds[1], ack.data(), ack.size()) < 0) _exit(5);
+    }
+  }
+  close(fds[1]);
+  FILE* in = fdopen(fds[0], "r");
+  std::set<int> added, updated;
+  char line[64];
+  while (added.size() < 150 && fgets(line, sizeof line, in)) {
+    (line[0] == 'A' ? added : updated).insert(std::atoi(line + 1));
+  }
+  kill(pid, SIGKILL);
+  while (fgets(line, sizeof line, in)) (line[0] == 'A' ? added : updated).insert(std::atoi(line + 1));
+  fclose(in);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+  ASSERT_GE(added.size(), 150u);
+
+  NoteFile f(notes, "QVX\\!notes");
+  ASSERT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok()) << f.file.FileError();
+  for (int i : added) {
+    f.Clear();
+    f.SetText(notes.topic, "n" + std::to_string(i));
+    f.SetDate(notes.notedate, Day(2024, 1, 1));
+    ASSERT_TRUE(f.file.Get(notes.mainkey).ok()) << "acknowledged add " << i << " is lost";
+    if (updated.count(i)) {
+      EXPECT_EQ(f.Text(notes.url), "u" + std::to_string(i)) << "acknowledged rewrite " << i << " is lost";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillora
