@@ -1,0 +1,315 @@
+#include "framework/WindowController.h"
+
+#include <mutex>
+
+#include "framework/ErrorReporter.h"
+#include "framework/SettingsStore.h"
+#include "platform/event/KeyCode.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora {
+
+namespace {
+std::mutex gIconMutex;
+std::string gDefaultIcon;  // guarded by gIconMutex
+}  // namespace
+
+void SetDefaultWindowIcon(std::string name) {
+  std::lock_guard<std::mutex> lock(gIconMutex);
+  gDefaultIcon = std::move(name);
+}
+
+std::string DefaultWindowIcon() {
+  std::lock_guard<std::mutex> lock(gIconMutex);
+  return gDefaultIcon;
+}
+
+WindowController::WindowController(Window& window) : MYWINDOW(&window) {}
+
+int WindowController::WindowInit() {
+  ORIGINALREQUEST = REQUEST;
+  BUTTONS.clear();
+  CL.clear();
+  int key = Window::LastKeyCode();
+  if (key == KeyCode::MouseRight || key == KeyCode::MouseRight2) Window::ClearLastKeyCode();
+  INSERTACTION = CHANGEACTION = DELETEACTION = 2;
+  CANCELACTION = 3;
+  AUTOREFRESH = true;
+  AUTOTOOLBAR = true;
+  OWNERWINDOW = nullptr;
+  inited_ = true;
+  return SeverityNone;
+}
+
+int WindowController::InitBegin(std::string_view procedure, int firstField) {
+  procedure_ = std::string(procedure);
+  AppErrorReporter().ErrorTrackProcedure(procedure);
+  ThreadContext* context = ThreadContext::Current();
+  REQUEST = context ? context->PendingRequest : 0;
+  if (int r = WindowInit(); r != SeverityNone) return r;
+  FIRSTFIELD = firstField;
+  VCRREQUEST = context ? &context->PendingVcrRequest : nullptr;
+  ERRORS = &AppErrorReporter();
+  TOOLBAR = &toolbar_;
+  if (context) {
+    context->PendingRequest = 0;
+    context->LastResponse = 0;
+  }
+  return SeverityNone;
+}
+
+void WindowController::AddCloseButton(int control) {
+  WindowAddButtonAction(control, REQUEST == RequestSelect ? ResponseCancelled : ResponseCompleted);
+}
+
+void WindowController::InitOpen(bool withResizer) {
+  WindowOpenStructure();
+  SetDefaultWindowIcon(kDefaultWindowIcon);
+  if (MYWINDOW->Icon().empty()) MYWINDOW->SetIcon(kDefaultWindowIcon);
+  if (withResizer) {
+    resizer_.Init(*MYWINDOW, true, false);
+    RESIZE = &resizer_;
+  }
+  RestoreGeometry();
+  if (RESIZE) RESIZE->Layout();
+}
+
+void WindowController::RestoreGeometry() {
+  WindowGeometry g = MYWINDOW->Geometry();
+  WindowPlacement p;
+  p.maximized = g.state == WindowState::Maximized;
+  p.minimized = g.state == WindowState::Minimized;
+  p.x = g.x;
+  p.y = g.y;
+  p.width = g.width;
+  p.height = g.height;
+  p.resizable = MYWINDOW->Resizable();
+  if (!AppSettings().SettingsRestoreWindow(procedure_, p)) return;
+  WindowGeometry restored = g;
+  restored.x = p.x;
+  restored.y = p.y;
+  if (p.resizable) {
+    restored.width = p.width;
+    restored.height = p.height;
+  }
+  restored.state = p.maximized ? WindowState::Maximized : p.minimized ? WindowState::Minimized : WindowState::Normal;
+  if (!(restored == g)) MYWINDOW->SetGeometry(restored);
+}
+
+void WindowController::SaveGeometry() {
+  WindowGeometry g = MYWINDOW->Geometry();
+  WindowPlacement p;
+  p.maximized = g.state == WindowState::Maximized;
+  p.minimized = g.state == WindowState::Minimized;
+  p.x = g.x;
+  p.y = g.y;
+  p.width = g.width;
+  p.height = g.height;
+  p.resizable = MYWINDOW->Resizable();
+  AppSettings().SettingsSaveWindow(procedure_, p);
+}
+
+int WindowController::WindowShutdown() {
+  if (DEAD || !inited_) return SeverityNotify;
+  for (WindowComponent* c : CL) c->Kill();
+  CL.clear();
+  BUTTONS.clear();
+  if (RESIZE) RESIZE->Kill();
+  RESIZE = nullptr;
+  TOOLBAR = nullptr;
+  DEAD = true;
+  return SeverityNone;
+}
+
+int WindowController::ShutdownBegin() {
+  if (int r = WindowShutdown(); r != SeverityNone) return r;
+  if (OPENED) SaveGeometry();
+  return SeverityNone;
+}
+
+void WindowController::ShutdownEnd() { AppErrorReporter().ErrorTrackProcedure(); }
+
+void WindowController::WindowOpenStructure() {
+  MYWINDOW->Open();
+  OPENED = true;
+}
+
+void WindowController::WindowOpen() {
+  WindowReset(false);
+  INITED |= InitedOpenHandled;
+}
+
+void WindowController::WindowReset(bool force) {
+  if (MYWINDOW->AcceptingAll()) return;
+  force = force || FORCEDRESET;
+  FORCEDRESET = false;
+  for (WindowComponent* c : CL) c->Reset(force);
+  WindowUpdate();
+  MYWINDOW->Display();
+}
+
+void WindowController::WindowUpdate() {
+  for (WindowComponent* c : CL) c->UpdateWindow();
+}
+
+std::uint8_t WindowController::WindowRun() {
+  if (WindowInit() == SeverityNone) WindowEventLoop();
+  WindowShutdown();
+  return RESPONSE ? RESPONSE : ResponseCancelled;
+}
+
+std::uint8_t WindowController::WindowRunChild(std::uint16_t, std::uint8_t) { return ResponseCancelled; }
+
+void WindowController::WindowArmKeys() {
+  for (WindowComponent* c : CL) c->ArmKeys();
+}
+
+void WindowController::WindowCloseWithResponse(std::uint8_t response) {
+  RESPONSE = response;
+  MYWINDOW->Post(EventCode::CloseWindow);
+  if (response == ResponseCancelled && TOOLBAR && VCRREQUEST) *VCRREQUEST = 0;
+}
+
+void WindowController::WindowAddButtonAction(int control, std::uint8_t response) {
+  BUTTONS.push_back(ButtonAction{control, response});
+}
+
+void WindowController::WindowAddItem(WindowComponent& component) { CL.push_back(&component); }
+
+void WindowController::WindowEventLoop() {
+  if (DEAD) return;
+  LASTINSERTEDPOSITION.clear();
+  for (;;) {
+    Event e = MYWINDOW->NextEvent();
+    int result = WindowDispatchEvent(e);
+    if (result == SeverityFatal) break;
+    if (result == SeverityNotify) continue;
+    // The window system's own action: a close closes the window.
+    if (e.control == 0 && (e.code == EventCode::CloseWindow || e.code == EventCode::CloseDown)) break;
+  }
+}
+
+int WindowController::WindowDispatchEvent(const Event& event) {
+  event_ = event;
+  if (event.code == kResizeLayoutEvent) {
+    if (RESIZE) RESIZE->Layout();
+    return SeverityNone;
+  }
+  if (event.control == 0)
+    if (int r = WindowOnWindowEvent(); r != SeverityNone) return r;
+  int r = SeverityNone;
+  switch (event.code) {
+    case EventCode::Sized:
+    case EventCode::Maximized:
+    case EventCode::Restored:
+      if (event.control == 0 && RESIZE) MYWINDOW->Post(kResizeLayoutEvent);
+      break;
+    case EventCode::Accepted:
+      r = WindowOnAccepted();
+      break;
+    case EventCode::Rejected:
+      r = WindowOnRejected();
+      break;
+    case EventCode::Selected:
+      r = WindowOnSelected();
+      break;
+    case EventCode::NewSelection:
+      r = WindowOnNewSelection();
+      break;
+    case EventCode::AlertKey:
+      if (HISTORYKEY != 0 && event.keyCode == HISTORYKEY) WindowRecallField(MYWINDOW->Focus());
+      break;
+    default:
+      break;
+  }
+  if (r != SeverityNone) return r;
+  if (event.control != 0)
+    if (int f = WindowOnFieldEvent(); f != SeverityNone) return f;
+  for (WindowComponent* c : CL)
+    if (int t = c->TakeEvent(event); t != SeverityNone) return t;
+  if (AUTOREFRESH)
+    for (WindowComponent* c : CL)
+      if (c->ResetRequired()) {
+        WindowReset(false);
+        break;
+      }
+  return SeverityNone;
+}
+
+int WindowController::WindowOnWindowEvent() {
+  switch (event_.code) {
+    case EventCode::OpenWindow:
+      if (!(INITED & InitedOpenHandled)) WindowOpen();
+      if (FIRSTFIELD != 0) MYWINDOW->Select(FIRSTFIELD);
+      return SeverityNone;
+    case EventCode::GainFocus:
+      if (INITED & InitedOpenHandled)
+        WindowReset(false);
+      else
+        WindowOpen();
+      if (RESIZE) MYWINDOW->Post(kResizeLayoutEvent);
+      return SeverityNone;
+    case EventCode::LoseFocus:
+      if (RESETONGAINFOCUS) FORCEDRESET = true;
+      return SeverityNone;
+    case EventCode::Sized:
+      if (!(INITED & InitedFirstSizeSeen))
+        INITED |= InitedFirstSizeSeen;
+      else
+        WindowReset(false);
+      return SeverityNone;
+    case EventCode::Completed:
+      return WindowOnCompleted();
+    case EventCode::CloseWindow:
+    case EventCode::CloseDown:
+      return WindowOnCloseRequest();
+    case EventCode::Notify:
+      return WindowOnNotify();
+    default:
+      return SeverityNone;
+  }
+}
+
+int WindowController::WindowOnCloseRequest() {
+  // Lists, reports and About close on every request; a form's override asks
+  // about unsaved changes when RESPONSE is not ResponseCompleted and it has a PRIMARY.
+  return SeverityNone;
+}
+
+int WindowController::WindowOnAccepted() {
+  if (TOOLBAR)
+    if (int r = TOOLBAR->TakeEvent(event_); r != SeverityNone) return r;
+  for (const ButtonAction& b : BUTTONS)
+    if (b.control == event_.control) {
+      WindowCloseWithResponse(b.response);
+      return SeverityNotify;
+    }
+  if (OKCONTROL != 0 && event_.control == OKCONTROL) {
+    WindowPostCompletion();
+    return SeverityNone;
+  }
+  if (SAVECONTROL != 0 && event_.control == SAVECONTROL) {
+    if (REQUEST == RequestView) return SeverityNotify;
+    BEFORESAVEREQUEST = REQUEST;
+    REQUEST = RequestSave;
+    WindowPostCompletion();
+  }
+  return SeverityNone;
+}
+
+void WindowController::WindowPostCompletion() { MYWINDOW->AcceptAll(); }
+
+int WindowController::WindowOnNewSelection() {
+  const ControlView* c = MYWINDOW->Control(event_.control);
+  if (c && c->kind == ControlKind::Sheet) WindowReset(false);
+  return SeverityNone;
+}
+
+int WindowController::WindowOnRejected() {
+  MYWINDOW->Beep();
+  MYWINDOW->Display(event_.control);
+  MYWINDOW->Select(event_.control);
+  return SeverityNone;
+}
+
+}  // namespace quillora

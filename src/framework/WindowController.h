@@ -1,0 +1,175 @@
+#pragma once
+// The window manager every window and report procedure derives from: one
+// cycle of initialise, take events until the window closes, shut down; the
+// order in which an event reaches the handlers; the steps every procedure's
+// Init and Shutdown share. Handlers and operations return severity codes
+// (Severity.h). A controller belongs to the thread of its procedure.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Severity.h"
+#include "framework/WindowComponent.h"
+#include "framework/WindowResizer.h"
+#include "platform/event/Event.h"
+#include "platform/ui/Window.h"
+
+namespace quillora {
+
+class ErrorReporter;
+class RelationManager;
+
+// Request and response codes.
+inline constexpr std::uint8_t RequestNone = 0;
+inline constexpr std::uint8_t RequestInsert = 1;
+inline constexpr std::uint8_t RequestChange = 2;
+inline constexpr std::uint8_t RequestDelete = 3;
+inline constexpr std::uint8_t RequestSelect = 4;
+inline constexpr std::uint8_t RequestProcess = 5;
+inline constexpr std::uint8_t RequestView = 6;
+inline constexpr std::uint8_t RequestSave = 7;
+inline constexpr std::uint8_t ResponseCompleted = 1;
+inline constexpr std::uint8_t ResponseCancelled = 2;
+
+// The program-wide default icon.
+inline constexpr const char* kDefaultWindowIcon = "~brevin.ico";
+void SetDefaultWindowIcon(std::string name);
+std::string DefaultWindowIcon();
+
+// INITED flags.
+inline constexpr std::uint8_t InitedOpenHandled = 1;
+inline constexpr std::uint8_t InitedFirstSizeSeen = 2;
+
+class WindowController {
+ public:
+  struct ButtonAction {
+    int control;
+    std::uint8_t response;
+  };
+
+  // Makes the controller for `window` (not owned; it must outlive the controller).
+  explicit WindowController(Window& window);
+  virtual ~WindowController() = default;
+  WindowController(const WindowController&) = delete;
+  WindowController& operator=(const WindowController&) = delete;
+
+  // Members, in declaration order.
+  bool AUTOREFRESH = false;
+  bool AUTOTOOLBAR = false;
+  std::vector<ButtonAction> BUTTONS;
+  std::vector<WindowComponent*> CL;  // not owned; removed (Kill) at shut-down
+  std::uint8_t CANCELACTION = 0;
+  std::uint8_t CHANGEACTION = 0;
+  bool DEAD = false;
+  std::uint8_t DELETEACTION = 0;
+  bool BATCHPROCESSING = false;
+  ErrorReporter* ERRORS = nullptr;
+  bool FILESOPENED = false;
+  std::int32_t FIRSTFIELD = 0;
+  bool FORCEDRESET = false;
+  std::int32_t HISTORYKEY = 0;
+  std::uint8_t INITED = 0;
+  std::uint8_t INSERTACTION = 0;
+  std::string LASTINSERTEDPOSITION;
+  std::int32_t OKCONTROL = 0;
+  std::int32_t SAVECONTROL = 0;
+  bool DISABLECANCELBUTTON = false;
+  bool OPENED = false;
+  std::uint8_t ORIGINALREQUEST = 0;
+  bool RECORDSAVED = false;
+  std::uint8_t BEFORESAVEREQUEST = 0;
+  RelationManager* PRIMARY = nullptr;
+  std::uint8_t REQUEST = 0;
+  bool RESETONGAINFOCUS = false;
+  WindowResizer* RESIZE = nullptr;
+  std::uint8_t RESPONSE = 0;
+  std::uint16_t SAVED = 0;
+  ToolbarController* TOOLBAR = nullptr;
+  std::int32_t* VCRREQUEST = nullptr;
+  Window* MYWINDOW = nullptr;
+  Window* OWNERWINDOW = nullptr;
+
+  // Virtual operations.
+  virtual void WindowEventLoop();
+  // The base Init (ORIGINALREQUEST, lists, actions, right-click cleared).
+  virtual int WindowInit();
+  // The base Shutdown: SeverityNotify when already DEAD or never initialised.
+  virtual int WindowShutdown();
+  // A reset of the window, then INITED flag 1.
+  virtual void WindowOpen();
+  // Opens the window: OPENED on.
+  virtual void WindowOpenStructure();
+  virtual void WindowPrimeFields() {}
+  virtual int WindowPrimeUpdate() { return SeverityNone; }
+  virtual void WindowReset(bool force);
+  virtual void WindowRecallField(int /*control*/) {}
+  // Init, the event loop when Init gave SeverityNone, Shutdown; the response
+  // (ResponseCancelled when none was set).
+  virtual std::uint8_t WindowRun();
+  // Runs procedure `number` for `request`; the base runs nothing and answers
+  // ResponseCancelled.
+  virtual std::uint8_t WindowRunChild(std::uint16_t number, std::uint8_t request);
+  virtual void WindowArmKeys();
+  // RESPONSE = `response`, posts EVENT:CloseWindow; a cancel with a tool bar
+  // controller clears the thread's PendingVcrRequest.
+  virtual void WindowCloseWithResponse(std::uint8_t response);
+  virtual int WindowOnAccepted();
+  virtual int WindowOnCompleted() { return SeverityNone; }
+  // SeverityNone at once when RESPONSE is ResponseCompleted or there is no PRIMARY.
+  virtual int WindowOnCloseRequest();
+  virtual int WindowDispatchEvent(const Event& event);
+  virtual int WindowOnFieldEvent() { return SeverityNone; }
+  // A chosen tab resets the window.
+  virtual int WindowOnNewSelection();
+  virtual int WindowOnNotify() { return SeverityNone; }
+  // A beep; the control is redrawn from its variable and keeps the focus.
+  virtual int WindowOnRejected();
+  virtual int WindowOnSelected() { return SeverityNone; }
+  virtual int WindowOnWindowEvent();
+  virtual void WindowUpdate();
+  // The form's completion: every control is accepted in turn, then EVENT:Completed.
+  virtual void WindowPostCompletion();
+
+  void WindowAddButtonAction(int control, std::uint8_t response);
+  void WindowAddItem(WindowComponent& component);
+  // The event being dispatched.
+  const Event& CurrentEvent() const { return event_; }
+
+  // --- Steps every procedure's Init and Shutdown share, in their order ---
+  // Steps 1-6: tracks `procedure` with the error reporter, takes the request,
+  // runs WindowInit (its result is returned when not SeverityNone), sets
+  // FIRSTFIELD, VCRREQUEST and ERRORS, attaches the tool bar, clears the
+  // thread's PendingRequest and LastResponse.
+  int InitBegin(std::string_view procedure, int firstField);
+  // Step 7 for a window's close button: ResponseCancelled for a select
+  // request, else ResponseCompleted.
+  void AddCloseButton(int control);
+  // Steps 10-13: opens the window, sets the default icon (and the window's
+  // when it names none), creates the resizer when `resizable`, restores the
+  // geometry saved under the procedure name and lays the controls out for it.
+  void InitOpen(bool withResizer);
+  // Shutdown steps 1 and 3: the base shut-down (its result returned when not
+  // SeverityNone), then the window's geometry saved when it was opened.
+  int ShutdownBegin();
+  // Shutdown step 5: stops tracking the procedure name.
+  void ShutdownEnd();
+  const std::string& ProcedureName() const { return procedure_; }
+
+ protected:
+  Window& window() { return *MYWINDOW; }
+
+ private:
+  void RestoreGeometry();
+  void SaveGeometry();
+
+  Event event_;
+  std::string procedure_;
+  bool inited_ = false;
+  ToolbarController toolbar_;
+  WindowResizer resizer_;
+};
+
+}  // namespace quillora

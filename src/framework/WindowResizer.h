@@ -1,0 +1,56 @@
+#pragma once
+// Lays a window's controls out when the window's size changes (strategy 2):
+// buttons, radios and checks keep their distance to the nearer side of their
+// container; entries, combos, spins and strings move proportionally across,
+// keep their top and scale their width; lists, sheets, panels, images,
+// options, groups and regions keep their top-left and their right and bottom
+// margins; every other kind moves and scales proportionally. At the size the
+// window opened with every control is back exactly where it was. Belongs to
+// the window's thread.
+
+#include <vector>
+
+#include "platform/display/WindowView.h"
+
+namespace quillora {
+
+class Window;
+
+class WindowResizer {
+ public:
+  // Records the window's present size and every control's rectangle. With
+  // `minimumSize` the window cannot be made smaller than that size; with
+  // `maximumSize` not larger.
+  void Init(Window& window, bool minimumSize, bool maximumSize);
+  // Lays the controls out for the window's present size; does nothing when
+  // that size is the size of the last layout. Requires: Init ran.
+  void Layout();
+  // Forgets the window (the window's shut-down).
+  void Kill();
+  bool Active() const { return window_ != nullptr; }
+
+  // The container rule: for a control on a tab, the sheet holding the tab;
+  // otherwise the smallest larger control whose rectangle holds the control's
+  // top-left corner; 0 = the window.
+  int ContainerOf(int control) const;
+
+ private:
+  struct Original {
+    int number;
+    ControlKind kind;
+    DialogRect rect;
+    int container;
+    int depth;
+  };
+  const Original* Find(int number) const;
+  DialogRect NewRect(const Original& o, const std::vector<DialogRect>& placed) const;
+
+  Window* window_ = nullptr;
+  int width_ = 0;   // the size at Init
+  int height_ = 0;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
+  std::vector<Original> controls_;  // containers before their contents
+};
+
+}  // namespace quillora
