@@ -9,14 +9,14 @@ Result<Expression> Expression::Parse(std::string_view text, const NameScope& sco
   Expression e;
   e.text_ = std::string(text);
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return e;
-  auto root = Parser::Parse(text, scope);
+  auto root = expr_internal::Parser::Parse(text, scope);
   if (!root.ok()) return root.status();
   e.root_ = std::move(root.value());
   return e;
 }
 
-Value Expression::Evaluate() const { return root_ ? Evaluator::Evaluate(*root_) : Value::Truth(true); }
+ExprValue Expression::Evaluate() const { return root_ ? expr_internal::Evaluator::Evaluate(*root_) : ExprValue::Truth(true); }
 
-bool Expression::Passes() const { return !root_ || Evaluator::Evaluate(*root_).IsTrue(); }
+bool Expression::Passes() const { return !root_ || expr_internal::Evaluator::Evaluate(*root_).IsTrue(); }
 
 }  // namespace quillora

@@ -34,8 +34,8 @@
 #include "platform/base/Status.h"
 #include "platform/expr/ExprErrors.h"
 #include "platform/expr/NameScope.h"
-#include "platform/expr/Node.h"
-#include "platform/expr/Value.h"
+#include "platform/expr/ExprNode.h"
+#include "platform/expr/ExprValue.h"
 
 namespace quillora {
 
@@ -53,16 +53,16 @@ class Expression {
   bool empty() const { return root_ == nullptr; }
   const std::string& text() const { return text_; }
   // The tree, for callers that look into the conditions; null when empty().
-  const Node* root() const { return root_.get(); }
+  const ExprNode* root() const { return root_.get(); }
 
   // The value for the fields as they are now; the number 1 when empty().
-  Value Evaluate() const;
+  ExprValue Evaluate() const;
   // Whether the current record passes: empty(), or Evaluate() is true.
   bool Passes() const;
 
  private:
   std::string text_;
-  std::shared_ptr<const Node> root_;
+  std::shared_ptr<const ExprNode> root_;
 };
 
 }  // namespace quillora

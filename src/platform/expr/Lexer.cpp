@@ -2,7 +2,7 @@
 
 #include "platform/expr/ExprErrors.h"
 
-namespace quillora {
+namespace quillora::expr_internal {
 
 namespace {
 
@@ -99,4 +99,4 @@ Result<std::vector<Token>> Lexer::Split(std::string_view s) {
   }
 }
 
-}  // namespace quillora
+}  // namespace quillora::expr_internal

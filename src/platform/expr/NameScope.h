@@ -7,20 +7,20 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/expr/Value.h"
+#include "platform/expr/ExprValue.h"
 
 namespace quillora {
 
-enum class FieldKind { Text, Number, Date };
+enum class ExprFieldKind { Text, Number, Date };
 
 class FieldAccessor {
  public:
   virtual ~FieldAccessor() = default;
-  virtual FieldKind kind() const = 0;
+  virtual ExprFieldKind kind() const = 0;
   // The field's current value: a text (blank-padded as stored), a number, or a
   // date as its day number (0 = no date). Called on the thread that owns the
   // record buffer.
-  virtual Value Read() const = 0;
+  virtual ExprValue Read() const = 0;
 };
 
 class NameScope {

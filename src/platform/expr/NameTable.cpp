@@ -8,18 +8,18 @@ namespace {
 
 class FunctionField : public FieldAccessor {
  public:
-  FunctionField(FieldKind kind, std::function<Value()> read) : kind_(kind), read_(std::move(read)) {}
-  FieldKind kind() const override { return kind_; }
-  Value Read() const override { return read_(); }
+  FunctionField(ExprFieldKind kind, std::function<ExprValue()> read) : kind_(kind), read_(std::move(read)) {}
+  ExprFieldKind kind() const override { return kind_; }
+  ExprValue Read() const override { return read_(); }
 
  private:
-  FieldKind kind_;
-  std::function<Value()> read_;
+  ExprFieldKind kind_;
+  std::function<ExprValue()> read_;
 };
 
 }  // namespace
 
-void NameTable::Add(std::string_view name, FieldKind kind, std::function<Value()> read) {
+void NameTable::Add(std::string_view name, ExprFieldKind kind, std::function<ExprValue()> read) {
   fields_[UpperAscii(name)] = std::make_shared<FunctionField>(kind, std::move(read));
 }
 

@@ -15,7 +15,7 @@ namespace quillora {
 class NameTable : public NameScope {
  public:
   // Adds (or replaces) `name`, of `kind`, whose value `read` gives.
-  void Add(std::string_view name, FieldKind kind, std::function<Value()> read);
+  void Add(std::string_view name, ExprFieldKind kind, std::function<ExprValue()> read);
 
   std::shared_ptr<const FieldAccessor> Find(std::string_view name) const override;
 

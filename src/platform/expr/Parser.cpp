@@ -5,23 +5,23 @@
 #include "platform/base/Text.h"
 #include "platform/expr/ExprErrors.h"
 
-namespace quillora {
+namespace quillora::expr_internal {
 
 namespace {
 
 struct FunctionInfo {
   const char* name;
-  Function function;
+  ExprFunction function;
   std::size_t arguments;
 };
 
 constexpr FunctionInfo kFunctions[] = {
-    {"TODAY", Function::Today, 0},    {"UPPER", Function::Upper, 1}, {"INSTRING", Function::InString, 4},
-    {"SUB", Function::Sub, 3},        {"LEFT", Function::Left, 1},   {"FORMAT", Function::Format, 2},
+    {"TODAY", ExprFunction::Today, 0},    {"UPPER", ExprFunction::Upper, 1}, {"INSTRING", ExprFunction::InString, 4},
+    {"SUB", ExprFunction::Sub, 3},        {"LEFT", ExprFunction::Left, 1},   {"FORMAT", ExprFunction::Format, 2},
 };
 
-std::unique_ptr<Node> MakeNode(NodeKind kind, std::size_t position) {
-  auto n = std::make_unique<Node>();
+std::unique_ptr<ExprNode> MakeNode(ExprNodeKind kind, std::size_t position) {
+  auto n = std::make_unique<ExprNode>();
   n->kind = kind;
   n->position = position;
   return n;
@@ -31,11 +31,11 @@ std::string At(std::size_t position) { return " at position " + std::to_string(p
 
 }  // namespace
 
-Result<std::unique_ptr<Node>> Parser::Parse(std::string_view text, const NameScope& scope) {
+Result<std::unique_ptr<ExprNode>> Parser::Parse(std::string_view text, const NameScope& scope) {
   auto tokens = Lexer::Split(text);
   if (!tokens.ok()) return tokens.status();
   Parser p(std::move(tokens.value()), scope);
-  auto root = p.ParseChain(NodeKind::Or, "OR");
+  auto root = p.ParseChain(ExprNodeKind::Or, "OR");
   if (!root.ok()) return root.status();
   if (p.Peek().kind != Token::Kind::End)
     return Status::Error(kExprSyntax, "unexpected " + Describe(p.Peek()) + At(p.Peek().position) +
@@ -62,8 +62,8 @@ Status Parser::Enter() {
   return Status::Ok();
 }
 
-Parser::NodeResult Parser::ParseChain(NodeKind kind, const char* keyword) {
-  auto operand = [&]() { return kind == NodeKind::Or ? ParseChain(NodeKind::And, "AND") : ParseNot(); };
+Parser::NodeResult Parser::ParseChain(ExprNodeKind kind, const char* keyword) {
+  auto operand = [&]() { return kind == ExprNodeKind::Or ? ParseChain(ExprNodeKind::And, "AND") : ParseNot(); };
   std::size_t position = Peek().position;
   auto first = operand();
   if (!first.ok() || !IsKeyword(Peek(), keyword)) return first;
@@ -80,7 +80,7 @@ Parser::NodeResult Parser::ParseChain(NodeKind kind, const char* keyword) {
 
 Parser::NodeResult Parser::ParseNot() {
   if (!IsKeyword(Peek(), "NOT")) return ParseComparison();
-  auto n = MakeNode(NodeKind::Not, Take().position);
+  auto n = MakeNode(ExprNodeKind::Not, Take().position);
   if (Status s = Enter(); !s.ok()) return s;
   auto operand = ParseNot();
   Leave();
@@ -92,12 +92,12 @@ Parser::NodeResult Parser::ParseNot() {
 Parser::NodeResult Parser::ParseComparison() {
   auto left = ParseSum();
   if (!left.ok()) return left;
-  static const std::pair<const char*, CompareOp> kOps[] = {
-      {"=", CompareOp::Equal},     {"<>", CompareOp::NotEqual},  {"<", CompareOp::Less},
-      {">", CompareOp::Greater},   {"<=", CompareOp::LessEqual}, {">=", CompareOp::GreaterEqual}};
+  static const std::pair<const char*, ExprCompare> kOps[] = {
+      {"=", ExprCompare::Equal},     {"<>", ExprCompare::NotEqual},  {"<", ExprCompare::Less},
+      {">", ExprCompare::Greater},   {"<=", ExprCompare::LessEqual}, {">=", ExprCompare::GreaterEqual}};
   for (const auto& [text, op] : kOps) {
     if (!IsOperator(Peek(), text)) continue;
-    auto n = MakeNode(NodeKind::Compare, Take().position);
+    auto n = MakeNode(ExprNodeKind::Compare, Take().position);
     n->compare = op;
     auto right = ParseSum();
     if (!right.ok()) return right;
@@ -112,7 +112,7 @@ Parser::NodeResult Parser::ParseSum() {
   std::size_t position = Peek().position;
   auto first = ParseUnary();
   if (!first.ok() || !(IsOperator(Peek(), "+") || IsOperator(Peek(), "-"))) return first;
-  auto sum = MakeNode(NodeKind::Sum, position);
+  auto sum = MakeNode(ExprNodeKind::Sum, position);
   sum->children.push_back(std::move(first.value()));
   while (IsOperator(Peek(), "+") || IsOperator(Peek(), "-")) {
     sum->signs.push_back(Take().text[0]);
@@ -130,7 +130,7 @@ Parser::NodeResult Parser::ParseUnary() {
   auto operand = ParseUnary();
   Leave();
   if (!operand.ok() || sign.text == "+") return operand;
-  auto n = MakeNode(NodeKind::Negate, sign.position);
+  auto n = MakeNode(ExprNodeKind::Negate, sign.position);
   n->children.push_back(std::move(operand.value()));
   return n;
 }
@@ -139,19 +139,19 @@ Parser::NodeResult Parser::ParsePrimary() {
   const Token& t = Peek();
   switch (t.kind) {
     case Token::Kind::Number: {
-      auto n = MakeNode(NodeKind::Literal, Take().position);
-      n->literal = Value::Number(std::strtod(t.text.c_str(), nullptr));
+      auto n = MakeNode(ExprNodeKind::Literal, Take().position);
+      n->literal = ExprValue::Number(std::strtod(t.text.c_str(), nullptr));
       return n;
     }
     case Token::Kind::Text: {
-      auto n = MakeNode(NodeKind::Literal, Take().position);
-      n->literal = Value::Text(t.text);
+      auto n = MakeNode(ExprNodeKind::Literal, Take().position);
+      n->literal = ExprValue::Text(t.text);
       return n;
     }
     case Token::Kind::LeftParen: {
       Take();
       if (Status s = Enter(); !s.ok()) return s;
-      auto inner = ParseChain(NodeKind::Or, "OR");
+      auto inner = ParseChain(ExprNodeKind::Or, "OR");
       Leave();
       if (!inner.ok()) return inner;
       if (Peek().kind != Token::Kind::RightParen) return Expected("')'");
@@ -166,7 +166,7 @@ Parser::NodeResult Parser::ParsePrimary() {
       std::string upper = UpperAscii(name.text);
       auto field = scope_.Find(upper);
       if (!field) return Status::Error(kExprUnknownName, "unknown name '" + name.text + "'" + At(name.position));
-      auto n = MakeNode(NodeKind::Field, name.position);
+      auto n = MakeNode(ExprNodeKind::Field, name.position);
       n->name = upper;
       n->field = std::move(field);
       return n;
@@ -183,21 +183,21 @@ Parser::NodeResult Parser::ParseCall(const Token& nameToken) {
   for (const FunctionInfo& f : kFunctions)
     if (EqualNoCase(nameToken.text, f.name)) info = &f;
   if (!info) return Status::Error(kExprSyntax, "unknown function '" + nameToken.text + "'" + At(nameToken.position));
-  auto call = MakeNode(NodeKind::Call, nameToken.position);
+  auto call = MakeNode(ExprNodeKind::Call, nameToken.position);
   call->function = info->function;
   Take();  // '('
   if (Status s = Enter(); !s.ok()) return s;
   if (Peek().kind != Token::Kind::RightParen) {
     for (;;) {
-      if (info->function == Function::Format && call->children.size() == 1) {
+      if (info->function == ExprFunction::Format && call->children.size() == 1) {
         if (Peek().kind != Token::Kind::Picture) return Expected("a picture such as @d17");
         auto picture = Picture::Parse(Peek().text);
         if (!picture.ok()) return Status::Error(kExprSyntax, picture.status().text() + At(Peek().position));
         call->picture = picture.value();
-        call->children.push_back(MakeNode(NodeKind::Literal, Take().position));
-        call->children.back()->literal = Value::Text(call->picture->text());
+        call->children.push_back(MakeNode(ExprNodeKind::Literal, Take().position));
+        call->children.back()->literal = ExprValue::Text(call->picture->text());
       } else {
-        auto arg = ParseChain(NodeKind::Or, "OR");
+        auto arg = ParseChain(ExprNodeKind::Or, "OR");
         if (!arg.ok()) return arg;
         call->children.push_back(std::move(arg.value()));
       }
@@ -215,4 +215,4 @@ Parser::NodeResult Parser::ParseCall(const Token& nameToken) {
   return call;
 }
 
-}  // namespace quillora
+}  // namespace quillora::expr_internal

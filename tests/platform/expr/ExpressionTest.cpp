@@ -35,12 +35,12 @@ class ExpressionTest : public ::testing::Test {
   ExpressionTest() {
     InstallClock(&clock_);
     InstallDateLocale(&locale_);
-    auto text = [](const char* data, std::size_t n) { return Value::Text(std::string(data, n)); };
-    scope_.Add("sno:TOPIC", FieldKind::Text, [this, text] { return text(buffer_.topic, 60); });
-    scope_.Add("SNO:REMINDER", FieldKind::Text, [this, text] { return text(buffer_.reminder, 1); });
-    scope_.Add("SNO:DONE", FieldKind::Text, [this, text] { return text(buffer_.done, 1); });
-    scope_.Add("SNO:NOTEDATE", FieldKind::Date, [this] { return Value::Number(buffer_.noteDate); });
-    scope_.Add("SNO:REMINDERDATE", FieldKind::Date, [this] { return Value::Number(buffer_.reminderDate); });
+    auto text = [](const char* data, std::size_t n) { return ExprValue::Text(std::string(data, n)); };
+    scope_.Add("sno:TOPIC", ExprFieldKind::Text, [this, text] { return text(buffer_.topic, 60); });
+    scope_.Add("SNO:REMINDER", ExprFieldKind::Text, [this, text] { return text(buffer_.reminder, 1); });
+    scope_.Add("SNO:DONE", ExprFieldKind::Text, [this, text] { return text(buffer_.done, 1); });
+    scope_.Add("SNO:NOTEDATE", ExprFieldKind::Date, [this] { return ExprValue::Number(buffer_.noteDate); });
+    scope_.Add("SNO:REMINDERDATE", ExprFieldKind::Date, [this] { return ExprValue::Number(buffer_.reminderDate); });
   }
   ~ExpressionTest() override {
     InstallClock(nullptr);
@@ -74,7 +74,7 @@ class ExpressionTest : public ::testing::Test {
     return out;
   }
 
-  Value Eval(const std::string& text) { return Parse(text).Evaluate(); }
+  ExprValue Eval(const std::string& text) { return Parse(text).Evaluate(); }
 
   DayNumber today_ = DayFromDate(2026, 6, 15);
   FixedClock clock_{today_};
@@ -161,57 +161,57 @@ TEST_F(ExpressionTest, FieldsAreReadAtEachEvaluation) {
 
 struct ValueCase {
   const char* text;
-  Value expected;
+  ExprValue expected;
 };
 
 TEST_F(ExpressionTest, OperatorsAndFunctionsGiveTheirValues) {
   const ValueCase cases[] = {
-      {"INSTRING('b','abcb',1,1)", Value::Number(2)},
-      {"INSTRING('b','abcb',1,3)", Value::Number(4)},
-      {"INSTRING('b','abcb',2,1)", Value::Number(0)},
-      {"INSTRING('','abc',1,1)", Value::Number(0)},
-      {"INSTRING('c','abc',0,-5)", Value::Number(3)},
-      {"INSTRING('abcd','abc',1,1)", Value::Number(0)},
-      {"SUB('abcdef',2,3)", Value::Text("bcd")},
-      {"SUB('abc',2,10)", Value::Text("bc")},
-      {"SUB('abc',5,1)", Value::Text("")},
-      {"SUB('abc',0,2)", Value::Text("a")},
-      {"SUB(82000,1,2)", Value::Text("82")},
-      {"LEFT('   ab ')", Value::Text("ab ")},
-      {"LEFT('   ')", Value::Text("")},
-      {"UPPER('abc d1')", Value::Text("ABC D1")},
-      {"UPPER(5)", Value::Number(5)},
-      {"TODAY()", Value::Number(DayFromDate(2026, 6, 15))},
-      {"today() + 3", Value::Number(DayFromDate(2026, 6, 18))},
-      {"TODAY()-1-1", Value::Number(DayFromDate(2026, 6, 13))},
-      {"FORMAT(TODAY(),@d4)", Value::Text("June 15, 2026")},
-      {"FORMAT(today(),@D1B)", Value::Text("06/15/26")},
-      {"FORMAT(0,@D1B)", Value::Text("")},
-      {"FORMAT(7,@pPage <<<#p)", Value::Text("Page 7")},
-      {"FORMAT('  Call  ',@s4)", Value::Text("  Ca")},
-      {"'it''s'", Value::Text("it's")},
-      {"'abc' < 'abd'", Value::Number(1)},
-      {"'B' < 'a'", Value::Number(1)},
-      {"'10' = 10", Value::Number(1)},
-      {"'abc' = 0", Value::Number(1)},
-      {"'' = 0", Value::Number(1)},
-      {"'' = ' '", Value::Number(1)},
-      {"3 - 1 - 1", Value::Number(1)},
-      {"-(2) + 5", Value::Number(3)},
-      {"- -2", Value::Number(2)},
-      {"1.5 + .5", Value::Number(2)},
-      {"not 0", Value::Number(1)},
-      {"NOT 'x'", Value::Number(0)},
-      {"Not ' '", Value::Number(1)},
-      {"1 and 0 or 1", Value::Number(1)},
-      {"1 or 0 and 0", Value::Number(1)},
-      {"not 1 = 2", Value::Number(1)},
-      {"(1 or 0) and 0", Value::Number(0)},
-      {"2 >= 2 AND 2 <= 2 AND 1 < 2 AND 2 > 1 AND 1 <> 2", Value::Number(1)},
+      {"INSTRING('b','abcb',1,1)", ExprValue::Number(2)},
+      {"INSTRING('b','abcb',1,3)", ExprValue::Number(4)},
+      {"INSTRING('b','abcb',2,1)", ExprValue::Number(0)},
+      {"INSTRING('','abc',1,1)", ExprValue::Number(0)},
+      {"INSTRING('c','abc',0,-5)", ExprValue::Number(3)},
+      {"INSTRING('abcd','abc',1,1)", ExprValue::Number(0)},
+      {"SUB('abcdef',2,3)", ExprValue::Text("bcd")},
+      {"SUB('abc',2,10)", ExprValue::Text("bc")},
+      {"SUB('abc',5,1)", ExprValue::Text("")},
+      {"SUB('abc',0,2)", ExprValue::Text("a")},
+      {"SUB(82000,1,2)", ExprValue::Text("82")},
+      {"LEFT('   ab ')", ExprValue::Text("ab ")},
+      {"LEFT('   ')", ExprValue::Text("")},
+      {"UPPER('abc d1')", ExprValue::Text("ABC D1")},
+      {"UPPER(5)", ExprValue::Number(5)},
+      {"TODAY()", ExprValue::Number(DayFromDate(2026, 6, 15))},
+      {"today() + 3", ExprValue::Number(DayFromDate(2026, 6, 18))},
+      {"TODAY()-1-1", ExprValue::Number(DayFromDate(2026, 6, 13))},
+      {"FORMAT(TODAY(),@d4)", ExprValue::Text("June 15, 2026")},
+      {"FORMAT(today(),@D1B)", ExprValue::Text("06/15/26")},
+      {"FORMAT(0,@D1B)", ExprValue::Text("")},
+      {"FORMAT(7,@pPage <<<#p)", ExprValue::Text("Page 7")},
+      {"FORMAT('  Call  ',@s4)", ExprValue::Text("  Ca")},
+      {"'it''s'", ExprValue::Text("it's")},
+      {"'abc' < 'abd'", ExprValue::Number(1)},
+      {"'B' < 'a'", ExprValue::Number(1)},
+      {"'10' = 10", ExprValue::Number(1)},
+      {"'abc' = 0", ExprValue::Number(1)},
+      {"'' = 0", ExprValue::Number(1)},
+      {"'' = ' '", ExprValue::Number(1)},
+      {"3 - 1 - 1", ExprValue::Number(1)},
+      {"-(2) + 5", ExprValue::Number(3)},
+      {"- -2", ExprValue::Number(2)},
+      {"1.5 + .5", ExprValue::Number(2)},
+      {"not 0", ExprValue::Number(1)},
+      {"NOT 'x'", ExprValue::Number(0)},
+      {"Not ' '", ExprValue::Number(1)},
+      {"1 and 0 or 1", ExprValue::Number(1)},
+      {"1 or 0 and 0", ExprValue::Number(1)},
+      {"not 1 = 2", ExprValue::Number(1)},
+      {"(1 or 0) and 0", ExprValue::Number(0)},
+      {"2 >= 2 AND 2 <= 2 AND 1 < 2 AND 2 > 1 AND 1 <> 2", ExprValue::Number(1)},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.text);
-    Value v = Eval(c.text);
+    ExprValue v = Eval(c.text);
     ASSERT_EQ(v.isText(), c.expected.isText());
     if (v.isText()) {
       EXPECT_EQ(v.text(), c.expected.text());
@@ -322,17 +322,17 @@ TEST_F(ExpressionTest, ABlankTextIsNoFilter) {
 // database conditions.
 TEST_F(ExpressionTest, TheTreeShowsConditionsAndNames) {
   Expression e = Parse("sno:done='N' and sno:reminderdate > ''");
-  const Node* root = e.root();
+  const ExprNode* root = e.root();
   ASSERT_NE(root, nullptr);
-  ASSERT_EQ(root->kind, NodeKind::And);
+  ASSERT_EQ(root->kind, ExprNodeKind::And);
   ASSERT_EQ(root->children.size(), 2u);
-  const Node& second = *root->children[1];
-  EXPECT_EQ(second.kind, NodeKind::Compare);
-  EXPECT_EQ(second.compare, CompareOp::Greater);
-  EXPECT_EQ(second.children[0]->kind, NodeKind::Field);
+  const ExprNode& second = *root->children[1];
+  EXPECT_EQ(second.kind, ExprNodeKind::Compare);
+  EXPECT_EQ(second.compare, ExprCompare::Greater);
+  EXPECT_EQ(second.children[0]->kind, ExprNodeKind::Field);
   EXPECT_EQ(second.children[0]->name, "SNO:REMINDERDATE");
-  EXPECT_EQ(second.children[0]->field->kind(), FieldKind::Date);
-  EXPECT_EQ(second.children[1]->kind, NodeKind::Literal);
+  EXPECT_EQ(second.children[0]->field->kind(), ExprFieldKind::Date);
+  EXPECT_EQ(second.children[1]->kind, ExprNodeKind::Literal);
   EXPECT_EQ(second.children[1]->literal.text(), "");
 }
 

@@ -3,17 +3,17 @@
 // Never fails: every operation is defined for every value (see Expression.h).
 // Runs on the thread that owns the fields the tree's names read.
 
-#include "platform/expr/Node.h"
-#include "platform/expr/Value.h"
+#include "platform/expr/ExprNode.h"
+#include "platform/expr/ExprValue.h"
 
-namespace quillora {
+namespace quillora::expr_internal {
 
 class Evaluator {
  public:
-  static Value Evaluate(const Node& node);
+  static ExprValue Evaluate(const ExprNode& node);
 
  private:
-  static Value Call(const Node& node);
+  static ExprValue Call(const ExprNode& node);
 };
 
-}  // namespace quillora
+}  // namespace quillora::expr_internal

@@ -7,7 +7,7 @@
 
 #include "platform/base/Status.h"
 
-namespace quillora {
+namespace quillora::expr_internal {
 
 struct Token {
   enum class Kind { Name, Number, Text, Picture, LeftParen, RightParen, Comma, Operator, End };
@@ -27,4 +27,4 @@ class Lexer {
   static Result<std::vector<Token>> Split(std::string_view text);
 };
 
-}  // namespace quillora
+}  // namespace quillora::expr_internal

@@ -19,21 +19,21 @@
 #include "platform/base/Status.h"
 #include "platform/expr/internal/Lexer.h"
 #include "platform/expr/NameScope.h"
-#include "platform/expr/Node.h"
+#include "platform/expr/ExprNode.h"
 
-namespace quillora {
+namespace quillora::expr_internal {
 
 class Parser {
  public:
   // The tree of `text` (which holds at least one token), or kExprSyntax /
   // kExprUnknownName with the position and what was expected.
-  static Result<std::unique_ptr<Node>> Parse(std::string_view text, const NameScope& scope);
+  static Result<std::unique_ptr<ExprNode>> Parse(std::string_view text, const NameScope& scope);
 
  private:
   Parser(std::vector<Token> tokens, const NameScope& scope) : tokens_(std::move(tokens)), scope_(scope) {}
 
-  using NodeResult = Result<std::unique_ptr<Node>>;
-  NodeResult ParseChain(NodeKind kind, const char* keyword);  // or / and
+  using NodeResult = Result<std::unique_ptr<ExprNode>>;
+  NodeResult ParseChain(ExprNodeKind kind, const char* keyword);  // or / and
   NodeResult ParseNot();
   NodeResult ParseComparison();
   NodeResult ParseSum();
@@ -55,4 +55,4 @@ class Parser {
   int depth_ = 0;
 };
 
-}  // namespace quillora
+}  // namespace quillora::expr_internal

@@ -6,12 +6,12 @@
 
 namespace quillora {
 
-class Value {
+class ExprValue {
  public:
-  Value() = default;  // the number 0
-  static Value Text(std::string text);
-  static Value Number(double number);
-  static Value Truth(bool b) { return Number(b ? 1 : 0); }
+  ExprValue() = default;  // the number 0
+  static ExprValue Text(std::string text);
+  static ExprValue Number(double number);
+  static ExprValue Truth(bool b) { return Number(b ? 1 : 0); }
 
   bool isText() const { return isText_; }
   const std::string& text() const { return text_; }  // Requires: isText()
@@ -34,6 +34,6 @@ class Value {
 // letter case, without regard to trailing blanks. When either is a number both
 // compare as numbers (a text by its AsNumber), so a date compared with ''
 // compares its day number with 0.
-int CompareValues(const Value& a, const Value& b);
+int CompareValues(const ExprValue& a, const ExprValue& b);
 
 }  // namespace quillora

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/expr/NameScope.h"
-#include "platform/expr/Value.h"
+#include "platform/expr/ExprValue.h"
 #include "platform/picture/Picture.h"
 
 namespace quillora {
 
-enum class NodeKind {
+enum class ExprNodeKind {
   Literal,  // literal: a text or a number as written
   Field,    // name (upper case) and field: a name of the scope
   Not,      // NOT children[0]
@@ -29,9 +29,9 @@ enum class NodeKind {
   Call,     // function(children...)
 };
 
-enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+enum class ExprCompare { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
-enum class Function {
+enum class ExprFunction {
   Today,     // TODAY(): today's day number
   Upper,     // UPPER(x): a text in capitals (ASCII letters); a number unchanged
   InString,  // INSTRING(sub, text, step, start): first position of sub, or 0
@@ -40,17 +40,17 @@ enum class Function {
   Format,    // FORMAT(x, @picture): x shown through picture
 };
 
-struct Node {
-  NodeKind kind = NodeKind::Literal;
+struct ExprNode {
+  ExprNodeKind kind = ExprNodeKind::Literal;
   std::size_t position = 0;  // 1-based, in the source text
-  Value literal;
+  ExprValue literal;
   std::string name;
   std::shared_ptr<const FieldAccessor> field;
-  CompareOp compare = CompareOp::Equal;
+  ExprCompare compare = ExprCompare::Equal;
   std::vector<char> signs;  // '+' or '-', one fewer than children
-  Function function = Function::Today;
+  ExprFunction function = ExprFunction::Today;
   std::optional<Picture> picture;  // FORMAT's picture
-  std::vector<std::unique_ptr<Node>> children;
+  std::vector<std::unique_ptr<ExprNode>> children;
 };
 
 }  // namespace quillora
