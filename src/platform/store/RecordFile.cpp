@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/base/Text.h"
@@ -90,10 +92,19 @@ void FileState::LoadRow(const StoredRow& row) {
     char* at = buffer + f.offset;
     const ColumnValue& v = row.values[i];
     if (f.kind == FieldKind::kDate) {
-      int y = 0, m = 0, d = 0;
       std::memset(at, 0, 4);
-      if (v && std::sscanf(v->c_str(), "%d-%d-%d", &y, &m, &d) == 3 && y > 0 && y <= 9999 && m >= 0 &&
-          m <= 255 && d >= 0 && d <= 255) {
+      const auto digits = [&](std::size_t from, std::size_t n) {
+        int value = 0;
+        for (std::size_t k = from; k < from + n; ++k) {
+          const char c = (*v)[k];
+          if (c < '0' || c > '9') return -1;
+          value = value * 10 + (c - '0');
+        }
+        return value;
+      };
+      const bool iso = v && v->size() == 10 && (*v)[4] == '-' && (*v)[7] == '-';
+      const int y = iso ? digits(0, 4) : -1, m = iso ? digits(5, 2) : -1, d = iso ? digits(8, 2) : -1;
+      if (y > 0 && m >= 0 && d >= 0) {
         at[0] = static_cast<char>(d);
         at[1] = static_cast<char>(m);
         at[2] = static_cast<char>(y & 0xFF);
@@ -101,8 +112,23 @@ void FileState::LoadRow(const StoredRow& row) {
       }
       continue;
     }
+    bool ascii = true;
+    if (v) {
+      for (unsigned char c : *v) {
+        if (c >= 0x80) {
+          ascii = false;
+          break;
+        }
+      }
+    }
+    if (ascii) {  // the common case: the stored text is the record's text
+      const std::size_t n = v ? (v->size() < f.size ? v->size() : f.size) : 0;
+      if (n) std::memcpy(at, v->data(), n);
+      std::memset(at + n, ' ', f.size - n);
+      continue;
+    }
     std::string text;
-    if (v && !Utf8ToCp1252(*v, text)) {
+    if (!Utf8ToCp1252(*v, text)) {
       // Text put into the file by another tool that this code page cannot
       // hold: keep what fits, each foreign character shown as '?'.
       text.clear();
@@ -120,6 +146,21 @@ void FileState::LoadRow(const StoredRow& row) {
   }
   currentId = row.id;
   currentVersion = row.version;
+}
+
+std::shared_ptr<std::atomic<std::uint64_t>> SharedChangeCounter(const std::string& path, const std::string& table) {
+  static std::mutex mutex;  // guards counters
+  static std::map<std::string, std::weak_ptr<std::atomic<std::uint64_t>>> counters;
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  const std::string id = (ec ? path : absolute.lexically_normal().string()) + "\\!" + UpperAscii(table);
+  std::lock_guard<std::mutex> guard(mutex);
+  auto counter = counters[id].lock();
+  if (!counter) {
+    counter = std::make_shared<std::atomic<std::uint64_t>>(0);
+    counters[id] = counter;
+  }
+  return counter;
 }
 
 std::string CollateFor(const FieldDesc& field, bool caseSensitive) {
@@ -341,9 +382,10 @@ Status RecordFile::Open(int mode) {
     return st;
   }
   s.share = std::move(lock.value());
+  s.sharedChanges = store_internal::SharedChangeCounter(s.path, s.table);
   s.open = true;
   s.currentId.reset();
-  ++s.changeCount;
+  s.Changed();
   return s.Succeed();
 }
 
@@ -356,7 +398,7 @@ Status RecordFile::Close() {
   s.share.reset();
   s.open = false;
   s.currentId.reset();
-  ++s.changeCount;
+  s.Changed();
   return s.Succeed();
 }
 
@@ -409,7 +451,7 @@ Status RecordFile::Add() {
   const int rc = stmt->Step();
   stmt->Reset();
   if (rc != SQLITE_DONE) return s.FailSql();
-  ++s.changeCount;
+  s.Changed();
   s.currentId = sqlite3_last_insert_rowid(s.conn.db());
   s.currentVersion = 1;
   return s.Succeed();
@@ -433,7 +475,7 @@ Status RecordFile::Put() {
   stmt->Reset();
   if (rc != SQLITE_DONE) return s.FailSql();
   if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
-  ++s.changeCount;
+  s.Changed();
   ++s.currentVersion;
   return s.Succeed();
 }
@@ -451,7 +493,7 @@ Status RecordFile::Delete() {
   stmt->Reset();
   if (rc != SQLITE_DONE) return s.FailSql();
   if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
-  ++s.changeCount;
+  s.Changed();
   s.currentId.reset();
   return s.Succeed();
 }
@@ -535,6 +577,7 @@ Status RecordFile::Commit() {
   if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
   if (s.conn.Exec("COMMIT") != SQLITE_OK) return s.FailSql();
   s.inTransaction = false;
+  s.Changed();
   return s.Succeed();
 }
 
@@ -543,7 +586,7 @@ Status RecordFile::Rollback() {
   if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
   const int rc = s.conn.Exec("ROLLBACK");
   s.inTransaction = false;
-  ++s.changeCount;
+  s.Changed();
   // The current record's version may have moved inside the transaction:
   // take it from the file again so that a later rewrite is judged fairly.
   if (s.currentId) {
@@ -621,7 +664,7 @@ Status RecordFile::BuildKeys() {
     }
   }
   if (!wasOpen) s.conn.Close();
-  ++s.changeCount;
+  s.Changed();
   return st;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/store/RecordView.h"
 
+#include <chrono>
 #include <deque>
 
 #include "platform/base/Text.h"
@@ -52,6 +53,8 @@ struct ViewState {
   bool cacheForward = true;
   std::uint64_t cacheChangeCount = 0;
   std::int64_t cacheDataVersion = -1;
+  std::uint64_t cacheSharedCount = 0;
+  std::chrono::steady_clock::time_point lastRead;
 
   std::optional<ViewPosition> current;
 
@@ -139,13 +142,28 @@ struct ViewState {
     return v;
   }
 
-  bool Stale() { return cacheChangeCount != file->changeCount || cacheDataVersion != DataVersion(); }
+  // Changes through this process's handles are seen at once through the
+  // change counters. Asking SQLite about other processes' changes costs a read
+  // transaction, so rows read in one burst (as when filling a page) are taken
+  // as one snapshot, like the rows of one query: the data version is checked
+  // again only when the view has been idle for a moment.
+  bool Stale() {
+    if (cacheChangeCount != file->changeCount || cacheSharedCount != SharedCount()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    const bool idle = now - lastRead > std::chrono::milliseconds(2);
+    lastRead = now;
+    return idle && cacheDataVersion != DataVersion();
+  }
+
+  std::uint64_t SharedCount() const { return file->sharedChanges ? file->sharedChanges->load() : 0; }
 
   Status FetchBatch(bool forward, std::size_t n) {
     cache.clear();
     cacheForward = forward;
     cacheChangeCount = file->changeCount;
+    cacheSharedCount = SharedCount();
     cacheDataVersion = DataVersion();
+    lastRead = std::chrono::steady_clock::now();
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE ";

@@ -1,6 +1,7 @@
 #pragma once
 // What a RecordFile handle holds, shared with its views.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,6 +42,13 @@ struct FileState {
   std::optional<std::int64_t> currentId;
   std::int64_t currentVersion = 0;
   std::uint64_t changeCount = 0;  // bumped by every write of this handle
+  // Bumped by every write of any handle of this process on the same table,
+  // so that views see another thread's change without asking SQLite.
+  std::shared_ptr<std::atomic<std::uint64_t>> sharedChanges;
+  void Changed() {
+    ++changeCount;
+    if (sharedChanges) ++*sharedChanges;
+  }
 
   int errorCode = 0;
   std::string errorText;
@@ -66,6 +74,9 @@ struct FileState {
   // Writes a stored row's fields into the buffer and makes it current.
   void LoadRow(const StoredRow& row);
 };
+
+// The process-wide change counter of table `table` in file `path`.
+std::shared_ptr<std::atomic<std::uint64_t>> SharedChangeCounter(const std::string& path, const std::string& table);
 
 // Column definition pieces shared by create, check and the views.
 std::string CollateFor(const FieldDesc& field, bool caseSensitive);
