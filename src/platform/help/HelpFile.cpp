@@ -84,14 +84,14 @@ std::vector<std::string> HelpFile::List() const {
 bool HelpFile::Contains(std::string_view page) const {
   chmUnitInfo unit{};
   const std::string path = NormalPath(page);
-  return path.size() <= CHM_MAX_PATHLEN &&
+  return path.size() <= CHM_MAX_PATHLEN && path.back() != '/' &&
          chm_resolve_object(handle_.get(), path.c_str(), &unit) == CHM_RESOLVE_SUCCESS;
 }
 
 Result<std::string> HelpFile::Read(std::string_view page) const {
   const std::string path = NormalPath(page);
   chmUnitInfo unit{};
-  if (path.size() > CHM_MAX_PATHLEN ||
+  if (path.size() > CHM_MAX_PATHLEN || path.back() == '/' ||  // a folder is no page
       chm_resolve_object(handle_.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) {
     return Status::Error(HelpError::NoSuchPage,
                          "The page " + path.substr(1) + " is not in the help file " + path_ + ".");

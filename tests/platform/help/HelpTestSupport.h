@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the help tests: the compiled notes.chm of this build, the topic
+// pages the windows name, and the one QApplication of the test program.
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace quillora::testing {
+
+// The build's notes.chm: QUILLORA_BUILD_DIR (set by ctest) or the current folder.
+inline std::string BuildDir() {
+  const char* dir = std::getenv("QUILLORA_BUILD_DIR");
+  return dir ? std::string(dir) : std::string(".");
+}
+inline std::string CompiledHelpFile() { return BuildDir() + "/notes.chm"; }
+
+// Every topic page the list and form windows show.
+inline const std::vector<std::string>& WindowTopics() {
+  static const std::vector<std::string> topics = {
+      "Main.htm", "Notes Only.htm", "Current Reminders.htm", "Done Items.htm", "Everything.htm",
+      "Insert.htm", "Change.htm", "Close Program.htm", "Print One Note.htm", "Delete.htm",
+      "View Archive.htm", "UpdateSNotes.htm", "Archive.htm", "BrowseNotes.htm",
+      "Archived Records.htm", "Close Archive.htm"};
+  return topics;
+}
+
+// Created on first use on the test's main thread, kept for the whole run.
+inline QApplication& TestApplication() {
+  static int argc = 1;
+  static char name[] = "test_platform_help";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+}  // namespace quillora::testing
