@@ -1,0 +1,40 @@
+#pragma once
+// The pictures that windows name: icons, cursors and bitmaps, drawn as PNG
+// files under resources/images and embedded into the program. A name is found
+// as the window descriptions give it: "~brevin.ico", "brevin.ico", "View.ico"
+// and "notepad.bmp" all name images/<base name in lower case>.png (a leading
+// '~', which marks a picture linked into the program, and the extension are
+// dropped). Built-in button images are named with a leading '*' ("*ok") and
+// live in images/builtin/. GUI thread only.
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <map>
+#include <string>
+
+namespace quillora {
+
+class ImageStore {
+ public:
+  // The icon named `name` (both drawn sizes), or a null icon when there is no
+  // such picture. "*help" is the desktop style's question mark when the style
+  // has one, else our own.
+  QIcon Icon(const std::string& name);
+
+  // The picture at its drawn (largest) size, or a null pixmap.
+  QPixmap Picture(const std::string& name);
+
+  // The cursor named `name`: a built-in "*wait", "*arrow", "*ibeam", "*cross",
+  // "*hand", "*size" or a cursor picture ("~hand.cur"). False for an unknown name.
+  bool Cursor(const std::string& name, QCursor& cursor);
+
+  // The embedded path (below resources/) that `name` refers to, "" for none.
+  static std::string ResourcePath(const std::string& name);
+
+ private:
+  std::map<std::string, QIcon> icons_;
+};
+
+}  // namespace quillora

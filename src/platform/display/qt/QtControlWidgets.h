@@ -1,0 +1,80 @@
+#pragma once
+// Small widgets that the window's controls are made of where Qt's own do not
+// behave as the program's controls must. GUI thread only.
+
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QValidator>
+#include <QWidget>
+#include <functional>
+
+namespace quillora {
+
+// The window's client area: its background colour or wallpaper (stretched).
+class QtCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QtCanvas(QWidget* parent);
+  void SetWallpaper(const QPixmap& wallpaper);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap wallpaper_;
+};
+
+// Refuses, with the desktop's beep, any text holding a character that
+// Windows-1252 cannot hold (records store single-byte text).
+class SingleByteValidator : public QValidator {
+  Q_OBJECT
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override;
+};
+
+// True when every character of `text` has a Windows-1252 code.
+bool FitsSingleByte(const QString& text);
+
+// A multi-line entry that refuses characters Windows-1252 cannot hold and
+// text past `maxLength` (0: no limit), beeping.
+class QtTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit QtTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+  void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+  // Called when the focus leaves it.
+  std::function<void()> onLeave;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool Takes(const QString& added) const;
+  int maxLength_ = 0;
+};
+
+// An invisible area that reports mouse-button releases over it.
+class QtRegion : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QtRegion(QWidget* parent);
+  std::function<void(Qt::MouseButton)> onRelease;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A straight line from the top-left to the bottom-right corner of its rect.
+class QtLine : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QtLine(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace quillora

@@ -1,0 +1,209 @@
+#include "platform/display/qt/QtDisplay.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/display/qt/QtKeyCodes.h"
+#include "platform/display/qt/QtWindow.h"
+#include "platform/thread/ProgramRuntime.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora {
+
+namespace {
+
+// How often a program thread waiting for the GUI thread looks whether the
+// program is ending.
+constexpr auto kEndingCheck = std::chrono::milliseconds(50);
+
+template <class T>
+struct Reply {
+  std::mutex mutex;
+  std::condition_variable ready;
+  bool answered = false;  // guarded by mutex
+  T value{};              // guarded by mutex
+};
+
+}  // namespace
+
+QtDisplay::QtDisplay() {
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    if (auto* window = qobject_cast<QtWindow*>(now->window())) window->FocusArrived(now);
+  });
+}
+
+QtDisplay::~QtDisplay() {
+  if (qApp) qApp->removeEventFilter(this);
+  for (auto& [id, window] : windows_) delete window.data();
+}
+
+void QtDisplay::Queue(std::function<void()> work) {
+  if (QThread::currentThread() == thread()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+template <class T>
+T QtDisplay::Ask(std::function<void(std::function<void(T)> reply)> work, T fallback) {
+  auto reply = std::make_shared<Reply<T>>();
+  auto answer = [reply](T value) {
+    std::lock_guard<std::mutex> lock(reply->mutex);
+    if (reply->answered) return;
+    reply->value = std::move(value);
+    reply->answered = true;
+    reply->ready.notify_all();
+  };
+  if (QThread::currentThread() == thread()) {
+    // On the GUI thread itself only an answer given at once can be had.
+    work(answer);
+    std::lock_guard<std::mutex> lock(reply->mutex);
+    return reply->answered ? reply->value : fallback;
+  }
+  Queue([work = std::move(work), answer] { work(answer); });
+  std::unique_lock<std::mutex> lock(reply->mutex);
+  {
+    ThreadWaitScope waiting;
+    while (!reply->answered && !ProgramIsEnding()) reply->ready.wait_for(lock, kEndingCheck);
+  }
+  if (reply->answered) return reply->value;
+  lock.unlock();
+  LeaveIfProgramEnding();
+  return fallback;
+}
+
+QtWindow* QtDisplay::Window(int id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QtWindow* QtDisplay::TopWindowOf(int thread) const {
+  for (auto id = order_.rbegin(); id != order_.rend(); ++id)
+    if (QtWindow* window = Window(*id); window && window->Thread() == thread) return window;
+  return nullptr;
+}
+
+// ---- Message boxes ----
+
+int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
+  int thread = ThreadNumber();
+  auto box = std::make_shared<QPointer<QMessageBox>>();
+  int answer = Ask<int>(
+      [this, request, thread, box](std::function<void(int)> reply) {
+        *box = boxes_.Show(request, TopWindowOf(thread), std::move(reply));
+      },
+      0);
+  if (ProgramIsEnding()) Queue([box] { delete box->data(); });
+  return answer;
+}
+
+// ---- Windows ----
+
+void QtDisplay::OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) {
+  Queue([this, view, events = std::move(events)] { Open(view, events); });
+}
+
+void QtDisplay::Open(const WindowView& view, std::shared_ptr<EventQueue> events) {
+  if (Window(view.window.id)) return;
+  // Standing on the thread's newest window, modal to it (and so to the thread's
+  // older windows below it), leaves other threads' windows free.
+  QtWindow* below = TopWindowOf(view.window.thread);
+  auto* window = new QtWindow(view, std::move(events), images_, below);
+  if (below) window->setWindowModality(Qt::WindowModal);
+  windows_[view.window.id] = window;
+  order_.push_back(view.window.id);
+  window->Open();
+}
+
+void QtDisplay::UpdateWindow(const WindowProperties& properties) {
+  Queue([this, properties] {
+    if (QtWindow* window = Window(properties.id)) window->ApplyWindow(properties);
+  });
+}
+
+void QtDisplay::UpdateControl(int window, const ControlView& control) {
+  Queue([this, window, control] {
+    if (QtWindow* w = Window(window)) w->ApplyControl(control);
+  });
+}
+
+void QtDisplay::RemoveControl(int window, int control) {
+  Queue([this, window, control] {
+    if (QtWindow* w = Window(window)) w->RemoveControl(control);
+  });
+}
+
+void QtDisplay::SetFocus(int window, int control) {
+  Queue([this, window, control] {
+    QtWindow* w = Window(window);
+    if (w && TopWindowOf(w->Thread()) == w) w->FocusControl(control);
+  });
+}
+
+void QtDisplay::CloseWindow(int window) {
+  Queue([this, window] { Close(window); });
+}
+
+void QtDisplay::Close(int id) {
+  QtWindow* window = Window(id);
+  windows_.erase(id);
+  std::erase(order_, id);
+  if (!window) return;
+  // Windows standing on this one move down to what it stood on.
+  QWidget* below = window->parentWidget();
+  for (auto& [otherId, other] : windows_)
+    if (other && other->parentWidget() == window) {
+      bool visible = other->isVisible();
+      other->setParent(below, other->windowFlags());
+      other->setWindowModality(below ? Qt::WindowModal : Qt::NonModal);
+      if (visible) other->show();
+    }
+  window->hide();
+  window->deleteLater();
+  if (QtWindow* top = TopWindowOf(window->Thread())) top->activateWindow();
+}
+
+int QtDisplay::VisibleListRows(int window, int control) {
+  return Ask<int>(
+      [this, window, control](std::function<void(int)> reply) {
+        QtWindow* w = Window(window);
+        reply(w ? w->VisibleListRows(control) : 1);
+      },
+      1);
+}
+
+WindowGeometry QtDisplay::QueryGeometry(int window) {
+  return Ask<WindowGeometry>(
+      [this, window](std::function<void(WindowGeometry)> reply) {
+        QtWindow* w = Window(window);
+        reply(w ? w->Geometry() : WindowGeometry{});
+      },
+      WindowGeometry{});
+}
+
+void QtDisplay::Beep() {
+  Queue([] { QApplication::beep(); });
+}
+
+// ---- Keys ----
+
+bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  auto* window = qobject_cast<QtWindow*>(widget->window());
+  // The first to see a key is the focused control (or the window without one).
+  QWidget* focused = QApplication::focusWidget();
+  if (!window || (focused ? widget != focused : widget != window)) return false;
+  int code = KeyCodeOf(*static_cast<QKeyEvent*>(event));
+  return code != 0 && window->TakeAlertKey(code);
+}
+
+}  // namespace quillora

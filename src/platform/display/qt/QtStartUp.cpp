@@ -1,0 +1,33 @@
+#include "platform/display/qt/QtStartUp.h"
+
+#include <QApplication>
+
+#include "platform/display/qt/QtDesktopServices.h"
+#include "platform/display/qt/QtDisplay.h"
+#include "platform/thread/ProgramRuntime.h"
+
+namespace quillora {
+
+int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain) {
+  QApplication application(argc, argv);
+  // Windows come and go with the program's threads; only the program's end
+  // ends the event loop.
+  application.setQuitOnLastWindowClosed(false);
+  QtDisplay display;
+  QtShell shell;
+  QtClipboard clipboard;
+  InstallDisplay(&display);
+  InstallShell(&shell);
+  InstallClipboard(&clipboard);
+  auto ended = [&application](int code) {
+    QMetaObject::invokeMethod(&application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+  };
+  int code = -1;
+  if (StartProgram(std::move(programMain), ended)) code = application.exec();
+  InstallClipboard(nullptr);
+  InstallShell(nullptr);
+  InstallDisplay(nullptr);
+  return code;
+}
+
+}  // namespace quillora

@@ -1,0 +1,1017 @@
+#include "platform/display/qt/QtWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "platform/display/qt/ImageStore.h"
+#include "platform/display/qt/QtColors.h"
+#include "platform/display/qt/QtControlWidgets.h"
+#include "platform/display/qt/QtListControl.h"
+#include "platform/event/EventQueue.h"
+#include "platform/event/KeyCode.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr int kSizedDelayMs = 200;  // a resize counts as finished after this pause
+
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Multi-line texts travel with CR LF line ends, as the records hold them.
+QString FromStoredLines(const std::string& text) {
+  QString out = Q(text);
+  out.remove(QChar('\r'));
+  return out;
+}
+std::string ToStoredLines(const QString& text) {
+  QString out = text;
+  out.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return S(out);
+}
+
+std::string WithoutAmpersands(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out.push_back(c);
+  return out;
+}
+
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Button: case ControlKind::Check:
+    case ControlKind::Radio: case ControlKind::List: case ControlKind::Spin: case ControlKind::Combo:
+    case ControlKind::DropCombo: case ControlKind::DropList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsMenuKind(ControlKind kind) {
+  return kind == ControlKind::Menu || kind == ControlKind::MenuItem || kind == ControlKind::Separator;
+}
+
+// The icon size that suits a button of this size: 32, 24 or 16 pixels.
+int ButtonIconSize(QSize button, bool hasText) {
+  int room = hasText ? button.height() - 10 : std::min(button.width(), button.height()) - 8;
+  if (room >= 32) return 32;
+  if (room >= 24) return 24;
+  return 16;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(const WindowView& view, std::shared_ptr<EventQueue> events, ImageStore& images, QWidget* parent)
+    : QMainWindow(parent), view_(view), events_(std::move(events)), images_(images) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  canvas_ = new QtCanvas(this);
+  setCentralWidget(canvas_);
+  sizedTimer_.setSingleShot(true);
+  sizedTimer_.setInterval(kSizedDelayMs);
+  connect(&sizedTimer_, &QTimer::timeout, this, [this] {
+    if (!isMaximized() && !isMinimized()) SendSize(EventCode::Sized);
+  });
+  applying_ = true;
+  ApplyFont();
+  std::vector<ControlView> controls = view_.controls;
+  view_.controls.clear();
+  for (const ControlView& control : controls) ApplyControl(control);
+  // A prompt's '&' letter leads to the control after it, built after the prompt.
+  for (auto& [number, shown] : controls_)
+    if (shown.view.kind == ControlKind::Prompt) Update(shown);
+  ApplyWindow(view.window);
+  applying_ = false;
+}
+
+QtWindow::~QtWindow() = default;
+
+// ---- Dialog units ----
+
+int QtWindow::PixelsX(int dlu) const { return static_cast<int>(std::lround(dlu * unitX_ / 4.0)); }
+int QtWindow::PixelsY(int dlu) const { return static_cast<int>(std::lround(dlu * unitY_ / 8.0)); }
+int QtWindow::UnitsX(int pixels) const { return static_cast<int>(std::lround(pixels * 4.0 / unitX_)); }
+int QtWindow::UnitsY(int pixels) const { return static_cast<int>(std::lround(pixels * 8.0 / unitY_)); }
+
+QFont QtWindow::FontFor(const FontSpec& spec) const {
+  if (spec.face.empty() && spec.points == 0) return font_;
+  QFont font(font_);
+  if (!spec.face.empty()) font.setFamily(Q(DesktopFontFace(spec.face)));
+  if (spec.points > 0) font.setPointSize(spec.points);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  return font;
+}
+
+void QtWindow::ApplyFont() {
+  const FontSpec& spec = view_.window.font;
+  QFont font(QApplication::font());
+  font.setFamily(Q(DesktopFontFace(spec.face.empty() ? "MS Sans Serif" : spec.face)));
+  font.setPointSize(spec.points > 0 ? spec.points : 8);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  font_ = font;
+  setFont(font_);
+  QFontMetrics metrics(font_);
+  // The average width of the letters, rounded as the desktop's dialog units are.
+  int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  unitX_ = std::max(1, (letters / 26 + 1) / 2);
+  unitY_ = std::max(1, metrics.height());
+}
+
+QColor QtWindow::TextColorFor(const ControlView& control) const {
+  for (int color : {control.textColor, control.font.color, view_.window.textColor, view_.window.font.color})
+    if (color != kNoColor) return ColorFromBgr(color);
+  return QColor();
+}
+
+// ---- The window ----
+
+QSize QtWindow::CanvasPixels(int widthUnits, int heightUnits) const {
+  return QSize(std::max(1, PixelsX(widthUnits)), std::max(1, PixelsY(heightUnits)));
+}
+
+void QtWindow::ApplyWindow(const WindowProperties& properties) {
+  bool first = !isVisible() && windowTitle().isEmpty() && statusParts_.empty();
+  bool geometryChanged = properties.geometry != view_.window.geometry || first;
+  bool fontChanged = properties.font.face != view_.window.font.face || properties.font.points != view_.window.font.points;
+  bool wasApplying = applying_;
+  applying_ = true;
+  view_.window = properties;
+  if (fontChanged) ApplyFont();
+  setWindowTitle(Q(properties.title));
+  QIcon icon = images_.Icon(properties.icon);
+  if (!icon.isNull()) setWindowIcon(icon);
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (properties.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (properties.maximizeBox) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
+  if (windowFlags() != flags) setWindowFlags(flags);
+  QPalette palette = QApplication::palette();
+  if (properties.backColor != kNoColor) palette.setColor(QPalette::Window, ColorFromBgr(properties.backColor));
+  canvas_->setPalette(palette);
+  canvas_->SetWallpaper(properties.wallpaper.empty() ? QPixmap() : images_.Picture(properties.wallpaper));
+  QCursor cursor;
+  if (!properties.cursor.empty() && images_.Cursor(properties.cursor, cursor))
+    setCursor(cursor);
+  else
+    unsetCursor();
+  ApplyStatusBar();
+  if (geometryChanged) ApplyGeometry(first);
+  applying_ = wasApplying;
+}
+
+void QtWindow::ApplyStatusBar() {
+  const auto& widths = view_.window.statusWidths;
+  if (widths.empty()) {
+    if (statusParts_.empty()) return;
+    delete statusBar();
+    setStatusBar(nullptr);
+    statusParts_.clear();
+    return;
+  }
+  if (statusParts_.size() != widths.size()) {
+    for (QLabel* part : statusParts_) delete part;
+    statusParts_.clear();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      auto* part = new QLabel(statusBar());
+      part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      part->setIndent(3);
+      statusBar()->addWidget(part, widths[i] > 0 ? 0 : 1);
+      statusParts_.push_back(part);
+    }
+  }
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (widths[i] > 0) statusParts_[i]->setFixedWidth(PixelsX(widths[i]));
+    statusParts_[i]->setText(i < view_.window.statusTexts.size() ? Q(view_.window.statusTexts[i]) : QString());
+  }
+}
+
+void QtWindow::ApplyGeometry(bool firstTime) {
+  const WindowProperties& p = view_.window;
+  ++programGeometry_;
+  QSize canvas = CanvasPixels(p.geometry.width, p.geometry.height);
+  // With the canvas held at its size, the layout tells the window's whole size.
+  canvas_->setFixedSize(canvas);
+  layout()->invalidate();
+  layout()->activate();
+  QSize whole = layout()->minimumSize();
+  if (p.resizable) {
+    canvas_->setMinimumSize(p.minWidth > 0 ? CanvasPixels(p.minWidth, p.minHeight) : QSize(0, 0));
+    canvas_->setMaximumSize(p.maxWidth > 0 ? CanvasPixels(p.maxWidth, p.maxHeight)
+                                           : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(whole);
+  } else {
+    setFixedSize(whole);
+  }
+  if (p.centered && !userMoved_) {
+    if (QScreen* screen = QApplication::primaryScreen()) {
+      QRect area = screen->availableGeometry();
+      move(area.center() - QPoint(whole.width() / 2, whole.height() / 2));
+    }
+  } else {
+    move(PixelsX(p.geometry.x), PixelsY(p.geometry.y));
+  }
+  if (!firstTime && isVisible()) {
+    if (p.geometry.state == WindowState::Maximized && !isMaximized()) showMaximized();
+    if (p.geometry.state == WindowState::Minimized && !isMinimized()) showMinimized();
+    if (p.geometry.state == WindowState::Normal && (isMaximized() || isMinimized())) showNormal();
+  }
+  --programGeometry_;
+}
+
+void QtWindow::Open() {
+  ++programGeometry_;
+  switch (view_.window.geometry.state) {
+    case WindowState::Maximized: showMaximized(); break;
+    case WindowState::Minimized: showMinimized(); break;
+    case WindowState::Normal: show(); break;
+  }
+  --programGeometry_;
+  raise();
+  activateWindow();
+  // The first control that takes the focus has it, as in any dialog.
+  if (focus_ == 0)
+    for (const ControlView& control : view_.controls)
+      if (TakesFocus(control.kind) && Showing(control) && Enabled(control)) {
+        FocusControl(control.number);
+        break;
+      }
+}
+
+WindowGeometry QtWindow::Geometry() const {
+  WindowGeometry g;
+  g.x = UnitsX(pos().x());
+  g.y = UnitsY(pos().y());
+  g.width = UnitsX(canvas_->width());
+  g.height = UnitsY(canvas_->height());
+  g.state = isMinimized() ? WindowState::Minimized : isMaximized() ? WindowState::Maximized : WindowState::Normal;
+  return g;
+}
+
+// ---- Events to the program ----
+
+void QtWindow::Post(Event event) {
+  event.window = view_.window.id;
+  if (events_) events_->Post(std::move(event));
+}
+
+void QtWindow::PostControl(int code, int control, std::int64_t data, std::string text, int keyCode) {
+  Event event;
+  event.code = code;
+  event.control = control;
+  event.data = data;
+  event.text = std::move(text);
+  event.keyCode = keyCode;
+  Post(std::move(event));
+}
+
+void QtWindow::SendSize(int code) {
+  Event event;
+  event.code = code;
+  event.data = PackSize(UnitsX(canvas_->width()), UnitsY(canvas_->height()));
+  Post(std::move(event));
+}
+
+void QtWindow::closeEvent(QCloseEvent* event) {
+  // The window goes only when its program closes it.
+  event->ignore();
+  if (view_.window.systemMenu) PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter presses the focused button, else the window's default button.
+    if (Shown* focused = Find(ControlOf(QApplication::focusWidget()));
+        focused && focused->view.kind == ControlKind::Button) {
+      Press(*focused);
+      return;
+    }
+    for (auto& [number, shown] : controls_)
+      if (shown.view.isDefault && shown.view.kind == ControlKind::Button && Showing(shown.view) &&
+          Enabled(shown.view)) {
+        if (shown.view.standardAction.empty())
+          PostControl(EventCode::Accepted, number, 0, {}, KeyCode::Enter);
+        else
+          Press(shown);
+        return;
+      }
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void QtWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (programGeometry_ > 0 || applying_ || !isVisible() || isMaximized() || isMinimized()) return;
+  sizedTimer_.start();
+}
+
+void QtWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (programGeometry_ == 0 && !applying_ && isVisible() && event->oldPos() != event->pos()) userMoved_ = true;
+}
+
+void QtWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) {
+    PostControl(isActiveWindow() ? EventCode::GainFocus : EventCode::LoseFocus, 0);
+  } else if (event->type() == QEvent::WindowStateChange && programGeometry_ == 0 && !applying_) {
+    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    bool wasMaximized = change->oldState() & Qt::WindowMaximized;
+    int code = isMaximized() ? EventCode::Maximized
+               : (wasMaximized || change->oldState() & Qt::WindowMinimized) && !isMinimized() ? EventCode::Restored
+                                                                                               : 0;
+    // The size is known once the layout has followed the new state.
+    if (code != 0) QTimer::singleShot(0, this, [this, code] { SendSize(code); });
+    sizedTimer_.stop();
+  }
+}
+
+bool QtWindow::TakeAlertKey(int keyCode) {
+  for (int alerted : view_.window.alertKeys)
+    if (alerted == keyCode) {
+      PostControl(EventCode::AlertKey, focus_, 0, {}, keyCode);
+      return true;
+    }
+  return false;
+}
+
+void QtWindow::FocusArrived(QWidget* widget) {
+  int number = ControlOf(widget);
+  if (number == 0 || number == focus_) return;
+  focus_ = number;
+  const Shown* shown = Find(number);
+  if (!statusParts_.empty() && shown) {
+    const std::string& first = view_.window.statusTexts.empty() ? std::string() : view_.window.statusTexts[0];
+    statusParts_[0]->setText(Q(shown->view.message.empty() ? first : shown->view.message));
+  }
+  if (!applying_) PostControl(EventCode::Selected, number);
+}
+
+void QtWindow::FocusControl(int number) {
+  Shown* shown = Find(number);
+  if (!shown || !shown->widget) return;
+  focus_ = number;  // the program's own move: no EVENT:Selected back
+  QWidget* widget = shown->widget;
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) widget = combo->lineEdit();
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Controls ----
+
+QtWindow::Shown* QtWindow::Find(int number) {
+  auto it = controls_.find(number);
+  return it == controls_.end() ? nullptr : &it->second;
+}
+
+const QtWindow::Shown* QtWindow::Find(int number) const {
+  auto it = controls_.find(number);
+  return it == controls_.end() ? nullptr : &it->second;
+}
+
+QWidget* QtWindow::ControlWidget(int number) const {
+  const Shown* shown = Find(number);
+  return shown ? shown->widget.data() : nullptr;
+}
+
+int QtWindow::ControlOf(const QWidget* widget) const {
+  for (const QWidget* at = widget; at && at != this; at = at->parentWidget())
+    for (const auto& [number, shown] : controls_)
+      if (shown.widget == at && shown.view.kind != ControlKind::Tab) return number;
+  return 0;
+}
+
+int QtWindow::VisibleListRows(int number) const {
+  const Shown* shown = Find(number);
+  auto* list = shown ? qobject_cast<QtListControl*>(shown->widget.data()) : nullptr;
+  return list ? list->VisibleRows() : 1;
+}
+
+QWidget* QtWindow::Container(const ControlView& control) const {
+  if (const Shown* parent = Find(control.parent); parent && parent->view.kind == ControlKind::ToolBar && parent->widget)
+    return parent->widget;
+  return canvas_;
+}
+
+void QtWindow::ApplyControl(const ControlView& control) {
+  bool wasApplying = applying_;
+  applying_ = true;
+  if (ControlView* known = FindControl(view_, control.number))
+    *known = control;
+  else
+    view_.controls.push_back(control);
+  Shown* shown = Find(control.number);
+  if (shown && shown->view.kind != control.kind) {
+    RemoveControl(control.number);
+    view_.controls.push_back(control);
+    shown = nullptr;
+  }
+  if (!shown) {
+    shown = &controls_[control.number];
+    shown->view = control;
+    if (IsMenuKind(control.kind))
+      BuildMenu(*shown);
+    else
+      Build(*shown);
+  }
+  shown->view = control;
+  if (IsMenuKind(control.kind))
+    UpdateMenu(*shown);
+  else
+    Update(*shown);
+  Arrange();
+  applying_ = wasApplying;
+}
+
+void QtWindow::RemoveControl(int number) {
+  auto it = controls_.find(number);
+  if (it == controls_.end()) return;
+  Shown& shown = it->second;
+  if (shown.view.kind == ControlKind::Tab && shown.widget)
+    if (Shown* sheet = Find(shown.view.parent))
+      if (auto* tabs = qobject_cast<QTabWidget*>(sheet->widget.data())) tabs->removeTab(tabs->indexOf(shown.widget));
+  delete shown.widget.data();
+  delete shown.menu.data();
+  delete shown.action.data();
+  controls_.erase(it);
+  auto& controls = view_.controls;
+  for (auto c = controls.begin(); c != controls.end(); ++c)
+    if (c->number == number) {
+      controls.erase(c);
+      break;
+    }
+  if (focus_ == number) focus_ = 0;
+}
+
+bool QtWindow::Showing(const ControlView& control) const {
+  const ControlView* at = &control;
+  for (int depth = 0; at && depth < 16; ++depth) {
+    if (at->hidden) return false;
+    if (at->parent == 0) return true;
+    const ControlView* parent = FindControl(view_, at->parent);
+    if (!parent) return true;
+    if (parent->kind == ControlKind::Tab && at->kind != ControlKind::Tab) {
+      const ControlView* sheet = FindControl(view_, parent->parent);
+      if (sheet && sheet->selected != parent->number) return false;
+    }
+    at = parent;
+  }
+  return true;
+}
+
+bool QtWindow::Enabled(const ControlView& control) const {
+  const ControlView* at = &control;
+  for (int depth = 0; at && depth < 16; ++depth) {
+    if (at->disabled) return false;
+    at = at->parent == 0 ? nullptr : FindControl(view_, at->parent);
+  }
+  return true;
+}
+
+void QtWindow::Arrange() {
+  for (auto& [number, shown] : controls_) {
+    const ControlView& c = shown.view;
+    if (IsMenuKind(c.kind)) {
+      if (shown.action) {
+        shown.action->setVisible(!c.hidden);
+        shown.action->setEnabled(Enabled(c));
+      }
+      continue;
+    }
+    if (!shown.widget) continue;
+    if (c.kind == ControlKind::Tab) {
+      if (Shown* sheet = Find(c.parent))
+        if (auto* tabs = qobject_cast<QTabWidget*>(sheet->widget.data())) {
+          int index = tabs->indexOf(shown.widget);
+          tabs->setTabVisible(index, !c.hidden);
+          tabs->setTabEnabled(index, !c.disabled);
+          if (sheet->view.selected == number && tabs->currentIndex() != index) tabs->setCurrentIndex(index);
+        }
+      continue;
+    }
+    shown.widget->setVisible(Showing(c));
+    shown.widget->setEnabled(Enabled(c));
+  }
+}
+
+void QtWindow::Place(Shown& shown) {
+  const ControlView& c = shown.view;
+  QWidget* widget = shown.widget;
+  if (!widget || c.kind == ControlKind::Tab) return;
+  if (c.kind == ControlKind::ToolBar) {
+    widget->setFixedHeight(PixelsY(c.rect.height > 0 ? c.rect.height : 16));
+    return;
+  }
+  QSize natural = widget->sizeHint();
+  int width = c.rect.width == kAutoSize ? natural.width() : PixelsX(c.rect.width);
+  int height = c.rect.height == kAutoSize ? natural.height() : PixelsY(c.rect.height);
+  if (c.kind == ControlKind::Line) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+  }
+  widget->setGeometry(PixelsX(c.rect.x), PixelsY(c.rect.y), width, height);
+}
+
+void QtWindow::Accept(int number, const std::string& text) {
+  if (Shown* shown = Find(number)) shown->baseline = text;
+  if (ControlView* c = FindControl(view_, number)) c->text = text;
+  PostControl(EventCode::Accepted, number, 0, text, KeyCode::Tab);
+}
+
+void QtWindow::Press(Shown& shown) {
+  const ControlView& c = shown.view;
+  if (c.standardAction.empty()) {
+    std::int64_t data = 0;
+    if (c.kind == ControlKind::Check) data = c.checked ? 1 : 0;
+    PostControl(EventCode::Accepted, c.number, data, {}, KeyCode::MouseLeft);
+    return;
+  }
+  if (c.standardAction == "close") {
+    PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
+  } else if (c.standardAction == "copy" || c.standardAction == "cut" || c.standardAction == "paste") {
+    // On the selected text of the control that has the focus.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
+      QMetaObject::invokeMethod(focused, c.standardAction.c_str(), Qt::DirectConnection);
+  }
+}
+
+void QtWindow::TabChosen(QTabWidget* sheet, int index) {
+  if (applying_) return;
+  for (auto& [number, shown] : controls_)
+    if (shown.widget == sheet) {
+      QWidget* page = sheet->widget(index);
+      for (auto& [tabNumber, tab] : controls_)
+        if (tab.view.kind == ControlKind::Tab && tab.widget == page) {
+          shown.view.selected = tabNumber;
+          if (ControlView* c = FindControl(view_, number)) c->selected = tabNumber;
+          applying_ = true;
+          Arrange();
+          applying_ = false;
+          PostControl(EventCode::NewSelection, number, tabNumber, {}, KeyCode::MouseLeft);
+          return;
+        }
+    }
+}
+
+void QtWindow::Build(Shown& shown) {
+  const ControlView& c = shown.view;
+  const int number = c.number;
+  QWidget* parent = Container(c);
+  QWidget* widget = nullptr;
+  switch (c.kind) {
+    case ControlKind::String:
+    case ControlKind::VariableString:
+    case ControlKind::Prompt: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      widget = label;
+      break;
+    }
+    case ControlKind::Entry: {
+      auto* edit = new QLineEdit(parent);
+      edit->setValidator(new SingleByteValidator(edit));
+      connect(edit, &QLineEdit::returnPressed, this, [this, number, edit] {
+        if (Shown* s = Find(number)) s->baseline = S(edit->text());
+        PostControl(EventCode::Accepted, number, 0, S(edit->text()), KeyCode::Enter);
+      });
+      connect(edit, &QLineEdit::editingFinished, this, [this, number, edit] {
+        Shown* s = Find(number);
+        if (s && S(edit->text()) != s->baseline) Accept(number, S(edit->text()));
+      });
+      connect(edit, &QLineEdit::textEdited, this, [this, number](const QString& text) {
+        Shown* s = Find(number);
+        if (s && s->view.immediate) PostControl(EventCode::NewSelection, number, 0, S(text));
+      });
+      widget = edit;
+      break;
+    }
+    case ControlKind::Text: {
+      auto* edit = new QtTextEdit(parent);
+      edit->onLeave = [this, number, edit] {
+        Shown* s = Find(number);
+        std::string text = ToStoredLines(edit->toPlainText());
+        if (s && text != s->baseline) Accept(number, text);
+      };
+      connect(edit, &QPlainTextEdit::textChanged, this, [this, number, edit] {
+        Shown* s = Find(number);
+        if (!applying_ && s && s->view.immediate)
+          PostControl(EventCode::NewSelection, number, 0, ToStoredLines(edit->toPlainText()));
+      });
+      widget = edit;
+      break;
+    }
+    case ControlKind::Button: {
+      QAbstractButton* button;
+      if (!c.iconLeft && !c.icon.empty() && !c.text.empty()) {
+        auto* tool = new QToolButton(parent);
+        tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button = tool;
+      } else {
+        button = new QPushButton(parent);
+      }
+      connect(button, &QAbstractButton::clicked, this, [this, number] {
+        if (Shown* s = Find(number)) Press(*s);
+      });
+      widget = button;
+      break;
+    }
+    case ControlKind::Check: {
+      auto* check = new QCheckBox(parent);
+      connect(check, &QCheckBox::clicked, this, [this, number](bool checked) {
+        Shown* s = Find(number);
+        if (!s) return;
+        s->view.checked = checked;
+        if (ControlView* v = FindControl(view_, number)) v->checked = checked;
+        Press(*s);
+      });
+      widget = check;
+      break;
+    }
+    case ControlKind::Radio: {
+      auto* radio = new QRadioButton(parent);
+      radio->setAutoExclusive(false);
+      if (c.parent != 0) {
+        QButtonGroup*& group = optionGroups_[c.parent];
+        if (!group) group = new QButtonGroup(this);
+        group->addButton(radio);
+      }
+      connect(radio, &QRadioButton::clicked, this, [this, number] {
+        if (Shown* s = Find(number)) Press(*s);
+      });
+      widget = radio;
+      break;
+    }
+    case ControlKind::Option:
+    case ControlKind::Group: {
+      auto* box = new QGroupBox(parent);
+      box->setAttribute(Qt::WA_TransparentForMouseEvents);
+      widget = box;
+      break;
+    }
+    case ControlKind::List: {
+      auto* list = new QtListControl(
+          images_, [this](int dlu) { return PixelsX(dlu); },
+          [this, number](Event event) {
+            if (Shown* s = Find(number); s && event.code == EventCode::NewSelection) {
+              s->view.selected = static_cast<int>(event.data);
+              if (ControlView* v = FindControl(view_, number)) v->selected = s->view.selected;
+            }
+            event.control = number;
+            Post(std::move(event));
+          },
+          parent);
+      widget = list;
+      break;
+    }
+    case ControlKind::Sheet: {
+      auto* tabs = new QTabWidget(parent);
+      tabs->setFocusPolicy(Qt::TabFocus);
+      connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) { TabChosen(tabs, index); });
+      widget = tabs;
+      break;
+    }
+    case ControlKind::Tab: {
+      Shown* sheet = Find(c.parent);
+      auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget.data()) : nullptr;
+      if (!tabs) return;
+      auto* page = new QWidget();
+      page->setAttribute(Qt::WA_TransparentForMouseEvents);
+      tabs->addTab(page, QString());
+      shown.widget = page;
+      return;
+    }
+    case ControlKind::Region: {
+      auto* region = new QtRegion(parent);
+      region->onRelease = [this, number](Qt::MouseButton button) {
+        PostControl(EventCode::MouseUp, number, 0, {},
+                    button == Qt::RightButton ? KeyCode::MouseRight : KeyCode::MouseLeft);
+      };
+      widget = region;
+      break;
+    }
+    case ControlKind::Progress:
+      widget = new QProgressBar(parent);
+      break;
+    case ControlKind::Spin: {
+      auto* spin = new QSpinBox(parent);
+      spin->setKeyboardTracking(false);
+      connect(spin, &QSpinBox::valueChanged, this, [this, number](int value) {
+        if (!applying_) Accept(number, std::to_string(value));
+      });
+      widget = spin;
+      break;
+    }
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+    case ControlKind::DropList: {
+      auto* combo = new QComboBox(parent);
+      bool editable = c.kind != ControlKind::DropList;
+      combo->setEditable(editable);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      connect(combo, &QComboBox::activated, this, [this, number, combo](int index) {
+        Shown* s = Find(number);
+        if (!s) return;
+        s->view.selected = index + 1;
+        s->baseline = S(combo->itemText(index));
+        if (ControlView* v = FindControl(view_, number)) v->selected = index + 1;
+        PostControl(EventCode::Accepted, number, index + 1, S(combo->itemText(index)), KeyCode::MouseLeft);
+      });
+      if (editable) {
+        combo->lineEdit()->setValidator(new SingleByteValidator(combo));
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, number, combo] {
+          Shown* s = Find(number);
+          if (s && S(combo->currentText()) != s->baseline) Accept(number, S(combo->currentText()));
+        });
+      }
+      widget = combo;
+      break;
+    }
+    case ControlKind::Panel: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      widget = frame;
+      break;
+    }
+    case ControlKind::Box: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+      widget = frame;
+      break;
+    }
+    case ControlKind::Image: {
+      auto* label = new QLabel(parent);
+      label->setAlignment(Qt::AlignCenter);
+      widget = label;
+      break;
+    }
+    case ControlKind::Line:
+      widget = new QtLine(parent);
+      break;
+    case ControlKind::ToolBar: {
+      if (!toolBar_) {
+        toolBar_ = new QToolBar(this);
+        toolBar_->setMovable(false);
+        toolBar_->setFloatable(false);
+        addToolBar(Qt::TopToolBarArea, toolBar_);
+      }
+      auto* panel = new QWidget(toolBar_);
+      toolBar_->addWidget(panel);
+      panel->setMinimumWidth(PixelsX(c.rect.width > 0 ? c.rect.width : 100));
+      widget = panel;
+      break;
+    }
+    case ControlKind::Menu:
+    case ControlKind::MenuItem:
+    case ControlKind::Separator:
+      return;
+  }
+  shown.widget = widget;
+  if (!TakesFocus(c.kind) && c.kind != ControlKind::Sheet) widget->setFocusPolicy(Qt::NoFocus);
+  // Fill the canvas in control order: later controls lie on top of earlier ones.
+  widget->raise();
+}
+
+void QtWindow::Update(Shown& shown) {
+  const ControlView& c = shown.view;
+  QWidget* widget = shown.widget;
+  if (!widget) return;
+  QString text = Q(c.text);
+  if (c.kind == ControlKind::Tab) {
+    if (Shown* sheet = Find(c.parent))
+      if (auto* tabs = qobject_cast<QTabWidget*>(sheet->widget.data())) {
+        int index = tabs->indexOf(widget);
+        tabs->setTabText(index, text);
+        tabs->setTabToolTip(index, Q(c.tip));
+        QIcon icon = images_.Icon(c.icon);
+        tabs->setTabIcon(index, icon);
+      }
+    return;
+  }
+  widget->setFont(FontFor(c.font));
+  QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette();
+  if (QColor ink = TextColorFor(c); ink.isValid())
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) palette.setColor(role, ink);
+  if (c.backColor != kNoColor) {
+    QColor back = ColorFromBgr(c.backColor);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Base, back);
+    palette.setColor(QPalette::Button, back);
+  }
+  widget->setPalette(palette);
+  widget->setToolTip(Q(c.tip));
+  QCursor cursor;
+  if (!c.cursor.empty() && images_.Cursor(c.cursor, cursor))
+    widget->setCursor(cursor);
+  else
+    widget->unsetCursor();
+  Qt::Alignment justify = c.justify == Justify::Right || c.justify == Justify::Decimal ? Qt::AlignRight
+                          : c.justify == Justify::Center                              ? Qt::AlignHCenter
+                                                                                      : Qt::AlignLeft;
+  switch (c.kind) {
+    case ControlKind::String:
+    case ControlKind::VariableString:
+    case ControlKind::Prompt: {
+      auto* label = static_cast<QLabel*>(widget);
+      label->setAlignment(justify | Qt::AlignTop);
+      bool severalLines = c.rect.height != kAutoSize && PixelsY(c.rect.height) >= 2 * QFontMetrics(label->font()).height();
+      label->setWordWrap(severalLines);
+      label->setAutoFillBackground(c.backColor != kNoColor);
+      if (c.kind == ControlKind::Prompt) {
+        // The '&' letter of a prompt takes the focus to the control after it.
+        QWidget* buddy = nullptr;
+        bool after = false;
+        for (const ControlView& other : view_.controls) {
+          if (after && TakesFocus(other.kind)) {
+            buddy = ControlWidget(other.number);
+            break;
+          }
+          if (other.number == c.number) after = true;
+        }
+        label->setTextFormat(Qt::AutoText);
+        label->setText(buddy ? text : Q(WithoutAmpersands(c.text)));
+        label->setBuddy(buddy);
+      } else {
+        label->setText(text);
+      }
+      break;
+    }
+    case ControlKind::Entry: {
+      auto* edit = static_cast<QLineEdit*>(widget);
+      if (edit->text() != text) edit->setText(text);
+      edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+      edit->setReadOnly(c.readOnly);
+      edit->setAlignment(justify);
+      shown.baseline = c.text;
+      break;
+    }
+    case ControlKind::Text: {
+      auto* edit = static_cast<QtTextEdit*>(widget);
+      QString lines = FromStoredLines(c.text);
+      if (edit->toPlainText() != lines) edit->setPlainText(lines);
+      edit->SetMaxLength(c.maxLength);
+      edit->setReadOnly(c.readOnly);
+      edit->setLineWrapMode(c.hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+      edit->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      shown.baseline = ToStoredLines(lines);
+      break;
+    }
+    case ControlKind::Button: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      button->setText(text);
+      if (auto* push = qobject_cast<QPushButton*>(button)) push->setFlat(c.flat);
+      if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setAutoRaise(c.flat);
+      break;
+    }
+    case ControlKind::Check:
+    case ControlKind::Radio: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      button->setText(text);
+      button->setChecked(c.checked);
+      break;
+    }
+    case ControlKind::Option:
+    case ControlKind::Group: {
+      auto* box = static_cast<QGroupBox*>(widget);
+      box->setTitle(text);
+      box->setFlat(c.kind == ControlKind::Option && c.text.empty());
+      break;
+    }
+    case ControlKind::List:
+      static_cast<QtListControl*>(widget)->SetView(c);
+      break;
+    case ControlKind::Progress: {
+      auto* bar = static_cast<QProgressBar*>(widget);
+      bar->setRange(c.rangeLow, std::max(c.rangeLow, c.rangeHigh));
+      bar->setValue(std::clamp(c.value, c.rangeLow, std::max(c.rangeLow, c.rangeHigh)));
+      bar->setTextVisible(false);
+      break;
+    }
+    case ControlKind::Spin: {
+      auto* spin = static_cast<QSpinBox*>(widget);
+      spin->setRange(c.rangeLow, std::max(c.rangeLow, c.rangeHigh));
+      spin->setValue(text.toInt());
+      spin->setReadOnly(c.readOnly);
+      shown.baseline = std::to_string(spin->value());
+      break;
+    }
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+    case ControlKind::DropList: {
+      auto* combo = static_cast<QComboBox*>(widget);
+      QStringList items;
+      for (const std::string& item : c.items) items << Q(item);
+      QStringList present;
+      for (int i = 0; i < combo->count(); ++i) present << combo->itemText(i);
+      if (present != items) {
+        combo->clear();
+        combo->addItems(items);
+      }
+      combo->setCurrentIndex(c.selected - 1);
+      if (combo->isEditable()) {
+        if (c.selected == 0 || combo->currentText() != text) combo->setEditText(text);
+        combo->lineEdit()->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+      }
+      shown.baseline = S(combo->currentText());
+      break;
+    }
+    case ControlKind::Image: {
+      auto* label = static_cast<QLabel*>(widget);
+      QPixmap picture = images_.Picture(c.icon);
+      bool sized = c.rect.width != kAutoSize && c.rect.height != kAutoSize;
+      label->setPixmap(picture);
+      label->setScaledContents(sized);
+      break;
+    }
+    case ControlKind::Box:
+    case ControlKind::Panel:
+      widget->setAutoFillBackground(c.backColor != kNoColor);
+      break;
+    default:
+      break;
+  }
+  Place(shown);
+  if (c.kind == ControlKind::Button) {
+    auto* button = static_cast<QAbstractButton*>(widget);
+    QIcon icon = images_.Icon(c.icon);
+    button->setIcon(icon);
+    int size = ButtonIconSize(button->size(), !c.text.empty());
+    button->setIconSize(QSize(size, size));
+  }
+}
+
+void QtWindow::BuildMenu(Shown& shown) {
+  const ControlView& c = shown.view;
+  const int number = c.number;
+  Shown* parent = Find(c.parent);
+  QMenu* parentMenu = parent ? parent->menu.data() : nullptr;
+  QWidget* host = parentMenu ? static_cast<QWidget*>(parentMenu) : menuBar();
+  switch (c.kind) {
+    case ControlKind::Menu: {
+      auto* menu = new QMenu(host);
+      shown.menu = menu;
+      shown.action = menu->menuAction();
+      host->addAction(menu->menuAction());
+      break;
+    }
+    case ControlKind::MenuItem: {
+      auto* action = new QAction(host);
+      connect(action, &QAction::triggered, this, [this, number](bool checked) {
+        Shown* s = Find(number);
+        if (!s) return;
+        if (s->view.checkItem) s->view.checked = checked;
+        Press(*s);
+      });
+      host->addAction(action);
+      shown.action = action;
+      break;
+    }
+    case ControlKind::Separator: {
+      auto* action = new QAction(host);
+      action->setSeparator(true);
+      host->addAction(action);
+      shown.action = action;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QtWindow::UpdateMenu(Shown& shown) {
+  const ControlView& c = shown.view;
+  if (!shown.action || c.kind == ControlKind::Separator) return;
+  shown.action->setText(Q(c.text));
+  shown.action->setToolTip(Q(c.tip));
+  shown.action->setStatusTip(Q(c.message));
+  QIcon icon = images_.Icon(c.icon);
+  shown.action->setIcon(icon);
+  if (c.kind == ControlKind::MenuItem) {
+    shown.action->setCheckable(c.checkItem);
+    shown.action->setChecked(c.checked);
+  }
+}
+
+}  // namespace quillora

@@ -1,0 +1,126 @@
+#pragma once
+// One program window on the screen, built from its WindowView and kept in
+// step with the commands that follow. Controls are placed in dialog units of
+// the window's font; user input is posted to the owning thread's queue as the
+// events of Display.h. The close box only posts EVENT:CloseWindow: the window
+// goes when its program thread closes it. GUI thread only.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "platform/display/WindowView.h"
+#include "platform/event/Event.h"
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace quillora {
+
+class EventQueue;
+class ImageStore;
+class QtCanvas;
+
+class QtWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window (not yet shown). `parent` is the thread's window it
+  // stands on, or null.
+  QtWindow(const WindowView& view, std::shared_ptr<EventQueue> events, ImageStore& images, QWidget* parent);
+  ~QtWindow() override;
+
+  int Id() const { return view_.window.id; }
+  int Thread() const { return view_.window.thread; }
+  const WindowView& View() const { return view_; }
+
+  // Shows the window where its properties put it.
+  void Open();
+  void ApplyWindow(const WindowProperties& properties);
+  void ApplyControl(const ControlView& control);
+  void RemoveControl(int number);
+  void FocusControl(int number);
+  int VisibleListRows(int number) const;
+  WindowGeometry Geometry() const;
+
+  // The widget showing control `number` (null for menu items and unknown numbers).
+  QWidget* ControlWidget(int number) const;
+  // The control number a widget (or a widget inside it) shows, 0 for none.
+  int ControlOf(const QWidget* widget) const;
+
+  // A key pressed in the window: true when it was an alerted key (then posted
+  // as EVENT:AlertKey and taken).
+  bool TakeAlertKey(int keyCode);
+  // The keyboard focus moved to `widget` in this window.
+  void FocusArrived(QWidget* widget);
+
+  // Dialog units of the window's font to pixels and back.
+  int PixelsX(int dlu) const;
+  int PixelsY(int dlu) const;
+  int UnitsX(int pixels) const;
+  int UnitsY(int pixels) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct Shown {
+    ControlView view;
+    QPointer<QWidget> widget;    // null for menus and menu items
+    QPointer<QAction> action;    // menu items, menus, separators
+    QPointer<QMenu> menu;        // a Menu's own menu
+    std::string baseline;        // an entry's text as last sent or accepted
+  };
+
+  void Post(Event event);
+  void PostControl(int code, int control, std::int64_t data = 0, std::string text = {}, int keyCode = 0);
+  void ApplyFont();
+  void ApplyGeometry(bool firstTime);
+  void ApplyStatusBar();
+  void Build(Shown& shown);
+  void BuildMenu(Shown& shown);
+  void Update(Shown& shown);
+  void UpdateMenu(Shown& shown);
+  void Place(Shown& shown);
+  void Arrange();  // visibility and enabling of every control from its parents
+  bool Showing(const ControlView& control) const;
+  bool Enabled(const ControlView& control) const;
+  QFont FontFor(const FontSpec& spec) const;
+  QColor TextColorFor(const ControlView& control) const;
+  void Press(Shown& shown);
+  void Accept(int number, const std::string& text);
+  void TabChosen(QTabWidget* sheet, int index);
+  void SendSize(int code);
+  QSize CanvasPixels(int widthUnits, int heightUnits) const;
+  QWidget* Container(const ControlView& control) const;
+  Shown* Find(int number);
+  const Shown* Find(int number) const;
+
+  WindowView view_;  // as last sent, with the user's tab and row choices
+  std::shared_ptr<EventQueue> events_;
+  ImageStore& images_;
+  QtCanvas* canvas_;
+  QToolBar* toolBar_ = nullptr;
+  std::vector<QLabel*> statusParts_;
+  std::map<int, Shown> controls_;
+  std::map<int, QButtonGroup*> optionGroups_;
+  QFont font_;
+  int unitX_ = 1;  // average character width of the window's font, pixels
+  int unitY_ = 1;  // character height, pixels
+  int focus_ = 0;  // the control that has the focus, as last known
+  bool applying_ = false;  // the program's changes in progress: post nothing
+  bool userMoved_ = false;
+  int programGeometry_ = 0;  // resizes and moves of our own in progress
+  QTimer sizedTimer_;        // EVENT:Sized once the user stops resizing
+};
+
+}  // namespace quillora
