@@ -46,7 +46,7 @@ int WindowController::InitBegin(std::string_view procedure, int firstField) {
   AppErrorReporter().ErrorTrackProcedure(procedure);
   ThreadContext* context = ThreadContext::Current();
   REQUEST = context ? context->PendingRequest : 0;
-  if (int r = WindowInit(); r != SeverityNone) return r;
+  if (int r = WindowController::WindowInit(); r != SeverityNone) return r;
   FIRSTFIELD = firstField;
   VCRREQUEST = context ? &context->PendingVcrRequest : nullptr;
   ERRORS = &AppErrorReporter();
@@ -122,7 +122,7 @@ int WindowController::WindowShutdown() {
 }
 
 int WindowController::ShutdownBegin() {
-  if (int r = WindowShutdown(); r != SeverityNone) return r;
+  if (int r = WindowController::WindowShutdown(); r != SeverityNone) return r;
   if (OPENED) SaveGeometry();
   return SeverityNone;
 }

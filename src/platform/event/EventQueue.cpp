@@ -18,6 +18,7 @@ Event EventQueue::Wait() {
   if (ThreadContext* context = ThreadContext::Current()) context->OpenStartLatches();
   for (;;) {
     LeaveIfProgramEnding();
+    Event event;
     {
       ThreadWaitScope waiting;
       std::unique_lock<std::mutex> lock(mutex_);
@@ -26,12 +27,13 @@ Event EventQueue::Wait() {
         wakes_ = 0;
         continue;
       }
-      Event event = std::move(events_.front());
+      event = std::move(events_.front());
       events_.pop_front();
-      lock.unlock();
-      NoteEventsTaken(1);
-      return event;
     }
+    // Counted as taken only once the thread no longer counts as waiting, so
+    // the program never looks idle while this event is being handled.
+    NoteEventsTaken(1);
+    return event;
   }
 }
 

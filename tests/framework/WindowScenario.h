@@ -1,0 +1,47 @@
+#pragma once
+// Runs a program on real program threads with a scripted display and a
+// settings file in a temporary folder; the test acts as the user.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/SettingsStore.h"
+#include "platform/display/ScriptedDisplay.h"
+#include "platform/thread/ProgramRuntime.h"
+#include "support/TempDir.h"
+
+namespace quillora::testing {
+
+class WindowScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallDisplay(&display);
+    AppSettings().SettingsInit(dir.File("QVX3.INI"), 0, 0);
+  }
+  void TearDown() override {
+    if (running_) {
+      if (!WaitUntilProgramEnded(std::chrono::seconds(2))) {
+        for (int w : display.OpenWindows()) display.PressCloseBox(w);
+        WaitUntilProgramEnded(std::chrono::seconds(30));
+      }
+    }
+    InstallDisplay(nullptr);
+  }
+  // Starts the program and waits until it waits for the user.
+  void Start(std::function<void()> main) {
+    running_ = StartProgram(std::move(main), [](int) {});
+    ASSERT_TRUE(running_);
+    ASSERT_TRUE(ScriptedDisplay::WaitUntilIdle());
+  }
+  void Idle() { ASSERT_TRUE(ScriptedDisplay::WaitUntilIdle()); }
+  bool Ended() { return WaitUntilProgramEnded(std::chrono::seconds(30)); }
+
+  TempDir dir;
+  ScriptedDisplay display;
+
+ private:
+  bool running_ = false;
+};
+
+}  // namespace quillora::testing
