@@ -475,8 +475,9 @@ const ControlView* ScriptedDisplay::Named(const ScriptedWindow& w, std::string_v
     if (!c.label.empty() && EqualNoCase(c.label, name)) return &c;
   for (const ControlView& c : w.view.controls)
     if (c.text == name) return &c;
+  std::string plain = WithoutAmpersand(name);
   for (const ControlView& c : w.view.controls)
-    if (!c.text.empty() && WithoutAmpersand(c.text) == name) return &c;
+    if (!c.text.empty() && WithoutAmpersand(c.text) == plain) return &c;
   return nullptr;
 }
 
