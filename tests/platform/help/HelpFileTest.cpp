@@ -142,6 +142,51 @@ TEST(HelpFileTest, ADamagedFileIsAnErrorNeverACrash) {
   EXPECT_GT(refused, 10);
 }
 
+void PutLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
+}
+
+// Damage of the kind that leads the help library to fail inside a read (a
+// decoder it cannot set up, a division by zero): each file must be refused.
+TEST(HelpFileTest, DamagedCompressionTablesAreRefused) {
+  testing::TempDir dir;
+  const std::string good = ReadBytes(CompiledHelpFile());
+  Result<HelpFile> original = HelpFile::Open(CompiledHelpFile());
+  ASSERT_TRUE(original.ok());
+  // Both tables are stored uncompressed, so their bytes are found in the file.
+  const std::size_t control = good.find("LZXC") - 4;
+  const std::string table =
+      original->Read("::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
+                     "InstanceData/ResetTable").value();
+  const std::size_t reset = good.find(table.substr(0, 40));
+  ASSERT_NE(good.find("LZXC"), std::string::npos);
+  ASSERT_NE(reset, std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+    std::size_t at2;
+    std::uint32_t value2;
+  };
+  const std::vector<Case> cases = {
+      // Window and reset interval of 4 MiB: consistent, but beyond the decoder.
+      {"window too large", control + 12, 0x80, control + 16, 0x80},
+      {"no windows per reset", control + 20, 0, control + 20, 0},
+      {"blocks of no length", reset + 32, 0, reset + 36, 0},
+  };
+  const std::string path = dir.File("notes.chm");
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    PutLe32(bytes, c.at, c.value);
+    PutLe32(bytes, c.at2, c.value2);
+    WriteBytes(path, bytes);
+    Result<HelpFile> opened = HelpFile::Open(path);
+    ASSERT_FALSE(opened.ok()) << c.what;
+    EXPECT_EQ(opened.status().code(), HelpError::Damaged) << c.what;
+  }
+}
+
 TEST(HelpFileTest, NormalPathStartsWithOneSlash) {
   EXPECT_EQ(HelpFile::NormalPath("Main.htm"), "/Main.htm");
   EXPECT_EQ(HelpFile::NormalPath("/Close Program.htm"), "/Close Program.htm");
