@@ -5,15 +5,21 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
 namespace quillora::testing {
 
-// The build's notes.chm: QUILLORA_BUILD_DIR (set by ctest) or the current folder.
+// The build folder: QUILLORA_BUILD_DIR when set, else the folder above the
+// test program's own (test programs are built in <build>/tests).
 inline std::string BuildDir() {
   const char* dir = std::getenv("QUILLORA_BUILD_DIR");
-  return dir ? std::string(dir) : std::string(".");
+  if (dir && *dir) return dir;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().parent_path().string();
 }
 inline std::string CompiledHelpFile() { return BuildDir() + "/notes.chm"; }
 
