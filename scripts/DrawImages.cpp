@@ -3,9 +3,11 @@
 // scripts/draw-images.sh; the output is committed, so this only runs when an
 // image is redrawn.
 //
-// Every icon is drawn on a 32-unit grid and written twice: <name>.png at
-// 32 x 32 and <name>-16.png at 16 x 16 (lines never thinner than one pixel).
-// Built-in button images go to builtin/<name>.png.
+// Files are named as the window descriptions name them ("brevin.ico",
+// "View.ico", "hand.cur", "notepad.bmp"; the '~' that marks a linked-in
+// picture is not part of the name) and hold PNG data whatever their extension.
+// Every icon is drawn on a 32-unit grid and written twice: <name> at 32 x 32
+// and 16/<name> at 16 x 16. Built-in button images are builtin/<name>.png.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -48,9 +50,10 @@ void Icon(const QString& name, const Draw& draw) {
     p.scale(size / 32.0, size / 32.0);
     draw(p);
     p.end();
-    QString file = gOut + "/" + name + (size == 16 ? "-16.png" : ".png");
+    QFileInfo where(gOut + "/" + name);
+    QString file = size == 16 ? where.path() + "/16/" + where.fileName() : where.filePath();
     QDir().mkpath(QFileInfo(file).path());
-    if (!image.save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    if (!image.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
   }
 }
 
@@ -163,7 +166,7 @@ void Arrows(QPainter& p, int count, int dir) {
 
 void DrawIcons() {
   // The program's own icon: a blue notebook with a quill.
-  Icon("brevin", [](QPainter& p) {
+  Icon("brevin.ico", [](QPainter& p) {
     QLinearGradient cover(0, 0, 32, 32);
     cover.setColorAt(0, QColor(70, 130, 220));
     cover.setColorAt(1, QColor(25, 60, 150));
@@ -186,15 +189,15 @@ void DrawIcons() {
     p.setPen(Pen(QColor(120, 60, 10), 1.5));
     p.drawLine(QPointF(13, 30), QPointF(26, 8));
   });
-  Icon("insert3", [](QPainter& p) {
+  Icon("insert3.ico", [](QPainter& p) {
     Page(p, QRectF(4, 2, 20, 26));
     Plus(p, QPointF(23, 23));
   });
-  Icon("chg4", [](QPainter& p) {
+  Icon("chg4.ico", [](QPainter& p) {
     Page(p, QRectF(4, 2, 20, 26));
     Pencil(p, QPointF(12, 26), -45, 20);
   });
-  Icon("delete4", [](QPainter& p) {  // a waste bin
+  Icon("delete4.ico", [](QPainter& p) {  // a waste bin
     p.setPen(Pen(QColor(60, 60, 70), 2));
     QLinearGradient bin(6, 0, 26, 0);
     bin.setColorAt(0, QColor(150, 155, 165));
@@ -209,7 +212,7 @@ void DrawIcons() {
     p.setPen(Pen(QColor(90, 90, 100), 1.5));
     for (qreal x : {12.0, 16.0, 20.0}) p.drawLine(QPointF(x, 13), QPointF(x, 26));
   });
-  Icon("close", [](QPainter& p) {  // an open door with an arrow leaving
+  Icon("close.ico", [](QPainter& p) {  // an open door with an arrow leaving
     p.setPen(Pen(QColor(90, 55, 20), 2));
     p.setBrush(QColor(250, 245, 230));
     p.drawRect(QRectF(5, 3, 16, 26));
@@ -225,7 +228,7 @@ void DrawIcons() {
     p.setBrush(kRed);
     p.drawPolygon(QPolygonF({QPointF(31, 17), QPointF(24, 11), QPointF(24, 23)}));
   });
-  Icon("padpencl", [](QPainter& p) {  // a writing pad and pencil
+  Icon("padpencl.ico", [](QPainter& p) {  // a writing pad and pencil
     p.setPen(Pen(QColor(120, 100, 20), 2));
     p.setBrush(QColor(255, 245, 170));
     p.drawRect(QRectF(4, 5, 20, 24));
@@ -236,7 +239,7 @@ void DrawIcons() {
     p.drawRect(QRectF(3, 2, 22, 4));
     Pencil(p, QPointF(16, 28), -60, 20);
   });
-  Icon("view", [](QPainter& p) {  // an eye over a page
+  Icon("View.ico", [](QPainter& p) {  // an eye over a page
     Page(p, QRectF(6, 2, 20, 27));
     QPainterPath eye;
     eye.moveTo(2, 18);
@@ -250,11 +253,11 @@ void DrawIcons() {
     p.setBrush(kInk);
     p.drawEllipse(QPointF(16, 18), 2, 2);
   });
-  Icon("findit", [](QPainter& p) {
+  Icon("findit.ico", [](QPainter& p) {
     Page(p, QRectF(3, 2, 20, 26));
     Magnifier(p, QPointF(17, 16), 7);
   });
-  Icon("qkload", [](QPainter& p) {  // a saved query: a page with a blue arrow
+  Icon("QkLoad.ico", [](QPainter& p) {  // a saved query: a page with a blue arrow
     Page(p, QRectF(5, 2, 19, 26));
     p.setPen(Pen(QColor(15, 50, 120), 5.5));
     p.drawLine(QPointF(12, 22), QPointF(23, 22));
@@ -264,7 +267,7 @@ void DrawIcons() {
     p.setBrush(kBlue);
     p.drawPolygon(QPolygonF({QPointF(30, 22), QPointF(22, 15), QPointF(22, 29)}));
   });
-  Icon("qkqbe", [](QPainter& p) {  // query by example: a funnel
+  Icon("QkQBE.ico", [](QPainter& p) {  // query by example: a funnel
     p.setPen(Pen(QColor(30, 60, 130), 2));
     QLinearGradient g(0, 4, 0, 29);
     g.setColorAt(0, QColor(120, 170, 240));
@@ -275,7 +278,7 @@ void DrawIcons() {
     p.setPen(Pen(QColor(220, 235, 255), 1.5));
     p.drawLine(QPointF(7, 8), QPointF(25, 8));
   });
-  Icon("calendar-32", [](QPainter& p) {
+  Icon("Calendar-32.ico", [](QPainter& p) {
     p.setPen(Pen(QColor(70, 70, 80), 2));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(3, 5, 26, 24), 2, 2);
@@ -291,7 +294,7 @@ void DrawIcons() {
         p.drawRect(QRectF(6 + col * 5.5, 15 + row * 4.5, 3.5, 3));
       }
   });
-  Icon("mark", [](QPainter& p) {  // the reminder mark: a red flag
+  Icon("mark.ico", [](QPainter& p) {  // the reminder mark: a red flag
     p.setPen(Pen(QColor(70, 50, 30), 3));
     p.drawLine(QPointF(7, 3), QPointF(7, 30));
     QPainterPath flag;
@@ -306,7 +309,7 @@ void DrawIcons() {
   });
 
   // Built-in button images.
-  Icon("builtin/help", [](QPainter& p) {
+  Icon("builtin/help.png", [](QPainter& p) {
     QRadialGradient g(QPointF(12, 10), 18);
     g.setColorAt(0, QColor(110, 170, 250));
     g.setColorAt(1, QColor(25, 75, 170));
@@ -320,11 +323,11 @@ void DrawIcons() {
     p.setPen(Qt::white);
     p.drawText(QRectF(2, 2, 28, 29), Qt::AlignCenter, "?");
   });
-  Icon("builtin/ok", Tick);
-  Icon("builtin/cancel", [](QPainter& p) { Cross(p, 7, 4); });
-  Icon("builtin/delete", [](QPainter& p) { Cross(p, 5, 6.5); });
-  Icon("builtin/print", Printer);
-  Icon("builtin/printer", [](QPainter& p) {  // the desktop printer: a printer on a monitor's desk
+  Icon("builtin/ok.png", Tick);
+  Icon("builtin/cancel.png", [](QPainter& p) { Cross(p, 7, 4); });
+  Icon("builtin/delete.png", [](QPainter& p) { Cross(p, 5, 6.5); });
+  Icon("builtin/print.png", Printer);
+  Icon("builtin/deskprint.png", [](QPainter& p) {  // the desktop printer: a printer on a monitor's desk
     p.setPen(Pen(QColor(60, 60, 70), 2));
     p.setBrush(QColor(90, 140, 200));
     p.drawRect(QRectF(2, 24, 28, 5));
@@ -333,17 +336,17 @@ void DrawIcons() {
     Printer(p);
     p.restore();
   });
-  Icon("builtin/find", [](QPainter& p) { Magnifier(p, QPointF(13, 13), 9); });
-  Icon("builtin/prevyear", [](QPainter& p) {
+  Icon("builtin/find.png", [](QPainter& p) { Magnifier(p, QPointF(13, 13), 9); });
+  Icon("builtin/prevyear.png", [](QPainter& p) {
     Arrows(p, 2, -1);
     p.setPen(Pen(QColor(20, 50, 120), 3));
     p.drawLine(QPointF(4, 6), QPointF(4, 26));
   });
-  Icon("builtin/prevmonth", [](QPainter& p) { Arrows(p, 2, -1); });
-  Icon("builtin/prevweek", [](QPainter& p) { Arrows(p, 1, -1); });
-  Icon("builtin/nextweek", [](QPainter& p) { Arrows(p, 1, 1); });
-  Icon("builtin/nextmonth", [](QPainter& p) { Arrows(p, 2, 1); });
-  Icon("builtin/nextyear", [](QPainter& p) {
+  Icon("builtin/prevmonth.png", [](QPainter& p) { Arrows(p, 2, -1); });
+  Icon("builtin/prevweek.png", [](QPainter& p) { Arrows(p, 1, -1); });
+  Icon("builtin/nextweek.png", [](QPainter& p) { Arrows(p, 1, 1); });
+  Icon("builtin/nextmonth.png", [](QPainter& p) { Arrows(p, 2, 1); });
+  Icon("builtin/nextyear.png", [](QPainter& p) {
     Arrows(p, 2, 1);
     p.setPen(Pen(QColor(20, 50, 120), 3));
     p.drawLine(QPointF(28, 6), QPointF(28, 26));
@@ -351,7 +354,7 @@ void DrawIcons() {
 }
 
 // The hand cursor: 32 x 32, the tip of the pointing finger at (9, 1) (the
-// display's hot spot for "hand").
+// display's hot spot for "hand.cur").
 void DrawHandCursor() {
   QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -378,7 +381,7 @@ void DrawHandCursor() {
   p.drawLine(QPointF(15, 13), QPointF(15, 18));
   p.drawLine(QPointF(19, 14), QPointF(19, 18));
   p.end();
-  image.save(gOut + "/hand.png");
+  image.save(gOut + "/hand.cur", "PNG");
 }
 
 // The form's background paper: a dark blue leather cover with a faint grain,
@@ -410,7 +413,7 @@ void DrawNotepad() {
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(9.5, 9.5, w - 19, h - 19), 10, 10);
   p.end();
-  image.save(gOut + "/notepad.png");
+  image.save(gOut + "/notepad.bmp", "PNG");
 }
 
 }  // namespace

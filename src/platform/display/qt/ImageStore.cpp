@@ -11,11 +11,11 @@ namespace {
 
 // Where each cursor picture's hot spot lies (it is drawn into the picture).
 struct HotSpot {
-  const char* base;
+  const char* file;
   int x;
   int y;
 };
-constexpr HotSpot kHotSpots[] = {{"hand", 9, 1}};
+constexpr HotSpot kHotSpots[] = {{"hand.cur", 9, 1}};
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -23,20 +23,28 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// "images/brevin" for "~Brevin.ico"; "images/builtin/ok" for "*ok".
-std::string BasePath(const std::string& name) {
+// The folder and file of a picture's drawing: ("images/", "brevin.ico") for
+// "~Brevin.ico", ("images/builtin/", "ok.png") for "*ok".
+std::pair<std::string, std::string> Place(const std::string& name) {
   if (name.empty()) return {};
-  if (name[0] == '*') return "images/builtin/" + Lower(name.substr(1));
-  std::string base = name[0] == '~' ? name.substr(1) : name;
-  std::size_t slash = base.find_last_of("/\\");
-  if (slash != std::string::npos) base = base.substr(slash + 1);
-  std::size_t dot = base.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
-  return base.empty() ? std::string() : "images/" + Lower(base);
+  if (name[0] == '*') return {"images/builtin/", Lower(name.substr(1)) + ".png"};
+  std::string file = name[0] == '~' ? name.substr(1) : name;
+  std::size_t slash = file.find_last_of("/\\");
+  if (slash != std::string::npos) file = file.substr(slash + 1);
+  return {"images/", file};
+}
+
+// The embedded path equal to `path` but for case, or "".
+std::string Embedded(const std::string& path) {
+  std::string wanted = Lower(path);
+  for (std::string_view name : EmbeddedResourceNames())
+    if (Lower(std::string(name)) == wanted) return std::string(name);
+  return {};
 }
 
 QPixmap Load(const std::string& path) {
   QPixmap pixmap;
+  if (path.empty()) return pixmap;
   if (auto bytes = EmbeddedResource(path))
     pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "PNG");
   return pixmap;
@@ -45,9 +53,8 @@ QPixmap Load(const std::string& path) {
 }  // namespace
 
 std::string ImageStore::ResourcePath(const std::string& name) {
-  std::string base = BasePath(name);
-  if (base.empty() || !EmbeddedResource(base + ".png")) return {};
-  return base + ".png";
+  auto [folder, file] = Place(name);
+  return file.empty() ? std::string() : Embedded(folder + file);
 }
 
 QIcon ImageStore::Icon(const std::string& name) {
@@ -56,22 +63,18 @@ QIcon ImageStore::Icon(const std::string& name) {
   QIcon icon;
   if (Lower(name) == "*help") icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
   if (icon.isNull()) {
-    std::string base = BasePath(name);
-    if (!base.empty()) {
-      for (const char* suffix : {".png", "-16.png"}) {
-        QPixmap pixmap = Load(base + suffix);
+    auto [folder, file] = Place(name);
+    if (!file.empty())
+      for (const std::string& path : {folder + file, folder + "16/" + file}) {
+        QPixmap pixmap = Load(Embedded(path));
         if (!pixmap.isNull()) icon.addPixmap(pixmap);
       }
-    }
   }
   icons_[name] = icon;
   return icon;
 }
 
-QPixmap ImageStore::Picture(const std::string& name) {
-  std::string base = BasePath(name);
-  return base.empty() ? QPixmap() : Load(base + ".png");
-}
+QPixmap ImageStore::Picture(const std::string& name) { return Load(ResourcePath(name)); }
 
 bool ImageStore::Cursor(const std::string& name, QCursor& cursor) {
   static const std::pair<const char*, Qt::CursorShape> kShapes[] = {
@@ -85,10 +88,10 @@ bool ImageStore::Cursor(const std::string& name, QCursor& cursor) {
     }
   QPixmap pixmap = Picture(name);
   if (pixmap.isNull()) return false;
-  std::string base = BasePath(name).substr(std::string("images/").size());
+  std::string file = Lower(Place(name).second);
   int x = -1, y = -1;  // centre unless the picture has a hot spot of its own
   for (const HotSpot& spot : kHotSpots)
-    if (base == spot.base) {
+    if (file == spot.file) {
       x = spot.x;
       y = spot.y;
     }

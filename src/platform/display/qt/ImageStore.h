@@ -1,11 +1,11 @@
 #pragma once
 // The pictures that windows name: icons, cursors and bitmaps, drawn as PNG
-// files under resources/images and embedded into the program. A name is found
-// as the window descriptions give it: "~brevin.ico", "brevin.ico", "View.ico"
-// and "notepad.bmp" all name images/<base name in lower case>.png (a leading
-// '~', which marks a picture linked into the program, and the extension are
-// dropped). Built-in button images are named with a leading '*' ("*ok") and
-// live in images/builtin/. GUI thread only.
+// data under resources/images and embedded into the program. A name is found
+// as the window descriptions give it, without regard to case and without the
+// leading '~' that marks a linked-in picture: "~brevin.ico" is
+// images/brevin.ico, its 16-pixel drawing images/16/brevin.ico. Built-in
+// images are named with a leading '*' ("*ok": images/builtin/ok.png and
+// images/builtin/16/ok.png). GUI thread only.
 
 #include <QCursor>
 #include <QIcon>

@@ -52,12 +52,20 @@ QMessageBox* QtMessageBoxes::Show(const MessageBoxRequest& request, QWidget* own
     if (code == Button::Cancel || (code == Button::Ok && buttons == Button::Ok)) escape = button;
   }
   box->setEscapeButton(escape);
-  box->setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+  // open() makes a box modal to its owner window only; without one, it holds
+  // up nothing.
   connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
-    QAbstractButton* pressed = box->clickedButton();
+    // Closed by Escape or the close box, the box has not yet noted its escape
+    // button as the one pressed.
+    QAbstractButton* pressed = box->clickedButton() ? box->clickedButton() : box->escapeButton();
     answered(pressed ? pressed->property(kCodeProperty).toInt() : 0);
   });
-  box->open();
+  if (owner) {
+    box->open();
+  } else {
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+  }
   return box;
 }
 
