@@ -31,12 +31,12 @@ function(quillora_tests)
   if(NOT sources)
     return()
   endif()
-  add_executable(${T_NAME} ${sources})
+  add_executable(${T_NAME} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+  target_compile_definitions(${T_NAME} PRIVATE QUILLORA_BUILD_DIR_PATH="${CMAKE_BINARY_DIR}")
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLORA_BUILD_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
