@@ -1,0 +1,28 @@
+#include "frame/MainThread.h"
+
+#include "frame/ThreadFileSet.h"
+#include "frame/ThreadFiles.h"
+#include "framework/ErrorStatus.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora {
+
+void MainThreadInit() {
+  ThreadContext& context = *ThreadContext::Current();
+  context.DropLocal<ErrorStatus>();
+  context.Local<ErrorStatus>();
+  context.PendingRequest = 0;
+  context.LastResponse = 0;
+  context.PendingVcrRequest = 0;
+  context.Local<ThreadFileSet>().Construct();
+}
+
+void MainThreadTerm() {
+  ThreadContext& context = *ThreadContext::Current();
+  if (ThreadFileSet* files = context.FindLocal<ThreadFileSet>()) files->Destruct();
+  context.DropLocal<ThreadFileSet>();
+  context.DropLocal<ErrorStatus>();
+  CurrentThreadFiles().Release();
+}
+
+}  // namespace quillora

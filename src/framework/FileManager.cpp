@@ -1,0 +1,138 @@
+#include "framework/FileManager.h"
+
+#include "framework/ErrorReporter.h"
+#include "framework/ManagerRegistry.h"
+#include "framework/Severity.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Text.h"
+
+namespace quillora {
+
+FileManager::~FileManager() {
+  FileShutdown();
+  if (registered_) ThreadManagerRegistry().Leave(FILE, this);
+}
+
+void FileManager::FileInit() {
+  OPENED = 0;
+  LAZYOPEN = true;
+  KILLED = false;
+  ThreadManagerRegistry().Enter(FILE, this);
+  registered_ = true;
+}
+
+void FileManager::FileInitWithFile(RecordFile& file, ErrorReporter& errors) {
+  FILE = &file;
+  ERRORS = &errors;
+  ReleaseLists();
+  if (!OPENMODEOVERRIDDEN) OPENMODE = kDefaultOpenMode;
+  CREATE = true;
+  LOCKRECOVER = 10;
+  PRIMARYKEY = 0;
+  FILENAMEVALUE = file.name();
+  INITIALIZED = true;
+  KILLED = false;
+}
+
+void FileManager::FileShutdown() {
+  if (!INITIALIZED || KILLED) return;
+  if (OPENED > 0 || USED) {
+    OPENED = 0;
+    Noted(FILE->Close());
+    USED = false;
+  }
+  ReleaseLists();
+  if (registered_) {
+    ThreadManagerRegistry().Leave(FILE, this);
+    registered_ = false;
+  }
+  KILLED = true;
+  INITIALIZED = false;
+}
+
+void FileManager::ReleaseLists() {
+  KEYS.clear();
+  saved_.clear();
+}
+
+const Status& FileManager::Noted(const Status& status) const {
+  if (FILE->ErrorCode() == 0) {
+    ClearLastError();
+  } else {
+    SetLastError(FILE->ErrorCode(), FILE->ErrorText(), FILE->FileErrorCode(), FILE->FileError());
+  }
+  return status;
+}
+
+std::string FileManager::FileName() const { return std::string(TrimRight(FILENAMEVALUE)); }
+
+int FileManager::FileRaise(std::int32_t id) {
+  LASTERROR = id;
+  return ERRORS->FileRaise(id, FileName());
+}
+
+int FileManager::FileEnsureOpen(std::uint8_t useType) {
+  const bool wasInUse = INUSEFILE;
+  INUSEFILE = true;
+  int result = SeverityNone;
+  // A set-up-only use needs nothing beyond the set-up, which the file's own
+  // EnsureOpen has done; it never opens the file, so that a record
+  // operation on a file no procedure has open still ends in message 42.
+  if (useType != UseSetUpOnly) {
+    if (useType != 4) NoteUse(useType);
+    if (LAZYOPEN && !USED) {
+      if (OPENED < 1) {
+        result = FileRaise(file_message::kUsageError);
+      } else {
+        std::uint16_t copy = FileSaveBuffer();
+        result = FileOpenWithRetry(true);
+        FileRestoreBuffer(copy, true);
+      }
+    }
+  }
+  INUSEFILE = wasInUse;
+  return result;
+}
+
+void FileManager::NoteUse(std::uint8_t useType) {
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
+  const std::string procedure = ERRORS->CurrentProcedure();
+  if (!uses.empty() && uses.back().procedure == procedure) {
+    if (useType > uses.back().useType) uses.back().useType = useType;
+    return;
+  }
+  FileUse use{procedure, useType, 0, 0};
+  // A procedure called on top of another keeps the caller's buffer and position.
+  if (!uses.empty() && useType < 3) use.savedCopy = FileSaveBuffer();
+  uses.push_back(use);
+}
+
+int FileManager::FileOpen(bool forced) {
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
+  if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) ++uses.back().furtherOpens;
+  ++OPENED;
+  if (LAZYOPEN && !forced) return SeverityNone;
+  if (USED) return SeverityNone;
+  return FileOpenWithRetry(true);
+}
+
+int FileManager::FileClose() {
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
+  if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) {
+    FileUse& use = uses.back();
+    if (use.furtherOpens > 0) {
+      --use.furtherOpens;
+    } else {
+      std::uint16_t copy = use.savedCopy;
+      uses.pop_back();
+      if (copy != 0) FileRestoreBuffer(copy, true);
+    }
+  }
+  if (OPENED > 0 && --OPENED == 0) {
+    if (INITIALIZED) Noted(FILE->Close());
+    USED = false;
+  }
+  return SeverityNone;
+}
+
+}  // namespace quillora

@@ -1,0 +1,179 @@
+#pragma once
+// The file manager: one per file and thread. It sets its file up on first
+// use, opens it physically (retry, lock recovery, creation when missing,
+// read-only fallback), counts the opens of the thread's procedures and runs
+// the record operations with their numbered messages. Results are severity
+// codes (Severity.h) unless a function says otherwise; every message is
+// raised through ERRORS with %File = FileName().
+//
+// A manager, its lists, its file handle and its record buffer belong to the
+// thread that made it; no other thread may touch them.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/KeyDescription.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Status.h"
+#include "platform/store/RecordFile.h"
+
+namespace quillora {
+
+class ErrorReporter;
+
+// Use types of EnsureOpen.
+inline constexpr std::uint8_t UseRecords = 2;  // every record operation
+inline constexpr std::uint8_t UseSetUpOnly = 5;
+
+// The open mode a file manager starts with: read and write, others may do anything.
+inline constexpr std::uint8_t kDefaultOpenMode = 0x42;
+
+// Messages the managers raise.
+namespace file_message {
+inline constexpr std::int32_t kAccessDenied = 2;
+inline constexpr std::int32_t kInsertError = 4;
+inline constexpr std::int32_t kChangedByAnother = 7;
+inline constexpr std::int32_t kChangedByAnotherRecall = 8;
+inline constexpr std::int32_t kConfirmDelete = 11;
+inline constexpr std::int32_t kCreationError = 12;
+inline constexpr std::int32_t kNotDeleted = 13;
+inline constexpr std::int32_t kDuplicateKey = 15;
+inline constexpr std::int32_t kTransactionCancelled = 24;
+inline constexpr std::int32_t kAccessError = 26;
+inline constexpr std::int32_t kNotUpdated = 28;
+inline constexpr std::int32_t kKeyNotBuilt = 29;
+inline constexpr std::int32_t kInvalidKey = 30;
+inline constexpr std::int32_t kDeleteError = 36;
+inline constexpr std::int32_t kUsageError = 42;
+}  // namespace file_message
+
+class FileManager {
+ public:
+  FileManager() = default;
+  // Shuts the manager down when that has not happened yet.
+  virtual ~FileManager();
+  FileManager(const FileManager&) = delete;
+  FileManager& operator=(const FileManager&) = delete;
+
+  // --- Members ---
+  char* BUFFER = nullptr;       // the thread's record buffer (not owned)
+  std::size_t BUFFERSIZE = 0;   // its size in bytes
+  RecordFile* FILE = nullptr;   // the thread's copy of the file (not owned)
+  std::string FILENAMEVALUE;    // the name messages show
+  std::string PREFIX;           // field prefix for key labels ("SNO")
+  ErrorReporter* ERRORS = nullptr;
+  bool CREATE = false;
+  std::int16_t LOCKRECOVER = 0;
+  std::uint8_t OPENMODE = 0;
+  bool OPENMODEOVERRIDDEN = false;
+  bool LAZYOPEN = false;
+  std::int32_t OPENED = 0;
+  bool USED = false;
+  bool INUSEFILE = false;
+  bool INITIALIZED = false;
+  bool KILLED = false;
+  std::vector<KeyDescription> KEYS;
+  std::uint8_t PRIMARYKEY = 0;
+  std::int32_t LASTERROR = 0;
+
+  // --- Operations a file's own manager overrides ---
+  // The file's set-up of members and buffer; derived managers call FileInit.
+  virtual void Init() { FileInit(); }
+  virtual void Shutdown() { FileShutdown(); }
+  // Fills the file's default field values into the buffer; the base fills none.
+  virtual void SetDefaults() {}
+  // Makes sure the file can be used for use type `useType` (the base: FileEnsureOpen).
+  virtual int EnsureOpen(std::uint8_t useType) { return FileEnsureOpen(useType); }
+
+  // --- Set-up and tear-down ---
+  void FileSetErrorReporter(ErrorReporter& errors) { ERRORS = &errors; }
+  // OPENED 0, LAZYOPEN on, KILLED off; enters the thread's ManagerRegistry.
+  // Requires: FILE set.
+  void FileInit();
+  // The one-time set-up with `file`: lists cleared, OPENMODE 0x42 (unless
+  // overridden), CREATE on, LOCKRECOVER 10, FILENAMEVALUE the store name,
+  // INITIALIZED on.
+  void FileInitWithFile(RecordFile& file, ErrorReporter& errors);
+  // When set up and not shut down: closes every counted open (the store file
+  // with the last), drops the lists, KILLED on, INITIALIZED off. Later calls do nothing.
+  void FileShutdown();
+
+  // --- Opening and closing ---
+  // The base part of EnsureOpen: use records, then the physical open when the
+  // file is counted open but not open in the store (42 when not counted).
+  int FileEnsureOpen(std::uint8_t useType);
+  // Counts an open of the calling procedure. Lazy and not `forced`: 0.
+  // Otherwise the file is opened in the store when it is not yet; the open is
+  // counted either way (so the matching FileClose always balances it) and the
+  // physical open's result returned.
+  int FileOpen(bool forced = false);
+  // Uncounts an open; the calling procedure's last close puts back the buffer
+  // and position its first use saved. The last close closes the store file. 0.
+  int FileClose();
+  // The physical open (two passes, lock recovery, read-only fallback,
+  // creation, key rebuild) with or without messages. 0 when open.
+  int FileOpenWithRetry(bool messagesWanted = true);
+
+  // --- Record operations ---
+  // Clears the buffer (unless `keep`) and applies SetDefaults. 0; 3 unusable.
+  int FilePrimeRecord(bool keep = false);
+  // Adds the buffer as a new record. 0; 3 unusable; 5 or the reporter's
+  // result after message 15 or 4.
+  int FileInsert();
+  // Reads the record whose key `key` components equal the buffer's. 0 found;
+  // 5 not found; 3 unusable. Never a message.
+  int FileTryFetch(std::size_t key);
+  // Rewrites the current record, no message. 0; 3 unusable; 5 with LASTERROR
+  // 7 (changed by another: the buffer now holds the stored version) or 28.
+  int FileTryUpdate();
+  // Deletes the current record, no question or message. 0, or 5 with LASTERROR 13.
+  int FileDeleteRecord();
+
+  // --- Saved copies of the buffer and position ---
+  // Saves the buffer and the file's current position; returns the copy's number (never 0).
+  std::uint16_t FileSaveBuffer();
+  // Puts copy `number` back (buffer and position) when `restore`; drops it
+  // either way and sets `number` to 0. An unknown number does nothing.
+  void FileRestoreBuffer(std::uint16_t& number, bool restore);
+  // 1 when the buffer equals copy `number`; 0 when it differs, the copy is
+  // unknown or the file is unusable.
+  int FileEqualsSaved(std::uint16_t number);
+
+  // Adds the description of layout key `key` to KEYS.
+  void FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber);
+
+  // Raises message `id` with %File = FileName(); LASTERROR = id. The reporter's result.
+  int FileRaise(std::int32_t id);
+
+  // FILENAMEVALUE without trailing blanks.
+  std::string FileName() const;
+
+
+  // Copies FILE's last result into the thread's LastError (what %ErrorText
+  // shows) and returns `status`. Call after every store call.
+  const Status& Noted(const Status& status) const;
+
+ private:
+  struct SavedCopy {
+    std::uint16_t number = 0;
+    std::vector<char> record;
+    std::optional<RowId> position;
+  };
+  int OpenPass(bool messagesWanted, bool& again);
+  int FailOpen(std::int32_t id, bool messagesWanted);
+  void NoteUse(std::uint8_t useType);
+  void PutPositionBack(const std::optional<RowId>& position);
+  void ReleaseLists();
+  const KeyDescription* DuplicatedKey();
+
+  std::vector<SavedCopy> saved_;
+  std::uint16_t lastCopy_ = 0;
+  LastRuntimeError lastRefusal_;  // the last open the store refused, for message 26
+  bool registered_ = false;
+};
+
+}  // namespace quillora

@@ -1,0 +1,141 @@
+// A file manager's record operations and its saved copies of the buffer.
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/ErrorReporter.h"
+#include "framework/FileManager.h"
+#include "framework/Severity.h"
+#include "platform/base/Text.h"
+#include "platform/store/RecordFields.h"
+
+namespace quillora {
+
+namespace err = store_error;
+
+int FileManager::FilePrimeRecord(bool keep) {
+  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+  if (!keep) ClearRecord(BUFFER, FILE->layout());
+  SetDefaults();
+  return SeverityNone;
+}
+
+int FileManager::FileInsert() {
+  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+  if (Noted(FILE->Add()).ok()) return SeverityNone;
+  if (FILE->ErrorCode() == err::kCreatesDuplicateKey) {
+    const KeyDescription* key = DuplicatedKey();
+    if (!key) return SeverityNotify;
+    const std::string& name = FILE->layout().keys()[key->key].name;
+    ERRORS->ThreadStatus().MESSAGETEXT =
+        Cut(TrimRight(key->description.empty() ? std::string_view(name) : key->description), kSavedValueLimit);
+    FileRaise(file_message::kDuplicateKey);
+    return SeverityNotify;
+  }
+  return FileRaise(file_message::kInsertError);
+}
+
+// The first described key that refuses duplicates and already holds the
+// buffer's values; the buffer, current record and last error are kept.
+const KeyDescription* FileManager::DuplicatedKey() {
+  const LastRuntimeError refused = LastError();
+  const KeyDescription* found = nullptr;
+  std::uint16_t copy = FileSaveBuffer();
+  for (const KeyDescription& key : KEYS) {
+    if (key.duplicatesAllowed) continue;
+    if (FILE->Get(key.key).ok()) {
+      found = &key;
+      break;
+    }
+  }
+  FileRestoreBuffer(copy, true);
+  SetLastError(refused.code, refused.text, refused.storeCode, refused.storeText);
+  return found;
+}
+
+int FileManager::FileTryFetch(std::size_t key) {
+  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+  return Noted(FILE->Get(key)).ok() ? SeverityNone : SeverityNotify;
+}
+
+int FileManager::FileTryUpdate() {
+  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+  const std::optional<RowId> kept = FILE->CurrentRowId();
+  if (Noted(FILE->Put()).ok()) return SeverityNone;
+  if (FILE->ErrorCode() == err::kRecordChangedByAnotherStation) {
+    LASTERROR = file_message::kChangedByAnother;
+    // Watch the record again: the buffer now shows the other station's version.
+    const LastRuntimeError changed = LastError();
+    if (kept) FILE->GetAt(*kept);
+    SetLastError(changed.code, changed.text, changed.storeCode, changed.storeText);
+  } else {
+    LASTERROR = file_message::kNotUpdated;
+  }
+  return SeverityNotify;
+}
+
+int FileManager::FileDeleteRecord() {
+  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+  if (Noted(FILE->Delete()).ok()) return SeverityNone;
+  LASTERROR = file_message::kNotDeleted;
+  return SeverityNotify;
+}
+
+std::uint16_t FileManager::FileSaveBuffer() {
+  do {
+    ++lastCopy_;
+  } while (lastCopy_ == 0 ||
+           std::any_of(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == lastCopy_; }));
+  SavedCopy copy;
+  copy.number = lastCopy_;
+  copy.record.assign(BUFFER, BUFFER + BUFFERSIZE);
+  if (FILE->IsOpen()) copy.position = FILE->CurrentRowId();
+  saved_.push_back(std::move(copy));
+  return lastCopy_;
+}
+
+void FileManager::FileRestoreBuffer(std::uint16_t& number, bool restore) {
+  auto it = std::find_if(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == number; });
+  number = 0;
+  if (it == saved_.end()) return;
+  if (restore) {
+    PutPositionBack(it->position);
+    std::memcpy(BUFFER, it->record.data(), BUFFERSIZE);
+  }
+  saved_.erase(it);
+}
+
+// Makes `position` the file's current record again (the buffer is put back
+// by the caller); a record deleted meanwhile leaves no current record.
+void FileManager::PutPositionBack(const std::optional<RowId>& position) {
+  if (!position || !FILE->IsOpen() || FILE->CurrentRowId() == position) return;
+  FILE->GetAt(*position);
+}
+
+int FileManager::FileEqualsSaved(std::uint16_t number) {
+  if (EnsureOpen(UseRecords) != SeverityNone) return 0;
+  auto it = std::find_if(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == number; });
+  if (it == saved_.end()) return 0;
+  // The store keeps no blob contents in the buffer, so the record is all there is to compare.
+  return std::memcmp(BUFFER, it->record.data(), BUFFERSIZE) == 0 ? 1 : 0;
+}
+
+void FileManager::FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber) {
+  const RecordLayout& layout = FILE->layout();
+  const KeyDesc& k = layout.keys()[key];
+  KeyDescription d;
+  d.key = key;
+  d.description = Cut(description, 80);
+  d.autoNumber = autoNumber;
+  d.duplicatesAllowed = !k.options.unique;
+  d.caseIgnored = !k.options.caseSensitive;
+  for (std::size_t field : k.components) {
+    const FieldDesc& f = layout.fields()[field];
+    std::string label = PREFIX + ":" + f.name;
+    if (d.caseIgnored && f.kind != FieldKind::kDate) label = "UPPER(" + label + ")";
+    d.components.push_back(KeyComponent{field, std::move(label), true});
+  }
+  KEYS.push_back(std::move(d));
+}
+
+}  // namespace quillora

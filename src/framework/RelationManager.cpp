@@ -1,0 +1,139 @@
+#include "framework/RelationManager.h"
+
+#include "framework/FileManager.h"
+#include "framework/ManagerRegistry.h"
+#include "framework/Severity.h"
+#include "framework/WaitCursor.h"
+
+namespace quillora {
+
+namespace err = store_error;
+
+RelationManager::~RelationManager() { RelationShutdown(); }
+
+void RelationManager::RelationInit(FileManager& me, bool useLogout) {
+  ME = &me;
+  RELATIONS.clear();
+  USELOGOUT = useLogout;
+  LOGOUTTIMEOUT = 2;
+  ThreadManagerRegistry().Enter(ME->FILE, this);
+  registered_ = true;
+}
+
+void RelationManager::RelationShutdown() {
+  if (registered_) {
+    ThreadManagerRegistry().Leave(ME->FILE, this);
+    registered_ = false;
+  }
+  RELATIONS.clear();
+}
+
+int RelationManager::RelationOpen(bool cascade) {
+  int result = ME->FileOpen(FORCINGOPEN);
+  if (result != SeverityNone) return result;
+  if (!cascade) result = ME->EnsureOpen(UseRecords);
+  return result;
+}
+
+int RelationManager::RelationClose(bool /*cascade*/) { return ME->FileClose(); }
+
+int RelationManager::ForcedOpen() {
+  FORCINGOPEN = true;
+  const int result = RelationOpen(false);
+  FORCINGOPEN = false;
+  return result;
+}
+
+bool RelationManager::BeginLogout(bool& begun) {
+  begun = false;
+  if (!USELOGOUT) return true;
+  // Every handle of this store can take part in a transaction, so marking the
+  // file is part of beginning one.
+  if (ME->EnsureOpen(UseRecords) != SeverityNone) return false;
+  RecordFile& file = *ME->FILE;
+  const Status st = ME->Noted(file.Begin(LOGOUTTIMEOUT));
+  if (st.ok()) {
+    begun = true;
+    return true;
+  }
+  if (st.code() == err::kUnsupportedFunction) {
+    USELOGOUT = false;  // this store cannot frame: unframed from now on
+    return true;
+  }
+  ME->FileRaise(file_message::kTransactionCancelled);
+  return false;
+}
+
+int RelationManager::RelationUpdate(bool fromForm) {
+  if (int opened = ForcedOpen(); opened != SeverityNone) {
+    RelationClose();
+    return opened;
+  }
+  bool begun = false;
+  if (!BeginLogout(begun)) {
+    RelationClose();
+    return SeverityNotify;
+  }
+  int result = ME->FileTryUpdate();
+  if (result == SeverityNone && begun) {
+    if (!ME->Noted(ME->FILE->Commit()).ok()) {
+      // A commit the store refused wrote nothing: report it as a refused rewrite.
+      ME->LASTERROR = file_message::kNotUpdated;
+      result = SeverityNotify;
+    }
+  }
+  if (result != SeverityNone) {
+    if (ME->FILE->InTransaction()) ME->FILE->Rollback();
+    if (fromForm && ME->LASTERROR == file_message::kChangedByAnother) {
+      ME->LASTERROR = file_message::kChangedByAnotherRecall;
+    }
+    if (result == SeverityNotify) ME->FileRaise(ME->LASTERROR);
+    const bool changed = ME->LASTERROR == file_message::kChangedByAnother ||
+                         ME->LASTERROR == file_message::kChangedByAnotherRecall;
+    result = changed ? SeverityNotify : SeverityUser;
+  }
+  RelationClose();
+  return result;
+}
+
+int RelationManager::RelationDelete(bool ask) {
+  if (ask && ME->FileRaise(file_message::kConfirmDelete) != SeverityNone) return SeverityCancel;
+  for (;;) {
+    ShowWaitCursor(true);
+    const std::optional<RowId> kept = ME->FILE->CurrentRowId();
+    if (int opened = ForcedOpen(); opened != SeverityNone) {
+      ShowWaitCursor(false);
+      RelationClose();
+      return opened;
+    }
+    bool begun = false;
+    if (!BeginLogout(begun)) {
+      ShowWaitCursor(false);
+      RelationClose();
+      return SeverityNotify;
+    }
+    if (kept) ME->FILE->GetAt(*kept);
+    int result = ME->FileDeleteRecord();
+    if (result == SeverityNone && begun && !ME->Noted(ME->FILE->Commit()).ok()) {
+      // A commit the store refused deleted nothing.
+      ME->LASTERROR = file_message::kNotDeleted;
+      result = SeverityNotify;
+    }
+    if (result != SeverityNone) {
+      if (ME->FILE->InTransaction()) ME->FILE->Rollback();
+      ME->FileRaise(file_message::kNotDeleted);
+      result = SeverityNotify;
+    }
+    ShowWaitCursor(false);
+    RelationClose();
+    if (result == SeverityNone) return SeverityNone;
+    if (ME->FileRaise(file_message::kDeleteError) != SeverityNone) return SeverityNotify;
+  }
+}
+
+void RelationManager::RelationQuickScan(bool on) {
+  if (!ME || !ME->INITIALIZED || ME->OPENED < 1) return;
+  ME->Noted(ME->FILE->Send(on ? "QUICKSCAN=on" : "QUICKSCAN=off"));
+}
+
+}  // namespace quillora

@@ -1,0 +1,62 @@
+#pragma once
+// The relation manager: one per file and thread; the object a procedure
+// opens and closes its file through. It counts the procedures' opens through
+// its file manager and frames updates and deletes in a transaction.
+// Results are severity codes. Belongs to the thread that made it.
+
+#include <cstdint>
+#include <vector>
+
+namespace quillora {
+
+class FileManager;
+
+class RelationManager {
+ public:
+  RelationManager() = default;  // RelationConstruct: DEFEREDRELATIONSDONE off
+  virtual ~RelationManager();
+  RelationManager(const RelationManager&) = delete;
+  RelationManager& operator=(const RelationManager&) = delete;
+
+  // --- Members ---
+  FileManager* ME = nullptr;  // the file's manager (not owned)
+  std::vector<RelationManager*> RELATIONS;  // related files (not owned)
+  bool USELOGOUT = false;
+  std::uint8_t LOGOUTTIMEOUT = 0;  // seconds
+  bool FORCINGOPEN = false;
+  bool DEFEREDRELATIONSDONE = false;
+
+  // The base Shutdown: RelationShutdown.
+  virtual void Shutdown() { RelationShutdown(); }
+
+  // ME = `me`, an empty related list, USELOGOUT = `useLogout`, a 2-second
+  // time-out; enters the thread's ManagerRegistry. Requires: me.FILE set.
+  void RelationInit(FileManager& me, bool useLogout);
+  // Leaves the registry and drops the related list. Later calls do nothing.
+  void RelationShutdown();
+
+  // Opens the file for the calling procedure (counted; set up and opened in
+  // the store when needed). 0, or the failed physical open's result.
+  int RelationOpen(bool cascade = false);
+  // Closes it for the calling procedure. 0.
+  int RelationClose(bool cascade = false);
+  // Rewrites the current record from the buffer in a transaction. 0 written;
+  // 1 not written (message 28); 5 not written (message 24, or 7/8 with the
+  // buffer showing the stored version; 8 when `fromForm`).
+  int RelationUpdate(bool fromForm);
+  // Deletes the current record in a transaction, asking "Confirm Delete"
+  // first when `ask`. 0 deleted; 4 declined; 5 not deleted (13 then 36 shown;
+  // Yes there tries again without a new confirmation).
+  int RelationDelete(bool ask);
+  // Hands the store "QUICKSCAN=on" or "=off" when the file is set up and counted open.
+  void RelationQuickScan(bool on);
+
+ private:
+  int ForcedOpen();
+  // Begins the transaction when USELOGOUT; false after message 24. `begun`
+  // tells whether one was begun.
+  bool BeginLogout(bool& begun);
+  bool registered_ = false;
+};
+
+}  // namespace quillora
