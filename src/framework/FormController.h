@@ -1,0 +1,124 @@
+#pragma once
+// The record form: a window procedure that shows one record of its primary
+// file and serves one request (insert, change, delete or view). On top of the
+// window cycle it prepares the record by the request, completes OK by writing
+// the record, asks "Save Record" when a close would lose changes, restores a
+// field from the recall copy on the recall key, and leaves ResponseCompleted
+// or ResponseCancelled. A form belongs to the thread of its procedure.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "framework/WindowController.h"
+
+namespace quillora {
+
+// Message numbers the form itself raises.
+namespace form_message {
+inline constexpr std::int32_t kInvalidRequest = 23;
+inline constexpr std::int32_t kUpdateError = 37;
+inline constexpr std::int32_t kSaveRecord = 38;
+}  // namespace form_message
+
+// What a record form asks of a file: the record operations of the file's
+// file manager and relation manager on the thread's record buffer. Each
+// operation shows its own messages; results are those of the managers.
+class FormRecordFile {
+ public:
+  virtual ~FormRecordFile() = default;
+  // Makes the file ready for record use; a severity code.
+  virtual int FormReady() = 0;
+  // Saves the record buffer; the copy's number (never 0).
+  virtual std::uint16_t FormSaveBuffer() = 0;
+  // Puts copy `number` back when `restore`; drops it either way; `number` becomes 0.
+  virtual void FormRestoreBuffer(std::uint16_t& number, bool restore) = 0;
+  // True when the record buffer equals copy `number` byte for byte.
+  virtual bool FormEqualsSaved(std::uint16_t number) = 0;
+  // Adds the buffer as a new record: 0 added; otherwise not added (message shown).
+  virtual int FormInsert() = 0;
+  // Rewrites the current record: 0 written; 5 not written after message 7/8
+  // or 24 (for 7/8 the buffer holds the stored version); any other: not
+  // written after its message, the caller may offer to try again.
+  virtual int FormUpdate(bool fromForm) = 0;
+  // Deletes the current record (asking "Confirm Delete" when `ask`): 0
+  // deleted; 4 declined; 5 not deleted (messages 13 and 36 shown).
+  virtual int FormDelete(bool ask) = 0;
+};
+
+// A field of a record buffer: where it starts and how many bytes it takes.
+struct RecordFieldSpan {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+
+class FormController : public WindowController {
+ public:
+  struct RecallEntry {
+    int control;
+    int field;  // 1-based, in the record's field order
+  };
+  struct UpdateFile {
+    FormRecordFile* file;
+    std::uint16_t saved;
+  };
+
+  explicit FormController(Window& window);
+
+  // --- Form members ---
+  std::vector<UpdateFile> FILES;
+  std::vector<RecallEntry> HISTORY;
+  // The primary file's record operations (not owned); PRIMARY stays the
+  // relation manager where the caller has one.
+  FormRecordFile* PRIMARYFILE = nullptr;
+
+  // --- Set-up, after InitBegin and before the window opens ---
+  // Makes `buffer` (its fields `fields`, `length` bytes) and `copy`, a buffer of
+  // the same layout that outlives the form, the recall record. Not owned.
+  void WindowSetRecallBuffer(char* buffer, std::vector<RecordFieldSpan> fields, std::size_t length, char* copy);
+  void WindowAddRecallField(int control, int field);
+  void WindowAddFormFile(FormRecordFile& file);
+  // Init's step by request: a view gets actions 1, cancel action 0 and no OK
+  // control; any other request change action 2, OK control `okControl`, then
+  // WindowPrimeUpdate. SeverityNotify when the preparation finished the
+  // request (the window must not open), else SeverityNone.
+  int FormSetUpByRequest(int okControl);
+
+  // --- Form operations ---
+  // Ready the primary file, save the update files' buffers, prepare by REQUEST
+  // (a delete runs here), take SAVED. 0 = open the window; 3 = finished.
+  int WindowPrimeUpdate() override;
+  // The recall copy, then the insert or change completion.
+  int WindowOnCompleted() override;
+  // Adds the record; SeverityNotify when the form stays open.
+  virtual int WindowCompleteInsert();
+  // Writes the changed record (nothing when unchanged), with message 37 on
+  // failure; SeverityNotify when the form stays open.
+  virtual int WindowCompleteChange();
+  // 0 closes; SeverityNotify keeps the window open ("Save Record" answered
+  // Yes or Cancel).
+  int WindowOnCloseRequest() override;
+  // Restores the field of recall control `control` from the recall copy.
+  void WindowRecallField(int control) override;
+  // The components' keys, and the recall key on the window.
+  void WindowArmKeys() override;
+  // Shut-down steps 1 and 3 for a form (hides the window's own): the saved
+  // copies of the update files and of the primary record are released without
+  // being put back, then the base shut-down and the geometry.
+  int ShutdownBegin();
+  // The base run; a view request always answers ResponseCancelled.
+  std::uint8_t WindowRun() override;
+  // The recall copy receives the whole record buffer.
+  void WindowTakeRecallCopy();
+
+  // True when the primary record differs from SAVED.
+  bool FormRecordChanged();
+
+ private:
+  char* recallBuffer_ = nullptr;
+  char* recallCopy_ = nullptr;
+  std::size_t recallLength_ = 0;
+  std::vector<RecordFieldSpan> recallFields_;
+};
+
+}  // namespace quillora
