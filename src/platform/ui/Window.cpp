@@ -7,6 +7,7 @@
 #include "platform/display/Display.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/KeyAlias.h"
+#include "platform/event/WindowTimers.h"
 #include "platform/thread/ThreadContext.h"
 
 namespace quillora {
@@ -42,6 +43,7 @@ Window::Window(WindowDescription description, std::vector<std::optional<quillora
   props_.thread = ThreadNumber();
   designedWidth_ = props_.geometry.width;
   designedHeight_ = props_.geometry.height;
+  timer_ = std::max(0, description.timer);
   for (std::size_t i = 0; i < description.controls.size(); ++i) {
     Slot s;
     s.description = description.controls[i];
@@ -106,6 +108,11 @@ void Window::SetStatusText(int part, std::string_view cp1252) {
   if (part < 1 || part > static_cast<int>(props_.statusTexts.size())) return;
   props_.statusTexts[static_cast<std::size_t>(part - 1)] = Cp1252ToUtf8(cp1252);
   PushWindow();
+}
+
+void Window::SetTimer(int hundredths) {
+  timer_ = std::max(0, hundredths);
+  if (open_) CurrentWindowTimers().Set(props_.id, queue_, timer_);
 }
 
 std::vector<int> Window::ControlNumbers() const {
@@ -273,10 +280,12 @@ void Window::Open() {
   if (ThreadContext* context = ThreadContext::Current())
     context->Local<WindowStack>().open.push_back(this);
   Post(EventCode::OpenWindow);
+  if (timer_ > 0) CurrentWindowTimers().Set(props_.id, queue_, timer_);
 }
 
 void Window::Close() {
   if (!open_) return;
+  CurrentWindowTimers().Stop(props_.id);
   props_.geometry = CurrentDisplay().QueryGeometry(props_.id);
   CurrentDisplay().CloseWindow(props_.id);
   open_ = false;
@@ -353,6 +362,7 @@ Event Window::NextEvent() {
   if (!queue_) queue_ = ThisThreadQueue();
   for (;;) {
     Event e = queue_->Wait();
+    if (e.code == EventCode::Timer && e.control == 0) CurrentWindowTimers().Taken(e.window);
     if (e.window != props_.id) continue;
     if (!Apply(e)) continue;
     current_ = e;

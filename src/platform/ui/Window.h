@@ -57,6 +57,11 @@ class Window {
   void SetMinimumSize(int width, int height);
   void SetMaximumSize(int width, int height);
   void SetStatusText(int part, std::string_view cp1252);
+  // The window's timer in hundredths of a second (0: none). While the window
+  // is open and its timer runs, EVENT:Timer arrives once every period; the
+  // timer stops when the window closes and starts again when it reopens.
+  int Timer() const { return timer_; }
+  void SetTimer(int hundredths);
 
   // --- Controls ---
   std::vector<int> ControlNumbers() const;
@@ -150,6 +155,7 @@ class Window {
   WindowProperties props_;
   int designedWidth_ = 0;
   int designedHeight_ = 0;
+  int timer_ = 0;  // hundredths of a second
   std::vector<Slot> slots_;
   std::vector<int> alerts_;
   std::shared_ptr<EventQueue> queue_;
