@@ -1,6 +1,9 @@
 #include "platform/ui/WindowBuilder.h"
 
+#include <algorithm>
+
 #include "platform/base/Resources.h"
+#include "platform/ui/ControlKindRegistry.h"
 #include "platform/ui/DescriptionParser.h"
 #include "platform/ui/ImageRegistry.h"
 
@@ -17,6 +20,22 @@ Status CheckImage(std::string_view window, const std::string& image, const std::
   return Bad(window, "missing image \"" + image + "\" (" + where + ")");
 }
 
+// Leaves out the controls of kinds no module entered, and everything inside them.
+void DropUnenteredKinds(WindowDescription& d) {
+  std::vector<int> dropped;
+  std::vector<ControlDescription> kept;
+  for (ControlDescription& c : d.controls) {
+    bool parentDropped = c.view.parent != 0 &&
+                         std::find(dropped.begin(), dropped.end(), c.view.parent) != dropped.end();
+    if (parentDropped || !ControlKindRegistry::Builds(c.view.kind)) {
+      dropped.push_back(c.view.number);
+      continue;
+    }
+    kept.push_back(std::move(c));
+  }
+  d.controls = std::move(kept);
+}
+
 std::string ControlName(const ControlDescription& c) {
   return "control " + std::to_string(c.view.number) + (c.view.label.empty() ? "" : " " + c.view.label);
 }
@@ -27,6 +46,7 @@ Result<std::unique_ptr<Window>> BuildWindowFromText(std::string_view text, std::
   Result<WindowDescription> parsed = ParseWindowDescription(text, name);
   if (!parsed.ok()) return parsed.status();
   WindowDescription& d = parsed.value();
+  DropUnenteredKinds(d);
   if (Status s = CheckImage(name, d.window.icon, "window icon"); !s.ok()) return s;
   if (Status s = CheckImage(name, d.window.wallpaper, "window wallpaper"); !s.ok()) return s;
   if (Status s = CheckImage(name, d.window.cursor, "window cursor"); !s.ok()) return s;
