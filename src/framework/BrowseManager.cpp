@@ -1,0 +1,677 @@
+#include "framework/BrowseManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/EntryKeyLocator.h"
+#include "framework/ErrorReporter.h"
+#include "framework/KeyScale.h"
+#include "framework/QueryByExample.h"
+#include "framework/WindowController.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Text.h"
+#include "platform/event/KeyCode.h"
+#include "platform/store/RecordFields.h"
+#include "platform/store/RecordView.h"
+#include "platform/ui/Window.h"
+
+namespace quillora {
+
+namespace {
+constexpr int kReadAheadMax = 60;
+}  // namespace
+
+// --- Set-up ---
+
+void BrowseManager::BrowseInit(int listControl, RecordView& view, RecordFile& file, const NameScope& scope,
+                               WindowController& window) {
+  USEMRP = true;
+  RETAINROW = true;
+  ILC = listControl;
+  ViewInit(view, file, scope);
+  WINDOW = &window;
+  window_ = window.MYWINDOW;
+  if (const ControlView* list = window_->Control(ILC)) HASTHUMB = list->vScroll;
+  POPUP.Clear();
+  window.WindowAddItem(*this);
+  if (window.REQUEST == RequestSelect) {
+    SELECTING = true;
+    savedBuffer_.assign(FILE->buffer(), FILE->layout().recordSize());
+  }
+}
+
+int BrowseManager::BrowseDefineOrder(KeyScale* step, std::optional<std::size_t> key) {
+  return ViewAddOrder(key, step);
+}
+
+void BrowseManager::BrowseAttachLocator(KeyLocator& locator, int control) {
+  if (orders_.empty()) return;
+  SortOrder& order = orders_.back();
+  order.locator = &locator;
+  if (order.freeElement) locator.LocatorInitForBrowse(control, *order.freeElement, *this);
+}
+
+void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_view picture) {
+  BrowseColumn pair;
+  pair.field = field;
+  pair.column = column;
+  if (!picture.empty())
+    if (Result<Picture> p = Picture::Parse(picture); p.ok()) pair.picture = p.value();
+  FIELDS.push_back(std::move(pair));
+}
+
+// --- Rows and the record buffer ---
+
+void BrowseManager::BrowseFillRow(BrowseRow& row) {
+  const RecordLayout& layout = FILE->layout();
+  const char* record = FILE->buffer();
+  row.fields.clear();
+  for (const BrowseColumn& pair : FIELDS) {
+    const FieldDesc& f = layout.fields()[pair.field];
+    row.fields.emplace_back(record + f.offset, f.size);
+  }
+  row.icons.assign(FIELDS.size(), 0);
+  row.VIEWPOSITION = VIEW->Position() ? VIEW->Position()->ToText() : std::string();
+}
+
+void BrowseManager::CopyBack() {
+  const RecordLayout& layout = FILE->layout();
+  char* record = FILE->buffer();
+  for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldDesc& f = layout.fields()[FIELDS[i].field];
+    if (!LISTQUEUE.empty() && CURRENTCHOICE >= 1) {
+      const BrowseRow& row = LISTQUEUE[static_cast<std::size_t>(CURRENTCHOICE - 1)];
+      std::memcpy(record + f.offset, row.fields[i].data(), std::min(f.size, row.fields[i].size()));
+    } else if (f.kind == FieldKind::kDate) {
+      WriteDate(record, f, kNoDate);
+    } else {
+      WriteText(record, f, "");
+    }
+  }
+}
+
+std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
+  if (index < 0 || index >= static_cast<int>(LISTQUEUE.size())) return std::nullopt;
+  return ViewPosition::FromText(LISTQUEUE[static_cast<std::size_t>(index)].VIEWPOSITION);
+}
+
+// --- Filling ---
+
+int BrowseManager::ReadOne(int direction) {
+  Status s = direction == FillForward ? VIEW->Next() : VIEW->Previous();
+  if (s.ok()) return 1;
+  if (s.code() == store_error::kRecordNotAvailable) return 0;
+  SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
+  if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(1, FILE->name());
+  WINDOW->WindowCloseWithResponse(ResponseCancelled);
+  return -1;
+}
+
+void BrowseManager::AddRow(int direction) {
+  BrowseRow row;
+  BrowseFillRow(row);
+  if (static_cast<int>(LISTQUEUE.size()) >= LASTITEMS && !LISTQUEUE.empty()) {
+    if (direction == FillForward)
+      LISTQUEUE.erase(LISTQUEUE.begin());
+    else
+      LISTQUEUE.pop_back();
+  }
+  if (direction == FillForward)
+    LISTQUEUE.push_back(std::move(row));
+  else
+    LISTQUEUE.insert(LISTQUEUE.begin(), std::move(row));
+}
+
+int BrowseManager::BrowseLoadRows(int direction) {
+  if (!LISTQUEUE.empty()) {
+    std::optional<ViewPosition> from = RowPosition(direction == FillForward ? static_cast<int>(LISTQUEUE.size()) - 1 : 0);
+    if (!from || !VIEW->SetToPosition(*from, direction == FillForward).ok()) return 0;
+  }
+  int read = 0;
+  while (ITEMSTOFILL > 0) {
+    if (USEMRP) VIEW->SetReadAhead(std::min(ITEMSTOFILL, kReadAheadMax));
+    int r = ReadOne(direction);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    AddRow(direction);
+    ++read;
+    --ITEMSTOFILL;
+  }
+  ITEMSTOFILL = 0;
+  return read;
+}
+
+int BrowseManager::LoadFrom(int direction, int count) {
+  if (count <= 0) return 0;
+  ITEMSTOFILL = count;
+  int read = BrowseLoadRows(direction);
+  if (read >= 0 && read < count) (direction == FillForward ? reachedBottom_ : reachedTop_) = true;
+  return read;
+}
+
+void BrowseManager::RefillInPlace() {
+  std::optional<ViewPosition> top = RowPosition(0);
+  std::optional<ViewPosition> highlighted = RowPosition(CURRENTCHOICE - 1);
+  const int former = CURRENTCHOICE;
+  LISTQUEUE.clear();
+  if (!top || !VIEW->SetToPosition(*top).ok()) VIEW->SetToFirst();
+  if (LoadFrom(FillForward, LASTITEMS) < 0) return;
+  if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
+    if (LISTQUEUE.empty()) VIEW->SetToLast();
+    if (LoadFrom(FillBackward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
+  }
+  int found = 0;
+  if (highlighted)
+    for (std::size_t i = 0; i < LISTQUEUE.size(); ++i) {
+      std::optional<ViewPosition> p = ViewPosition::FromText(LISTQUEUE[i].VIEWPOSITION);
+      if (p && p->id == highlighted->id) found = static_cast<int>(i) + 1;
+    }
+  if (found > 0) {
+    CURRENTCHOICE = found;
+    if (RETAINROW && former > 0) {
+      if (found < former)
+        CURRENTCHOICE += std::max(0, LoadFrom(FillBackward, former - found));
+      else if (found > former)
+        CURRENTCHOICE -= std::max(0, LoadFrom(FillForward, found - former));
+    }
+  } else {
+    if (former > 0) LoadFrom(FillBackward, former);
+    CURRENTCHOICE = 1;
+  }
+  AfterRefill();
+}
+
+void BrowseManager::RefillAround() {
+  const int keep = std::max(CURRENTCHOICE, 1);
+  LISTQUEUE.clear();
+  int r = LoadFrom(FillForward, 1);
+  if (r < 0) return;
+  if (r == 0) {
+    // Nothing at or after the place: the last page, its last row highlighted.
+    VIEW->SetToLast();
+    if (LoadFrom(FillBackward, LASTITEMS) < 0) return;
+    CURRENTCHOICE = static_cast<int>(LISTQUEUE.size());
+    AfterRefill();
+    return;
+  }
+  int above = LoadFrom(FillBackward, keep - 1);
+  if (above < 0) return;
+  int at = above + 1;
+  if (LoadFrom(FillForward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
+  if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
+    int more = LoadFrom(FillBackward, LASTITEMS - static_cast<int>(LISTQUEUE.size()));
+    if (more < 0) return;
+    at += more;
+  }
+  CURRENTCHOICE = at;
+  AfterRefill();
+}
+
+void BrowseManager::RefillAtBuffer(std::size_t components, std::optional<std::int64_t> rowId) {
+  VIEW->SetToKeyValues(components);
+  if (rowId) {
+    // Among records of equal key, find the one just written.
+    for (int i = 0; i < kReadAheadMax; ++i) {
+      if (!VIEW->Next().ok()) break;
+      const std::optional<ViewPosition>& p = VIEW->Position();
+      if (p && p->id == *rowId) {
+        VIEW->SetToPosition(*p);
+        RefillAround();
+        return;
+      }
+    }
+    VIEW->SetToKeyValues(components);
+  }
+  RefillAround();
+}
+
+void BrowseManager::AfterRefill() {
+  CURRENTCHOICE = std::clamp(CURRENTCHOICE, 1, std::max(1, static_cast<int>(LISTQUEUE.size())));
+  LOADED = true;
+  if (static_cast<int>(LISTQUEUE.size()) >= LASTITEMS) SetStepLimits();
+  CopyBack();
+  ShowRows();
+  UpdateButtons();
+}
+
+void BrowseManager::SetStepLimits() {
+  SortOrder& order = CurrentOrder();
+  if (!order.step || !order.freeElement) return;
+  const FieldDesc& f = FILE->layout().fields()[*order.freeElement];
+  int readAhead = VIEW->ReadAhead();
+  VIEW->SetReadAhead(1);
+  VIEW->SetToFirst();
+  std::string low = VIEW->Next().ok() ? ReadText(FILE->buffer(), f) : std::string();
+  VIEW->SetToLast();
+  std::string high = VIEW->Previous().ok() ? ReadText(FILE->buffer(), f) : std::string();
+  VIEW->SetReadAhead(readAhead);
+  order.step->KeyScaleSetLimit(low, high);
+}
+
+void BrowseManager::ShowRows() {
+  const SortOrder& order = CurrentOrder();
+  const int size = static_cast<int>(LISTQUEUE.size());
+  const bool full = size >= LASTITEMS && size > 0;
+  if (order.step && order.freeElement && size > 0) {
+    int estimate = order.step->KeyScaleGetPercent(ReadText(FILE->buffer(), FILE->layout().fields()[*order.freeElement]));
+    thumb_ = full && estimate <= 1 ? 0 : full && estimate >= 99 ? 100 : estimate;
+  } else {
+    thumb_ = 50;
+    if (reachedTop_ && CURRENTCHOICE == 1) thumb_ = 0;
+    if (reachedBottom_ && CURRENTCHOICE == size) thumb_ = 100;
+  }
+  const RecordLayout& layout = FILE->layout();
+  std::vector<ListRow> shown;
+  for (const BrowseRow& row : LISTQUEUE) {
+    ListRow r;
+    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+      const BrowseColumn& pair = FIELDS[i];
+      if (pair.column <= 0) continue;
+      if (r.cells.size() < static_cast<std::size_t>(pair.column)) r.cells.resize(static_cast<std::size_t>(pair.column));
+      const FieldDesc& f = layout.fields()[pair.field];
+      ListCell& cell = r.cells[static_cast<std::size_t>(pair.column - 1)];
+      if (f.kind == FieldKind::kDate) {
+        DayNumber day = ReadDate(row.fields[i].data() - f.offset, f);
+        cell.text = pair.picture ? pair.picture->Format(static_cast<double>(day)) : std::to_string(day);
+      } else {
+        std::string text(TrimRight(row.fields[i]));
+        cell.text = pair.picture ? pair.picture->Format(text) : text;
+      }
+      cell.icon = row.icons[i];
+    }
+    shown.push_back(std::move(r));
+  }
+  if (HASTHUMB)
+    if (const ControlView* list = window_->Control(ILC); list && list->vScroll != full) {
+      ControlView changed = *list;
+      changed.vScroll = full;
+      window_->SetControl(changed);
+    }
+  window_->SetRows(ILC, std::move(shown), LISTQUEUE.empty() ? 0 : CURRENTCHOICE, thumb_);
+}
+
+// --- Orders ---
+
+void BrowseManager::BrowseReapplyOrder(bool force) { BrowseSelectOrder(CurrentOrderNumber(), force); }
+
+bool BrowseManager::BrowseSelectOrder(int number, bool force) {
+  if (number < 1 || number > static_cast<int>(orders_.size())) return false;
+  const bool changed = number != current_;
+  if (changed) {
+    current_ = number;
+    if (KeyLocator* locator = CurrentOrder().locator) locator->LocatorReset();
+  }
+  bool due = false;
+  if (int visible = window_->VisibleRows(ILC); visible != LASTITEMS) {
+    LASTITEMS = visible;
+    due = true;
+  }
+  if (CurrentOrder().dirty) due = true;
+  if (!changed && !force && LOADED && !due) {
+    CopyBack();
+    return false;
+  }
+  if (Status s = ViewApplyOrder(); !s.ok()) {
+    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+    if (ErrorReporter* errors = WINDOW->ERRORS) errors->ErrorRaise(43);
+  }
+  if (const ControlView* list = window_->Control(ILC); list && list->hidden) {
+    LOADPENDING = true;
+    return changed;
+  }
+  LOADPENDING = false;
+  reachedTop_ = reachedBottom_ = false;
+  if (SELECTING && !LOADED) {
+    RefillAtBuffer(ViewOrderComponents());
+  } else if (std::optional<ViewPosition> at = RowPosition(CURRENTCHOICE - 1);
+             at && VIEW->SetToPosition(*at).ok()) {
+    RefillAround();
+  } else {
+    LISTQUEUE.clear();
+    RefillInPlace();
+  }
+  CopyBack();
+  return changed;
+}
+
+// --- Buttons, keys and commands ---
+
+bool BrowseManager::ButtonEnabled(int control) const {
+  if (control == 0) return false;
+  const ControlView* c = window_->Control(control);
+  return c && !c->disabled && !c->hidden;
+}
+
+void BrowseManager::Press(int control) {
+  if (ButtonEnabled(control)) window_->Post(EventCode::Accepted, control);
+}
+
+void BrowseManager::UpdateButtons() {
+  const bool rows = !LISTQUEUE.empty();
+  for (int control : {CHANGECONTROL, DELETECONTROL, PRINTCONTROL, VIEWCONTROL})
+    if (control != 0) window_->SetDisable(control, !rows);
+  if (SELECTCONTROL != 0) {
+    if (SELECTING) {
+      window_->SetDisable(SELECTCONTROL, !rows);
+      if (const ControlView* c = window_->Control(SELECTCONTROL); c && rows && !c->isDefault) {
+        ControlView d = *c;
+        d.isDefault = true;
+        window_->SetControl(d);
+      }
+    } else if (HIDESELECT) {
+      window_->SetDisable(SELECTCONTROL, true);
+      window_->SetHide(SELECTCONTROL, true);
+    }
+  }
+  for (const PopupItem& item : POPUP.Items())
+    if (item.mimic && item.control != 0)
+      if (const ControlView* c = window_->Control(item.control)) POPUP.Find(item.name)->disabled = c->disabled;
+}
+
+void BrowseManager::UpdateWindow() {
+  UpdateButtons();
+  if (LOADED) ShowRows();
+}
+
+void BrowseManager::ArmKeys() {
+  if (!window_) return;
+  window_->Alert(BrowseKey::ContextMenu);
+  if (EDITVIAPOPUP) {
+    if (INSERTCONTROL) window_->Alert(BrowseKey::Insert);
+    if (CHANGECONTROL) window_->Alert(KeyCode::CtrlBit | KeyCode::Enter);
+    if (DELETECONTROL) window_->Alert(BrowseKey::Delete);
+    if (VIEWCONTROL) window_->Alert(KeyCode::ShiftBit | KeyCode::Enter);
+  }
+  bool locators = std::any_of(orders_.begin(), orders_.end(), [](const SortOrder& o) { return o.locator; });
+  if (locators) {
+    for (int k = 'A'; k <= 'Z'; ++k) window_->Alert(k);
+    for (int k = '0'; k <= '9'; ++k) window_->Alert(k);
+    window_->Alert(BrowseKey::Space);
+    window_->Alert(BrowseKey::Backspace);
+  }
+  BrowseBuildPopup();
+}
+
+void BrowseManager::BrowseBuildPopup() {
+  POPUP.Clear();
+  auto add = [&](int control, const char* fallback, const char* name) {
+    if (control == 0) return;
+    PopupItem item;
+    item.control = control;
+    item.event = EventCode::Accepted;
+    item.mimic = true;
+    item.name = name;
+    const ControlView* c = window_->Control(control);
+    item.text = c && !c->text.empty() ? c->text : fallback;
+    if (c) {
+      item.icon = c->icon;
+      item.disabled = c->disabled;
+    }
+    POPUP.Add(item);
+  };
+  if (EDITVIAPOPUP) {
+    add(INSERTCONTROL, "&Insert", "Insert");
+    add(CHANGECONTROL, "&Change", "Change");
+    add(DELETECONTROL, "&Delete", "Delete");
+    add(VIEWCONTROL, "&View", "View");
+  }
+  add(PRINTCONTROL, "&Print", "Print");
+  if (QUERYCONTROL != 0) {
+    if (!POPUP.Items().empty()) {
+      PopupItem separator;
+      separator.separator = true;
+      separator.name = "QuerySeparator";
+      POPUP.Add(separator);
+    }
+    add(QUERYCONTROL, "&Query", "Query");
+    if (QUERY) QUERY->QueryBuildPopup(POPUP, QUERYCONTROL, EventCode::NewSelection);
+  }
+}
+
+void BrowseManager::BrowseTakePopupChoice(std::string_view name) {
+  const PopupItem* item = POPUP.Find(name);
+  if (!item || item->disabled || item->separator || item->submenu) return;
+  if (item->event == EventCode::NewSelection && item->control == QUERYCONTROL) {
+    pendingPopupItem_ = item->name;
+    window_->Post(EventCode::NewSelection, QUERYCONTROL);
+  } else {
+    Press(item->control);
+  }
+}
+
+bool BrowseManager::BrowseFetchHighlighted() {
+  std::optional<ViewPosition> at = RowPosition(CURRENTCHOICE - 1);
+  if (!at) return false;
+  Status s = VIEW->Fetch(*at);
+  if (s.ok()) return true;
+  SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
+  if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(9, FILE->name());
+  NEEDREFRESH = true;
+  RefillAround();  // the view stands where the failed read left it
+  NEEDREFRESH = false;
+  return false;
+}
+
+bool BrowseManager::BrowsePrimeRecord() {
+  ClearRecord(FILE->buffer(), FILE->layout());
+  return true;
+}
+
+void BrowseManager::RunForm(std::uint8_t request) {
+  if (request == RequestInsert) {
+    if (!BrowsePrimeRecord()) return;
+  } else if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) {
+    return;
+  }
+  std::uint8_t response = WINDOW->WindowRunChild(static_cast<std::uint16_t>(ASKPROCEDURE), request);
+  reachedTop_ = reachedBottom_ = false;
+  if (response == ResponseCompleted) {
+    VIEW->Flush();
+    bool leaves = request == RequestDelete ||
+                  (request == RequestChange && !CurrentOrder().applied.empty() && !filter_.Passes());
+    if (leaves) {
+      LISTQUEUE.erase(LISTQUEUE.begin() + (CURRENTCHOICE - 1));
+      CURRENTCHOICE = std::min(CURRENTCHOICE, static_cast<int>(LISTQUEUE.size()));
+      RefillInPlace();
+    } else {
+      RefillAtBuffer(ViewOrderComponents(), FILE->CurrentRowId());
+    }
+  } else {
+    RefillInPlace();
+  }
+  UpdateButtons();
+  window_->Select(ILC);
+}
+
+void BrowseManager::BrowseApplyQuery() {
+  if (!QUERY) return;
+  if (QUERY->QueryRunDialog(true) == QueryNothing) return;
+  ViewSetOrderFilter(current_, kQueryFilterId, QUERY->QueryFilterText());
+  BrowseReapplyOrder(true);
+  BrowseBuildPopup();
+}
+
+// --- Scrolling and locators ---
+
+void BrowseManager::ResetLocatorText() {
+  if (KeyLocator* locator = CurrentOrder().locator; locator && locator->HasEntry())
+    if (!static_cast<EntryKeyLocator*>(locator)->SHADOW.empty()) locator->LocatorReset();
+}
+
+void BrowseManager::Scroll(int code, std::int64_t data) {
+  CURRENTEVENT = code;
+  reachedTop_ = reachedBottom_ = false;
+  const int size = static_cast<int>(LISTQUEUE.size());
+  switch (code) {
+    case EventCode::ScrollUp:
+      if (CURRENTCHOICE > 1) --CURRENTCHOICE;
+      else LoadFrom(FillBackward, 1);
+      break;
+    case EventCode::ScrollDown:
+      if (CURRENTCHOICE < size) ++CURRENTCHOICE;
+      else LoadFrom(FillForward, 1);
+      break;
+    case EventCode::PageUp: {
+      int read = std::max(0, LoadFrom(FillBackward, LASTITEMS));
+      CURRENTCHOICE = std::max(1, CURRENTCHOICE - (LASTITEMS - read));
+      break;
+    }
+    case EventCode::PageDown: {
+      int read = std::max(0, LoadFrom(FillForward, LASTITEMS));
+      CURRENTCHOICE = std::min(static_cast<int>(LISTQUEUE.size()), CURRENTCHOICE + (LASTITEMS - read));
+      break;
+    }
+    case EventCode::ScrollTop:
+      LISTQUEUE.clear();
+      VIEW->SetToFirst();
+      LoadFrom(FillForward, LASTITEMS);
+      CURRENTCHOICE = 1;
+      reachedTop_ = true;
+      break;
+    case EventCode::ScrollBottom:
+      LISTQUEUE.clear();
+      VIEW->SetToLast();
+      LoadFrom(FillBackward, LASTITEMS);
+      CURRENTCHOICE = static_cast<int>(LISTQUEUE.size());
+      reachedBottom_ = true;
+      break;
+    case EventCode::ScrollDrag: {
+      const SortOrder& order = CurrentOrder();
+      if (data <= 1) return Scroll(EventCode::ScrollTop, 0);
+      if (data >= 100) return Scroll(EventCode::ScrollBottom, 0);
+      if (order.step && order.freeElement) {
+        WriteText(FILE->buffer(), FILE->layout().fields()[*order.freeElement],
+                  order.step->KeyScaleGetValue(static_cast<int>(data)));
+        VIEW->SetToKeyValues(1);
+        ResetLocatorText();
+        RefillAround();
+        return;
+      }
+      return Scroll(data < 50 ? EventCode::PageUp : EventCode::PageDown, 0);
+    }
+    default:
+      return;
+  }
+  ResetLocatorText();
+  CURRENTCHOICE = std::clamp(CURRENTCHOICE, 1, std::max(1, static_cast<int>(LISTQUEUE.size())));
+  CopyBack();
+  ShowRows();
+  UpdateButtons();
+}
+
+void BrowseManager::LocatorKey(int keyCode) {
+  SortOrder& order = CurrentOrder();
+  KeyLocator* locator = order.locator;
+  if (!locator || !locator->FREEELEMENT) return;
+  int key = KeyWithoutModifiers(keyCode);
+  char character = static_cast<char>(key);
+  if (key >= 'A' && key <= 'Z' && !(keyCode & KeyCode::ShiftBit)) character = static_cast<char>(key - 'A' + 'a');
+  const FieldDesc& field = FILE->layout().fields()[*locator->FREEELEMENT];
+  if (locator->HasEntry()) {
+    auto* entry = static_cast<EntryKeyLocator*>(locator);
+    entry->LocatorType(character);
+    WriteText(FILE->buffer(), field, entry->SHADOW);
+    VIEW->SetToKeyValues(1);
+    RefillAround();
+    window_->Display(locator->CONTROL);
+    return;
+  }
+  if (key == BrowseKey::Backspace) return;
+  if (!LISTQUEUE.empty()) Scroll(EventCode::ScrollDown, 0);
+  std::string current = ReadText(FILE->buffer(), field);
+  char first = current.empty() ? '\0' : current[0];
+  bool same = locator->NOCASE ? UpperAscii(std::string(1, first)) == UpperAscii(std::string(1, character))
+                              : first == character;
+  if (same) return;
+  WriteText(FILE->buffer(), field, locator->NOCASE ? UpperAscii(std::string(1, character)) : std::string(1, character));
+  VIEW->SetToKeyValues(1);
+  RefillAround();
+}
+
+void BrowseManager::LocatorEntryAccepted() {
+  KeyLocator* locator = CurrentOrder().locator;
+  if (!locator || !locator->HasEntry() || !locator->FREEELEMENT) return;
+  const std::string& text = static_cast<EntryKeyLocator*>(locator)->SHADOW;
+  WriteText(FILE->buffer(), FILE->layout().fields()[*locator->FREEELEMENT], text);
+  if (text.find_first_not_of(' ') == std::string::npos) return;
+  VIEW->SetToKeyValues(1);
+  window_->Select(ILC);
+  RefillAround();
+}
+
+int BrowseManager::TakeEvent(const Event& event) {
+  if (LOADPENDING)
+    if (const ControlView* list = window_->Control(ILC); list && !list->hidden) BrowseReapplyOrder(true);
+  const bool hasRows = !LISTQUEUE.empty();
+  if (event.control == ILC && ILC != 0) {
+    switch (event.code) {
+      case EventCode::ScrollUp: case EventCode::ScrollDown: case EventCode::PageUp:
+      case EventCode::PageDown: case EventCode::ScrollTop: case EventCode::ScrollBottom:
+      case EventCode::ScrollDrag:
+        if (LOADED) Scroll(event.code, event.data);
+        return SeverityNone;
+      case EventCode::NewSelection:
+        if (event.data >= 1 && event.data <= static_cast<std::int64_t>(LISTQUEUE.size())) {
+          LASTCHOICE = CURRENTCHOICE;
+          CURRENTCHOICE = static_cast<int>(event.data);
+          CopyBack();
+          ShowRows();
+        }
+        return SeverityNone;
+      case EventCode::Accepted:
+        if (event.keyCode == KeyCode::MouseLeft2) Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
+        return SeverityNone;
+      case EventCode::AlertKey: {
+        const int key = event.keyCode;
+        if (key == BrowseKey::Insert) Press(INSERTCONTROL);
+        else if (key == BrowseKey::Delete) { if (hasRows) Press(DELETECONTROL); }
+        else if (key == (KeyCode::CtrlBit | KeyCode::Enter)) { if (hasRows) Press(CHANGECONTROL); }
+        else if (key == (KeyCode::ShiftBit | KeyCode::Enter)) { if (hasRows) Press(VIEWCONTROL); }
+        else if (key == BrowseKey::ContextMenu) {}  // the popup is shown by the display
+        else if ((key & (KeyCode::CtrlBit | KeyCode::AltBit)) == 0) LocatorKey(key);
+        return SeverityNone;
+      }
+      default:
+        return SeverityNone;
+    }
+  }
+  if (event.code == EventCode::Accepted && event.control != 0) {
+    const int c = event.control;
+    if (c == INSERTCONTROL) RunForm(RequestInsert);
+    else if (c == CHANGECONTROL) RunForm(RequestChange);
+    else if (c == DELETECONTROL) RunForm(RequestDelete);
+    else if (c == VIEWCONTROL) RunForm(RequestView);
+    else if (c == PRINTCONTROL) {
+      if (hasRows && BrowseFetchHighlighted()) {
+        WINDOW->WindowRunChild(PRINTPROCEDURE, RequestProcess);
+        CopyBack();
+      }
+    } else if (c == QUERYCONTROL) {
+      if (QUERY) QUERY->QKCURRENTQUERY.clear();
+      BrowseApplyQuery();
+    } else if (c == SELECTCONTROL && SELECTING) {
+      WINDOW->WindowCloseWithResponse(ResponseCompleted);
+    } else if (KeyLocator* l = CurrentOrder().locator; l && l->HasEntry() && c == l->CONTROL) {
+      LocatorEntryAccepted();
+    }
+    return SeverityNone;
+  }
+  if (event.code == EventCode::NewSelection && event.control == QUERYCONTROL && QUERYCONTROL != 0 &&
+      !pendingPopupItem_.empty()) {
+    std::string item = std::move(pendingPopupItem_);
+    pendingPopupItem_.clear();
+    if (QUERY && QUERY->QueryTakePopupChoice(item)) BrowseApplyQuery();
+  }
+  return SeverityNone;
+}
+
+void BrowseManager::Kill() {
+  if (!SELECTING) return;
+  if (WINDOW->RESPONSE == ResponseCompleted)
+    CopyBack();
+  else if (savedBuffer_.size() == FILE->layout().recordSize())
+    std::memcpy(FILE->buffer(), savedBuffer_.data(), savedBuffer_.size());
+  savedBuffer_.clear();
+}
+
+}  // namespace quillora

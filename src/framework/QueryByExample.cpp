@@ -1,0 +1,357 @@
+#include "framework/QueryByExample.h"
+
+#include <algorithm>
+
+#include "framework/ErrorReporter.h"
+#include "framework/PopupMenu.h"
+#include "framework/QueryDialog.h"
+#include "framework/SettingsStore.h"
+#include "platform/base/Text.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr std::size_t kNameMax = 100;
+constexpr std::size_t kPictureMax = 40;
+constexpr std::size_t kLimitMax = 500;
+constexpr std::string_view kUpperCall = "UPPER(";
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+std::string Cut(std::string text, std::size_t most) {
+  if (text.size() > most) text.resize(most);
+  return text;
+}
+
+// Single quotes around the value, each quote inside doubled.
+std::string Quoted(std::string_view value) {
+  std::string q = "'";
+  for (char c : value) {
+    q += c;
+    if (c == '\'') q += '\'';
+  }
+  return q + "'";
+}
+
+// A limit split into the operator the criteria show and its value.
+struct SplitLimit {
+  std::string op;
+  std::string value;
+};
+
+SplitLimit SplitMiddle(std::string_view limit) {
+  if (StartsWith(limit, "*")) return {"Contains", std::string(limit.substr(1))};
+  if (!limit.empty() && limit.back() == '*') return {"Begins", std::string(limit.substr(0, limit.size() - 1))};
+  std::size_t n = 0;
+  while (n < limit.size() && std::string_view("=<>~").find(limit[n]) != std::string_view::npos) ++n;
+  std::string op(limit.substr(0, n));
+  if (op.empty()) op = "=";
+  if (op == "<>") op = "NOT =";
+  return {op, std::string(limit.substr(n))};
+}
+
+// The limit text stored for a criterion, and the kind of limit it sets.
+enum class LimitKind { Low, Middle, High };
+LimitKind KindOf(std::string_view op) {
+  if (op == ">=") return LimitKind::Low;
+  if (op == "<=") return LimitKind::High;
+  return LimitKind::Middle;
+}
+std::string LimitText(std::string_view op, std::string_view value) {
+  if (op == "Contains") return "*" + std::string(value);
+  if (op == "Begins") return std::string(value) + "*";
+  if (op == "NOT =" || op == "<>") return "<>" + std::string(value);
+  return std::string(op) + std::string(value);  // "=", ">=", "<="
+}
+
+// The limit with its value marked "^" (compared without regard to case),
+// unless the value is blank or marked already.
+std::string MarkNoCase(std::string_view limit, LimitKind kind) {
+  SplitLimit s;
+  if (kind == LimitKind::Middle) {
+    s = SplitMiddle(limit);
+  } else {
+    std::string_view op = kind == LimitKind::Low ? ">=" : "<=";
+    s = SplitLimit{std::string(op), std::string(StartsWith(limit, op) ? limit.substr(2) : limit)};
+  }
+  if (Blank(s.value) || StartsWith(s.value, "^")) return std::string(limit);
+  return LimitText(s.op, "^" + s.value);
+}
+
+// The stored expression without an enclosing UPPER( ... ).
+std::string_view WithoutUpper(std::string_view e) {
+  if (StartsWith(e, kUpperCall) && e.size() > kUpperCall.size() && e.back() == ')')
+    return e.substr(kUpperCall.size(), e.size() - kUpperCall.size() - 1);
+  return e;
+}
+
+}  // namespace
+
+void QueryByExample::QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors,
+                               std::string_view family) {
+  WIN = dialog;
+  if (dialog) dialog->QUERY = this;
+  INIMGR = settings;
+  ERRORS = errors;
+  FAMILY = std::string(family);
+  FIELDS.clear();
+  POPUPLIST.clear();
+}
+
+void QueryByExample::QueryDefineField(std::string_view expression, std::string_view title,
+                                      std::string_view picture, bool forceEditPicture) {
+  QueryItem item;
+  item.NAME = Cut(UpperAscii(expression), kNameMax);
+  item.TITLE = Cut(std::string(title), kNameMax);
+  std::string p(StartsWith(picture, "@") ? picture.substr(1) : picture);
+  while (!p.empty() && p.back() == ' ') p.pop_back();
+  if (p.empty()) p = "S255";
+  if (p[0] == 's') p[0] = 'S';
+  if (p[0] == 'n') p[0] = 'N';
+  item.PICTURE = Cut(p, kPictureMax);
+  item.FORCEEDITPICTURE = forceEditPicture;
+  FIELDS.push_back(std::move(item));
+}
+
+QueryItem* QueryByExample::FindItem(std::string_view name) {
+  for (QueryItem& item : FIELDS)
+    if (EqualNoCase(item.NAME, name) || item.TITLE == name) return &item;
+  return nullptr;
+}
+
+void QueryByExample::QueryClearLimits(std::string_view name, bool all) {
+  for (QueryItem& item : FIELDS)
+    if (all || EqualNoCase(item.NAME, name) || item.TITLE == name) item.LOW = item.MIDDLE = item.HIGH = "";
+}
+
+int QueryByExample::QueryRunDialog(bool useLast) {
+  if (!Blank(QKCURRENTQUERY)) return QueryPopupChosen;
+  if (!useLast) QueryClearLimits({}, true);
+  if (!WIN) return QueryNothing;
+  return WIN->QueryDialogRun(useLast);
+}
+
+std::vector<QueryCriterion> QueryByExample::QueryCriteria() const {
+  std::vector<QueryCriterion> rows;
+  for (const QueryItem& item : FIELDS) {
+    auto add = [&](std::string op, std::string value) {
+      bool keepBlank = op != "Contains" && op != "Begins";
+      if (Blank(value) && !keepBlank) return;
+      rows.push_back(QueryCriterion{item.TITLE, std::move(op), std::move(value), item.PICTURE});
+    };
+    if (!item.LOW.empty()) add(">=", StartsWith(item.LOW, ">=") ? item.LOW.substr(2) : item.LOW);
+    if (!item.MIDDLE.empty()) {
+      SplitLimit s = SplitMiddle(item.MIDDLE);
+      add(std::move(s.op), std::move(s.value));
+    }
+    if (!item.HIGH.empty()) add("<=", StartsWith(item.HIGH, "<=") ? item.HIGH.substr(2) : item.HIGH);
+  }
+  return rows;
+}
+
+void QueryByExample::QuerySetCriteria(const std::vector<QueryCriterion>& rows) {
+  QueryClearLimits({}, true);
+  for (const QueryCriterion& row : rows) {
+    QueryItem* item = nullptr;
+    for (QueryItem& i : FIELDS)
+      if (i.TITLE == row.title) item = &i;
+    if (!item) continue;
+    std::string limit = Cut(LimitText(row.op, row.value), kLimitMax);
+    switch (KindOf(row.op)) {
+      case LimitKind::Low: item->LOW = limit; break;
+      case LimitKind::High: item->HIGH = limit; break;
+      case LimitKind::Middle: item->MIDDLE = limit; break;
+    }
+  }
+}
+
+std::string QueryByExample::QueryFilterText() const {
+  std::string filter;
+  for (const QueryItem& item : FIELDS) {
+    QueryByExample single;
+    single.FIELDS.push_back(item);
+    for (const QueryCriterion& c : single.QueryCriteria()) {
+      std::string e = item.NAME;
+      std::string v = c.value;
+      std::string p = item.PICTURE;
+      std::string op = c.op == "NOT =" ? "<>" : c.op;
+      // 1. The case flag.
+      bool noCase = Contains(e, kUpperCall);
+      if (StartsWith(v, "^")) {
+        v.erase(0, 1);
+        noCase = true;
+      }
+      if (noCase) v = UpperAscii(v);
+      if (item.FORCEEDITPICTURE && !StartsWith(p, "S")) {
+        noCase = false;
+        p.clear();
+      }
+      // 2. Contains and Begins on a picture other than text compare the formatted value.
+      if ((op == "Contains" || op == "Begins") && !p.empty() && !StartsWith(p, "S")) {
+        e = "FORMAT(" + e + ",@" + p + ")";
+        noCase = true;
+      }
+      // 3. "Not equal to nothing" on a number or date means not zero.
+      if (op == "<>" && Blank(v) && !StartsWith(p, "S")) v = "0";
+      // 4. Numbers and dates never compare as texts.
+      if (StartsWith(p, "N") || StartsWith(p, "E") || StartsWith(p, "T") ||
+          (StartsWith(p, "D") && !StartsWith(p, "D4") && !StartsWith(p, "D17") && !StartsWith(p, "D18"))) {
+        noCase = false;
+        v = UpperAscii(v);
+      }
+      // 5. The expression with or without UPPER( ).
+      if (noCase) {
+        v = UpperAscii(v);
+        if (!Contains(e, kUpperCall)) e = "UPPER(" + e + ")";
+      } else if (Contains(e, kUpperCall) && !e.empty() && e.back() == ')') {
+        e = e.substr(6, e.size() - 7);
+      }
+      // 6.-9. The condition.
+      std::string condition;
+      if (op == "Contains") {
+        if (Blank(v)) continue;
+        condition = "INSTRING(" + Quoted(v) + "," + e + ",1,1) <> 0";
+      } else if (op == "Begins") {
+        if (Blank(v)) continue;
+        std::string n = std::to_string(v.size());
+        condition = StartsWith(p, "N") ? "SUB(LEFT(" + e + "),1," + n + ") = " + Quoted(v)
+                                       : "SUB(" + e + ",1," + n + ") = " + Quoted(v);
+      } else {
+        std::string value = StartsWith(p, "S") ? Quoted(v) : StartsWith(p, "N") ? v : (Blank(v) ? "0" : v);
+        condition = "(" + e + " " + op + " " + value + ")";
+      }
+      if (!filter.empty()) filter += " AND ";
+      filter += condition;
+    }
+  }
+  return Cut(filter, kQueryFilterMax);
+}
+
+void QueryByExample::QuerySave(std::string_view name) {
+  if (!INIMGR || Blank(name)) return;
+  std::string sector = SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind);
+  INIMGR->SettingsAddSector(sector);
+  std::vector<SettingsRecord> lines;
+  for (const QueryItem& item : FIELDS) lines.push_back({item.NAME, item.MIDDLE, item.LOW, item.HIGH});
+  INIMGR->SettingsUpdateQueue(SettingsQuerySection, sector, lines);
+}
+
+bool QueryByExample::QueryLoad(std::string_view name) {
+  QueryClearLimits({}, true);
+  if (!INIMGR) return false;
+  std::vector<SettingsRecord> lines;
+  INIMGR->SettingsFetchQueue(SettingsQuerySection, SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind), 4,
+                             lines);
+  for (const SettingsRecord& line : lines) {
+    const std::string& expression = line[0];
+    QueryItem* item = nullptr;
+    for (QueryItem& i : FIELDS)
+      if (EqualNoCase(i.NAME, expression) || EqualNoCase(WithoutUpper(i.NAME), WithoutUpper(expression))) {
+        item = &i;
+        break;
+      }
+    if (!item) {
+      if (ERRORS) {
+        ERRORS->ErrorSetField(expression);
+        ERRORS->ErrorRaise(44);
+      }
+      continue;
+    }
+    item->MIDDLE = Cut(line[1], kLimitMax);
+    item->LOW = Cut(line[2], kLimitMax);
+    item->HIGH = Cut(line[3], kLimitMax);
+    if (StartsWith(item->PICTURE, "S")) {
+      // Loaded text criteria ignore case.
+      if (!Blank(item->MIDDLE)) item->MIDDLE = MarkNoCase(item->MIDDLE, LimitKind::Middle);
+      if (!Blank(item->LOW)) item->LOW = MarkNoCase(item->LOW, LimitKind::Low);
+      if (!Blank(item->HIGH)) item->HIGH = MarkNoCase(item->HIGH, LimitKind::High);
+    }
+  }
+  return !lines.empty();
+}
+
+void QueryByExample::QueryDelete(std::string_view name) {
+  if (!INIMGR || Blank(name)) return;
+  INIMGR->SettingsRemoveSector(SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind));
+}
+
+std::vector<std::string> QueryByExample::QuerySavedNames() const {
+  std::vector<std::string> names;
+  if (!INIMGR) return names;
+  for (const SettingsSector& s : INIMGR->SettingsListSectors(FAMILY, "", kQueryKind))
+    if (s.item != kLastQueryName) names.push_back(s.item);
+  return names;
+}
+
+bool QueryByExample::QueryExists(std::string_view name) const {
+  if (!INIMGR || Blank(name)) return false;
+  return !INIMGR->SettingsListSectors(FAMILY, name, kQueryKind).empty();
+}
+
+void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int selectEvent) {
+  for (const QueryPopupEntry& e : POPUPLIST) popup.Remove(e.item);
+  POPUPLIST.clear();
+  popup.Remove(kQueryPopupSubmenu);
+  popup.Remove(kQueryPopupSeparator);
+  if (!QKSUPPORT) return;
+  std::vector<std::string> names = QuerySavedNames();
+  if (names.empty() && Blank(QueryFilterText())) return;
+
+  auto item = [&](std::string name, std::string text, std::string parent) {
+    PopupItem i;
+    i.control = queryControl;
+    i.event = selectEvent;
+    i.icon = QKICON;
+    i.name = std::move(name);
+    i.text = std::move(text);
+    i.parent = std::move(parent);
+    return i;
+  };
+  PopupItem separator;
+  separator.separator = true;
+  separator.name = std::string(kQueryPopupSeparator);
+  popup.Add(separator);
+  PopupItem view = item(std::string(kQueryPopupSubmenu), "View", "");
+  view.submenu = true;
+  view.icon = QKMENUICON;
+  view.control = 0;
+  view.event = 0;
+  popup.Add(view);
+  const std::string parent(kQueryPopupSubmenu);
+  if (names.empty()) {
+    PopupItem empty = item(std::string(kQueryPopupEmpty), "Empty", parent);
+    empty.disabled = true;
+    empty.control = 0;
+    empty.event = 0;
+    popup.Add(empty);
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::string name = "QbeQuery" + std::to_string(k + 1);
+    popup.Add(item(name, names[k], parent));
+    POPUPLIST.push_back(QueryPopupEntry{names[k], name});
+  }
+  PopupItem inner;
+  inner.separator = true;
+  inner.name = "QbeClearSeparator";
+  inner.parent = parent;
+  popup.Add(inner);
+  popup.Add(item(std::string(kQueryPopupClear), "C&lear", parent));
+}
+
+bool QueryByExample::QueryTakePopupChoice(std::string_view chosen) {
+  auto it = std::find_if(POPUPLIST.begin(), POPUPLIST.end(),
+                         [&](const QueryPopupEntry& e) { return e.item == chosen; });
+  if (it == POPUPLIST.end()) {
+    QueryClearLimits({}, true);
+    QKCURRENTQUERY = "C&lear";  // nothing saved behind it: the empty query is applied
+  } else {
+    QKCURRENTQUERY = it->query;
+    QueryLoad(it->query);
+  }
+  QuerySave(kLastQueryName);
+  return true;
+}
+
+}  // namespace quillora

@@ -1,0 +1,132 @@
+#pragma once
+// Query by example: the query items of a list window (an expression over the
+// list's file with a title and a picture), their limits, the filter text they
+// make, the saved queries in the settings file and the saved-query items of
+// the list's popup menu. The dialog in which the user edits the limits is
+// QueryDialog. Belongs to the list window's thread; the settings store it
+// uses is shared and locks itself.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillora {
+
+class ErrorReporter;
+class PopupMenu;
+class QueryDialog;
+class SettingsStore;
+class Window;
+
+// One query item, fields in this order.
+struct QueryItem {
+  std::string NAME;     // the expression, upper case: "UPPER(SNO:TOPIC)"
+  std::string TITLE;    // shown in the dialog: "1: Topic"
+  std::string PICTURE;  // without "@", "s"/"n" turned to "S"/"N"; "S255" when none
+  std::string LOW;      // ">=" value, or blank
+  std::string MIDDLE;   // "=" / "<>" value, "*" value (Contains), value "*" (Begins), or blank
+  std::string HIGH;     // "<=" value, or blank
+  bool FORCEEDITPICTURE = false;
+};
+
+// One criteria row: the item's title, the operator as shown ("Contains",
+// "Begins", "NOT =", "=", "<=", ">="), the value (a leading "^" marks it as
+// compared without regard to case) and the item's picture.
+struct QueryCriterion {
+  std::string title;
+  std::string op;
+  std::string value;
+  std::string picture;
+  bool operator==(const QueryCriterion&) const = default;
+};
+
+// A saved-query item of the popup: the query's name and the popup item's name.
+struct QueryPopupEntry {
+  std::string query;
+  std::string item;
+};
+
+inline constexpr const char* kQueryOperators[] = {"Contains", "Begins", "NOT =", "=", "<=", ">="};
+inline constexpr std::string_view kLastQueryName = "tsMRU";
+inline constexpr std::string_view kQueryKind = "Query";
+inline constexpr std::size_t kQueryFilterMax = 4999;
+// What QueryRunDialog returns.
+inline constexpr int QueryNothing = 0;
+inline constexpr int QueryPopupChosen = 1;
+inline constexpr int QueryDialogOk = 5;
+// The popup items this query adds (Algorithm of the popup's saved-query items).
+inline constexpr std::string_view kQueryPopupSeparator = "QbeSeparator";
+inline constexpr std::string_view kQueryPopupSubmenu = "QbeView";
+inline constexpr std::string_view kQueryPopupClear = "QbeClear";
+inline constexpr std::string_view kQueryPopupEmpty = "QbeEmpty";
+
+class QueryByExample {
+ public:
+  QueryByExample() = default;
+  virtual ~QueryByExample() = default;
+  QueryByExample(const QueryByExample&) = delete;
+  QueryByExample& operator=(const QueryByExample&) = delete;
+
+  ErrorReporter* ERRORS = nullptr;
+  std::vector<QueryItem> FIELDS;
+  std::string FAMILY;
+  SettingsStore* INIMGR = nullptr;  // none: no saved queries
+  std::vector<QueryPopupEntry> POPUPLIST;
+  bool QKSUPPORT = false;
+  std::string QKICON;
+  std::string QKMENUICON;
+  std::string QKCURRENTQUERY;  // the saved query just chosen from the popup
+  Window* PARENTWINDOW = nullptr;
+  Window* WINDOW = nullptr;
+  QueryDialog* WIN = nullptr;
+
+  // Links the query and its dialog; empties the items and the popup list.
+  void QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors, std::string_view family);
+
+  // Appends an item: the expression upper-cased, the picture as QueryItem says.
+  void QueryDefineField(std::string_view expression, std::string_view title, std::string_view picture,
+                        bool forceEditPicture);
+
+  // Blanks the limits of the item whose NAME (case ignored) or title is
+  // `name`, or of every item with `all`.
+  void QueryClearLimits(std::string_view name, bool all);
+
+  // QueryPopupChosen at once when QKCURRENTQUERY is set; otherwise clears
+  // every limit unless `useLast`, runs the dialog and gives QueryDialogOk for
+  // OK, QueryNothing for a cancel (or no dialog). Requires: the list window's thread.
+  virtual int QueryRunDialog(bool useLast);
+
+  // The criteria the limits give, item by item (LOW, MIDDLE, HIGH).
+  std::vector<QueryCriterion> QueryCriteria() const;
+  // Turns criteria rows into limits: every limit cleared first; a later row of
+  // the same kind for an item replaces an earlier one. Rows naming no item are skipped.
+  void QuerySetCriteria(const std::vector<QueryCriterion>& rows);
+  // The filter text of the current limits (blank for none), at most 4999 characters.
+  std::string QueryFilterText() const;
+
+  // --- Saved queries (nothing without INIMGR) ---
+  // Writes the limits of every item under `name` and lists the name.
+  void QuerySave(std::string_view name);
+  // Clears every limit, then sets those stored under `name`; message 44 for a
+  // stored expression that is no item's. False when nothing is stored under it.
+  bool QueryLoad(std::string_view name);
+  // Unlists `name` (its entries stay in the file).
+  void QueryDelete(std::string_view name);
+  // The family's saved query names except "tsMRU", in list order.
+  std::vector<std::string> QuerySavedNames() const;
+  bool QueryExists(std::string_view name) const;
+
+  // --- The list's popup menu ---
+  // Rebuilds the saved-query items at the end of `popup` (after the query
+  // button's item); each sends `selectEvent` to `queryControl`.
+  void QueryBuildPopup(PopupMenu& popup, int queryControl, int selectEvent);
+  // The popup item `item` was chosen: loads its saved query (or clears every
+  // limit when it is none) and keeps it as "tsMRU". True: the query is to be applied.
+  bool QueryTakePopupChoice(std::string_view item);
+
+ private:
+  QueryItem* FindItem(std::string_view name);
+};
+
+}  // namespace quillora

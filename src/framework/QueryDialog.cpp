@@ -1,0 +1,292 @@
+#include "framework/QueryDialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/WindowController.h"
+#include "platform/event/KeyCode.h"
+#include "platform/picture/Picture.h"
+#include "platform/ui/UseBinding.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+
+namespace {
+
+namespace C = QueryDialogControl;
+constexpr std::size_t kValueMax = 100;
+constexpr int kInsertKey = 0x2D;
+constexpr int kDeleteKey = 0x2E;
+
+bool Blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
+
+class QueryDialogWindow : public WindowController {
+ public:
+  QueryDialogWindow(Window& window, QueryByExample& query) : WindowController(window), query_(query) {}
+
+  int WindowInit() override {
+    if (int r = InitBegin("QBE-" + query_.FAMILY, 0); r != SeverityNone) return r;
+    WindowAddButtonAction(C::Cancel, ResponseCancelled);
+    window().Bind(C::Name, BindText(&name_));
+    InitOpen(/*withResizer=*/true);
+    if (!query_.INIMGR) window().SetHide(C::SavedTab, true);
+    rows_ = query_.QueryCriteria();
+    ShowCriteria();
+    ShowSaved();
+    FIRSTFIELD = query_.INIMGR && !saved_.empty() ? C::SavedList : C::Criteria;
+    if (FIRSTFIELD == C::Criteria) window().SetSelected(C::Sheet, C::SettingsTab);
+    window().Alert(KeyCode::CtrlBit | KeyCode::Enter);
+    window().Alert(kInsertKey);
+    window().Alert(kDeleteKey);
+    return SeverityNone;
+  }
+
+  int WindowShutdown() override {
+    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    query_.QuerySave(kLastQueryName);
+    ShutdownEnd();
+    return SeverityNone;
+  }
+
+  int WindowOnAccepted() override {
+    if (int r = WindowController::WindowOnAccepted(); r != SeverityNone) return r;
+    const Event& e = CurrentEvent();
+    switch (e.control) {
+      case C::Ok: Ok(); break;
+      case C::Clear:
+        query_.QueryClearLimits({}, true);
+        rows_.clear();
+        ShowCriteria();
+        Ok();
+        break;
+      case C::InsertRow: StartEdit(static_cast<int>(rows_.size()) + 1, true); break;
+      case C::ChangeRow: StartEdit(Highlighted(C::Criteria), false); break;
+      case C::DeleteRow: DeleteRow(); break;
+      case C::Criteria:
+        if (e.keyCode == KeyCode::MouseLeft2) StartEdit(Highlighted(C::Criteria), false);
+        break;
+      case C::SavedList:
+        if (e.keyCode == KeyCode::MouseLeft2 && Highlighted(C::SavedList) > 0) {
+          name_ = saved_[static_cast<std::size_t>(Highlighted(C::SavedList) - 1)];
+          Load();
+          Ok();
+        }
+        break;
+      case C::Name: NameChanged(); break;
+      case C::Save:
+        if (!Blank(name_)) {
+          query_.QuerySave(name_);
+          ShowSaved();
+        }
+        break;
+      case C::DeleteSaved:
+        query_.QueryDelete(name_);
+        name_.clear();
+        window().Display(C::Name);
+        ShowSaved();
+        break;
+      case C::Load: Load(); break;
+      case C::EditField: edit_.title = e.text; break;
+      case C::EditOperator: edit_.op = e.text; break;
+      case C::EditValue: CommitEdit(e.text); break;
+      default: break;
+    }
+    return SeverityNone;
+  }
+
+  int WindowOnFieldEvent() override {
+    const Event& e = CurrentEvent();
+    if (e.code == EventCode::NewSelection && e.control == C::SavedList && e.data >= 1 &&
+        e.data <= static_cast<std::int64_t>(saved_.size())) {
+      name_ = saved_[static_cast<std::size_t>(e.data - 1)];
+      window().Display(C::Name);
+      UpdateButtons();
+    } else if (e.code == EventCode::NewSelection && e.control == C::Name) {
+      name_ = e.text;
+      UpdateButtons();
+    } else if (e.code == EventCode::AlertKey && e.control == C::Criteria) {
+      if (e.keyCode == (KeyCode::CtrlBit | KeyCode::Enter)) StartEdit(Highlighted(C::Criteria), false);
+      if (e.keyCode == kInsertKey) StartEdit(static_cast<int>(rows_.size()) + 1, true);
+      if (e.keyCode == kDeleteKey) DeleteRow();
+    }
+    return SeverityNone;
+  }
+
+ private:
+  const QueryItem* Item(const std::string& title) const {
+    for (const QueryItem& i : query_.FIELDS)
+      if (i.TITLE == title) return &i;
+    return nullptr;
+  }
+  static bool Forced(const QueryItem& item) { return item.FORCEEDITPICTURE && item.PICTURE.substr(0, 1) != "S"; }
+
+  int Highlighted(int list) const {
+    const ControlView* c = const_cast<QueryDialogWindow*>(this)->window().Control(list);
+    return c ? c->selected : 0;
+  }
+
+  std::string ShownValue(const QueryCriterion& row) const {
+    std::string v = row.value.substr(0, 1) == "^" ? row.value.substr(1) : row.value;
+    const QueryItem* item = Item(row.title);
+    if (item && Forced(*item) && !Blank(v))
+      if (Result<Picture> p = Picture::Parse("@" + item->PICTURE); p.ok()) return p->Format(NumberOfText(v));
+    return v;
+  }
+
+  void ShowCriteria() {
+    std::vector<ListRow> shown;
+    for (const QueryCriterion& row : rows_)
+      shown.push_back(ListRow{{ListCell{row.title}, ListCell{row.op}, ListCell{ShownValue(row)}}});
+    int selected = std::clamp(Highlighted(C::Criteria), rows_.empty() ? 0 : 1, static_cast<int>(rows_.size()));
+    window().SetRows(C::Criteria, std::move(shown), selected, 0);
+    window().SetDisable(C::ChangeRow, rows_.empty());
+    window().SetDisable(C::DeleteRow, rows_.empty());
+  }
+
+  void ShowSaved() {
+    saved_ = query_.QuerySavedNames();
+    std::vector<ListRow> shown;
+    for (const std::string& n : saved_) shown.push_back(ListRow{{ListCell{n}}});
+    window().SetRows(C::SavedList, std::move(shown), saved_.empty() ? 0 : 1, 0);
+    UpdateButtons();
+  }
+
+  void UpdateButtons() {
+    bool named = !Blank(name_);
+    window().SetDisable(C::Save, !named);
+    window().SetDisable(C::Load, !named);
+    window().SetDisable(C::DeleteSaved, !named || !query_.QueryExists(name_));
+  }
+
+  void NameChanged() { UpdateButtons(); }
+
+  void Load() {
+    if (Blank(name_)) return;
+    query_.QueryLoad(name_);
+    rows_ = query_.QueryCriteria();
+    ShowCriteria();
+    window().SetSelected(C::Sheet, C::SettingsTab);
+  }
+
+  void Ok() {
+    EndEdit();
+    query_.QuerySetCriteria(rows_);
+    WindowCloseWithResponse(ResponseCompleted);
+  }
+
+  void DeleteRow() {
+    int row = Highlighted(C::Criteria);
+    if (row < 1 || row > static_cast<int>(rows_.size())) return;
+    rows_.erase(rows_.begin() + (row - 1));
+    ShowCriteria();
+  }
+
+  // In-place editing: a drop combo for the field and one for the operator
+  // over the row, and an entry for the value; the row takes them when the
+  // value is accepted.
+  void StartEdit(int row, bool adding) {
+    if (row < 1 || (!adding && row > static_cast<int>(rows_.size()))) return;
+    EndEdit();
+    editRow_ = row;
+    adding_ = adding;
+    edit_ = adding ? QueryCriterion{query_.FIELDS.empty() ? "" : query_.FIELDS.front().TITLE, "=", "", ""}
+                   : rows_[static_cast<std::size_t>(row - 1)];
+    const ControlView* list = window().Control(C::Criteria);
+    int y = list ? list->rect.y + 10 + 10 * std::min(row, 15) : 30;
+    int x = list ? list->rect.x : 10;
+    ControlView field;
+    field.number = C::EditField;
+    field.kind = ControlKind::DropCombo;
+    field.parent = C::SettingsTab;
+    field.rect = DialogRect{x, y, 91, 10};
+    for (const QueryItem& i : query_.FIELDS) field.items.push_back(i.TITLE);
+    field.text = edit_.title;
+    ControlView op = field;
+    op.number = C::EditOperator;
+    op.rect = DialogRect{x + 91, y, 44, 10};
+    op.items.assign(std::begin(kQueryOperators), std::end(kQueryOperators));
+    op.text = edit_.op;
+    ControlView value;
+    value.number = C::EditValue;
+    value.kind = ControlKind::Entry;
+    value.parent = C::SettingsTab;
+    value.rect = DialogRect{x + 135, y, 120, 10};
+    value.text = ShownValue(edit_);
+    value.maxLength = static_cast<int>(kValueMax);
+    window().CreateControl(field);
+    window().CreateControl(op);
+    window().CreateControl(value);
+    window().Select(C::EditField);
+  }
+
+  void EndEdit() {
+    if (editRow_ == 0) return;
+    window().DestroyControl(C::EditField);
+    window().DestroyControl(C::EditOperator);
+    window().DestroyControl(C::EditValue);
+    editRow_ = 0;
+  }
+
+  void CommitEdit(const std::string& typed) {
+    const QueryItem* item = Item(edit_.title);
+    bool knownOp = std::find(std::begin(kQueryOperators), std::end(kQueryOperators), edit_.op) !=
+                   std::end(kQueryOperators);
+    if (!item || !knownOp) {
+      window().Beep();
+      window().Select(item ? C::EditOperator : C::EditField);
+      return;
+    }
+    std::string value = typed.substr(0, kValueMax);
+    // A value typed with the item's own picture is kept as the picture reads it.
+    std::string picture = item->FORCEEDITPICTURE ? "@" + item->PICTURE : "@s30";
+    if (item->FORCEEDITPICTURE && !Blank(value)) {
+      Result<Picture> p = Picture::Parse(picture);
+      if (p.ok() && p->kind() != Picture::Kind::Text) {
+        Result<double> n = p->DeformatNumber(value);
+        if (!n.ok()) {
+          window().Beep();
+          window().Select(C::EditValue);
+          return;
+        }
+        value = TextOfNumber(n.value());
+      }
+    }
+    edit_.value = value;
+    edit_.picture = item->PICTURE;
+    if (adding_)
+      rows_.push_back(edit_);
+    else
+      rows_[static_cast<std::size_t>(editRow_ - 1)] = edit_;
+    int row = adding_ ? static_cast<int>(rows_.size()) : editRow_;
+    EndEdit();
+    ShowCriteria();
+    window().SetSelected(C::Criteria, row);
+    window().Select(C::Criteria);
+  }
+
+  QueryByExample& query_;
+  std::vector<QueryCriterion> rows_;
+  std::vector<std::string> saved_;
+  std::string name_;
+  QueryCriterion edit_;
+  int editRow_ = 0;
+  bool adding_ = false;
+};
+
+}  // namespace
+
+int QueryDialog::QueryDialogRun(bool /*useLast*/) {
+  if (!QUERY) return QueryNothing;
+  Result<std::unique_ptr<Window>> built = BuildWindow("qbe");
+  if (!built.ok()) return QueryNothing;
+  std::unique_ptr<Window> window = std::move(built.value());
+  std::uint8_t response;
+  {
+    QueryDialogWindow controller(*window, *QUERY);
+    response = controller.WindowRun();
+  }
+  window->Close();
+  return response == ResponseCompleted ? QueryDialogOk : QueryNothing;
+}
+
+}  // namespace quillora

@@ -1,0 +1,90 @@
+#include "framework/ViewManager.h"
+
+#include <algorithm>
+
+#include "platform/expr/OrderText.h"
+#include "platform/store/RecordView.h"
+
+namespace quillora {
+
+void ViewManager::ViewInit(RecordView& view, RecordFile& file, const NameScope& scope) {
+  VIEW = &view;
+  FILE = &file;
+  scope_ = &scope;
+}
+
+int ViewManager::ViewAddOrder(std::optional<std::size_t> key, KeyScale* step) {
+  SortOrder order;
+  order.key = key;
+  order.step = step;
+  if (key && FILE) {
+    const KeyDesc& k = FILE->layout().keys()[*key];
+    if (!k.components.empty()) order.freeElement = k.components.front();
+  }
+  orders_.push_back(std::move(order));
+  return static_cast<int>(orders_.size());
+}
+
+void ViewManager::ViewSetFilter(std::string_view text, std::string_view id) {
+  if (!orders_.empty()) ViewSetOrderFilter(static_cast<int>(orders_.size()), id, text);
+}
+
+void ViewManager::ViewAppendOrder(std::string_view text) {
+  if (!orders_.empty()) {
+    orders_.back().appended = std::string(text);
+    orders_.back().dirty = true;
+  }
+}
+
+void ViewManager::ViewSetOrderFilter(int number, std::string_view id, std::string_view text) {
+  if (number < 1 || number > static_cast<int>(orders_.size())) return;
+  SortOrder& order = orders_[static_cast<std::size_t>(number - 1)];
+  auto& filters = order.filters;
+  auto it = std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f.first == id; });
+  bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+  if (blank) {
+    if (it != filters.end()) filters.erase(it);
+  } else if (it != filters.end()) {
+    it->second = std::string(text);
+  } else {
+    filters.emplace_back(std::string(id), std::string(text));
+    std::sort(filters.begin(), filters.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  }
+  order.dirty = true;
+}
+
+std::string ViewManager::ViewJoinedFilter() const {
+  std::string joined;
+  if (orders_.empty()) return joined;
+  for (const auto& [id, text] : CurrentOrder().filters) {
+    if (!joined.empty()) joined += " AND ";
+    joined += "(" + text + ")";
+  }
+  return joined;
+}
+
+std::size_t ViewManager::ViewOrderComponents() const {
+  const SortOrder& order = CurrentOrder();
+  std::size_t n = order.key ? FILE->layout().keys()[*order.key].components.size() : 0;
+  if (Result<std::vector<OrderItem>> items = ParseOrderText(order.appended); items.ok()) n += items.value().size();
+  return std::max<std::size_t>(n, 1);
+}
+
+Status ViewManager::ViewApplyOrder() {
+  SortOrder& order = CurrentOrder();
+  order.dirty = false;
+  order.applied = ViewJoinedFilter();
+  VIEW->SetFilter({});
+  filter_ = Expression();
+  if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
+  Result<Expression> parsed = Expression::Parse(order.applied, *scope_);
+  if (!parsed.ok()) return parsed.status();
+  filter_ = parsed.value();
+  if (!filter_.empty()) {
+    Expression* filter = &filter_;
+    VIEW->SetFilter([filter] { return filter->Passes(); });
+  }
+  return Status();
+}
+
+}  // namespace quillora
