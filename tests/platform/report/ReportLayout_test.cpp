@@ -13,6 +13,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDescription.h"
+#include "platform/report/internal/BandLayout.h"
 #include "support/TempDir.h"
 
 namespace quillora {
@@ -254,6 +255,49 @@ TEST_F(ReportLayoutTest, ABandAfterAPartlyFilledPageKeepsItsShortFirstPartsToget
   EXPECT_NE(first.find("w0001"), std::string::npos);
   std::string all = WithoutBlanks(PdfText(pdf));
   EXPECT_NE(all.find("w0841"), std::string::npos) << "the memo's last word";
+}
+
+}  // namespace
+}  // namespace quillora
+
+namespace quillora {
+namespace {
+
+using report_internal::BandLayout;
+using report_internal::LayOutBand;
+using report_internal::PlacedItem;
+
+// The multi-note block: the rule under each note stays at 1260 for a short
+// memo, and moves down below the last memo line when the memo reaches it.
+TEST(BandLayoutTest, ControlsBelowAGrowingMemoMoveDownOnlyWhenTheMemoReachesThem) {
+  testing::ReportTestApplication();
+  Result<ReportDescription> d = LoadReportDescription("MultiNote");
+  ASSERT_TRUE(d.ok());
+  const ReportBand& band = d->details[0];
+  struct Case {
+    std::string memo;
+    bool moved;
+  };
+  std::string longMemo;
+  for (int i = 0; i < 30; ++i) longMemo += "memo line " + std::to_string(i) + "\n";
+  const Case cases[] = {{"short", false}, {"", false}, {longMemo, true}};
+  for (const Case& c : cases) {
+    BandLayout layout = LayOutBand(band, d->font, [&](const ReportControl& control) {
+      return control.use == "SNO:MAINMEMO" ? c.memo : std::string();
+    });
+    double rule = -1, lastMemoLine = 0;
+    for (const PlacedItem& item : layout.items) {
+      if (item.kind == PlacedItem::Kind::Line && item.height == 0 && item.width > 5000) rule = item.y;
+      if (item.splittable) lastMemoLine = std::max(lastMemoLine, item.y + item.height);
+    }
+    if (!c.moved) {
+      EXPECT_EQ(rule, 1260);
+      EXPECT_GE(layout.height, 1260) << "the block reaches down to its rule";
+    } else {
+      EXPECT_GT(rule, lastMemoLine) << "the rule stays below the memo";
+      EXPECT_GE(layout.height, rule);
+    }
+  }
 }
 
 }  // namespace
