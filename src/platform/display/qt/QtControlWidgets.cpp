@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
 
 #include "platform/base/Text.h"
 
@@ -72,6 +75,46 @@ QtRegion::QtRegion(QWidget* parent) : QWidget(parent) {
 
 void QtRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint()) && onRelease) onRelease(event->button());
+}
+
+namespace {
+class CompactTabs : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override {
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    if (type == CT_TabBarTab) {
+      const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+      int text = tab ? tab->fontMetrics.horizontalAdvance(QString(tab->text).remove('&')) : 0;
+      int icon = tab && !tab->icon.isNull() ? tab->iconSize.width() + 4 : 0;
+      size.setWidth(std::min(size.width(), text + icon + 14));
+    }
+    return size;
+  }
+  // The label centred in the whole tab, so that narrow tabs keep their text.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element != CE_TabBarTabLabel || !tab || !tab->icon.isNull()) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!styleHint(SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
+    drawItemText(painter, tab->rect.adjusted(0, 1, 0, 0), flags, tab->palette, tab->state & State_Enabled, tab->text,
+                 QPalette::WindowText);
+  }
+};
+}  // namespace
+
+QStyle* CompactTabStyle() {
+  static QStyle* style = [] {
+    auto* made = new CompactTabs(QStyleFactory::create(QApplication::style()->name()));
+    made->setParent(qApp);
+    return made;
+  }();
+  return style;
 }
 
 void QtLine::paintEvent(QPaintEvent*) {

@@ -67,6 +67,11 @@ class QtRegion : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The application's style with tabs as narrow as their text allows, as the
+// window layouts expect (a sheet's tabs leave room for controls beside them).
+// One instance for the application's life.
+class QStyle* CompactTabStyle();
+
 // A straight line from the top-left to the bottom-right corner of its rect.
 class QtLine : public QWidget {
   Q_OBJECT

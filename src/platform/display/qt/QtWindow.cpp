@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,12 +73,27 @@ bool IsMenuKind(ControlKind kind) {
   return kind == ControlKind::Menu || kind == ControlKind::MenuItem || kind == ControlKind::Separator;
 }
 
-// The icon size that suits a button of this size: 32, 24 or 16 pixels.
-int ButtonIconSize(QSize button, bool hasText) {
-  int room = hasText ? button.height() - 10 : std::min(button.width(), button.height()) - 8;
-  if (room >= 32) return 32;
-  if (room >= 24) return 24;
-  return 16;
+// Stands the icon beside the text when both fit across the button, else above
+// it; the icon is drawn at 32 pixels where there is room, else at 16.
+void LayOutButton(QToolButton& button, const ControlView& c, QIcon icon) {
+  button.setIcon(icon);
+  if (icon.isNull()) {
+    button.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return;
+  }
+  auto fits = [&](Qt::ToolButtonStyle style, int size) {
+    button.setToolButtonStyle(style);
+    button.setIconSize(QSize(size, size));
+    QSize wanted = button.sizeHint();
+    return wanted.width() <= button.width() && wanted.height() <= button.height();
+  };
+  Qt::ToolButtonStyle styles[] = {Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextUnderIcon};
+  if (c.text.empty()) styles[0] = styles[1] = Qt::ToolButtonIconOnly;
+  if (!c.iconLeft) styles[0] = styles[1];
+  for (Qt::ToolButtonStyle style : styles)
+    for (int size : {32, 16})
+      if (fits(style, size)) return;
+  fits(styles[0], 16);  // too small for any: the smallest, clipped
 }
 
 }  // namespace
@@ -227,6 +243,7 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   } else {
     setFixedSize(whole);
   }
+  FitCanvas();
   if (p.centered && !userMoved_) {
     if (QScreen* screen = QApplication::primaryScreen()) {
       QRect area = screen->availableGeometry();
@@ -243,6 +260,22 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   --programGeometry_;
 }
 
+void QtWindow::FitCanvas() {
+  if (!isVisible() || isMaximized() || isMinimized()) return;
+  const WindowGeometry& g = view_.window.geometry;
+  layout()->activate();
+  // Bars that take their height only once shown (the menu bar) are made up for here.
+  QSize missing = CanvasPixels(g.width, g.height) - canvas_->size();
+  if (missing.isNull()) return;
+  ++programGeometry_;
+  if (view_.window.resizable)
+    resize(size() + missing);
+  else
+    setFixedSize(size() + missing);
+  layout()->activate();
+  --programGeometry_;
+}
+
 void QtWindow::Open() {
   ++programGeometry_;
   switch (view_.window.geometry.state) {
@@ -250,6 +283,7 @@ void QtWindow::Open() {
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Normal: show(); break;
   }
+  FitCanvas();
   --programGeometry_;
   raise();
   activateWindow();
@@ -624,14 +658,9 @@ void QtWindow::Build(Shown& shown) {
       break;
     }
     case ControlKind::Button: {
-      QAbstractButton* button;
-      if (!c.iconLeft && !c.icon.empty() && !c.text.empty()) {
-        auto* tool = new QToolButton(parent);
-        tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button = tool;
-      } else {
-        button = new QPushButton(parent);
-      }
+      // A tool button can stand its icon beside or above its text.
+      auto* button = new QToolButton(parent);
+      button->setFocusPolicy(Qt::StrongFocus);
       connect(button, &QAbstractButton::clicked, this, [this, number] {
         if (Shown* s = Find(number)) Press(*s);
       });
@@ -689,6 +718,7 @@ void QtWindow::Build(Shown& shown) {
     case ControlKind::Sheet: {
       auto* tabs = new QTabWidget(parent);
       tabs->setFocusPolicy(Qt::TabFocus);
+      tabs->tabBar()->setStyle(CompactTabStyle());
       connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) { TabChosen(tabs, index); });
       widget = tabs;
       break;
@@ -879,10 +909,9 @@ void QtWindow::Update(Shown& shown) {
       break;
     }
     case ControlKind::Button: {
-      auto* button = static_cast<QAbstractButton*>(widget);
+      auto* button = static_cast<QToolButton*>(widget);
       button->setText(text);
-      if (auto* push = qobject_cast<QPushButton*>(button)) push->setFlat(c.flat);
-      if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setAutoRaise(c.flat);
+      button->setAutoRaise(c.flat);
       break;
     }
     case ControlKind::Check:
@@ -953,13 +982,7 @@ void QtWindow::Update(Shown& shown) {
       break;
   }
   Place(shown);
-  if (c.kind == ControlKind::Button) {
-    auto* button = static_cast<QAbstractButton*>(widget);
-    QIcon icon = images_.Icon(c.icon);
-    button->setIcon(icon);
-    int size = ButtonIconSize(button->size(), !c.text.empty());
-    button->setIconSize(QSize(size, size));
-  }
+  if (c.kind == ControlKind::Button) LayOutButton(*static_cast<QToolButton*>(widget), c, images_.Icon(c.icon));
 }
 
 void QtWindow::BuildMenu(Shown& shown) {

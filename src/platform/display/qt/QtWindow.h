@@ -85,6 +85,7 @@ class QtWindow : public QMainWindow {
   void PostControl(int code, int control, std::int64_t data = 0, std::string text = {}, int keyCode = 0);
   void ApplyFont();
   void ApplyGeometry(bool firstTime);
+  void FitCanvas();  // the canvas at the size the properties give it
   void ApplyStatusBar();
   void Build(Shown& shown);
   void BuildMenu(Shown& shown);

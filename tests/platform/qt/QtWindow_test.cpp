@@ -1,0 +1,353 @@
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <set>
+
+#include "QtFixture.h"
+#include "SampleWindows.h"
+#include "platform/display/qt/QtListControl.h"
+#include "platform/display/qt/QtWindow.h"
+#include "platform/event/KeyCode.h"
+#include "platform/thread/ProgramRuntime.h"
+#include "platform/thread/ThreadContext.h"
+
+namespace quillora::testing {
+namespace {
+
+void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(to, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(to, &release);
+}
+
+TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
+  WindowView view = MainListView(1, 1);
+  EventLog log;
+  std::atomic<bool> asked{false};
+  WindowGeometry reported;
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    reported = CurrentDisplay().QueryGeometry(view.window.id);
+    asked = true;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  QtWindow* window = WaitForWindow(1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
+  EXPECT_EQ(reported.width, 353);
+  EXPECT_EQ(reported.height, 270);
+  EXPECT_EQ(window->windowTitle(), "Quillora");
+  EXPECT_FALSE(window->windowIcon().isNull());
+  // Dialog units follow the font: 4 across make one average character.
+  QFontMetrics metrics(window->font());
+  double average = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
+  EXPECT_NEAR(window->PixelsX(4), average, 1.0);
+  EXPECT_EQ(window->PixelsY(8), metrics.height());
+  QWidget* list = window->ControlWidget(kList);
+  EXPECT_EQ(list->geometry(), QRect(window->PixelsX(8), window->PixelsY(50), window->PixelsX(339), window->PixelsY(142)));
+  // The locator lives on the Everything tab, which is chosen.
+  QWidget* locator = window->ControlWidget(kLocator);
+  EXPECT_TRUE(locator->isVisible());
+  SaveScreenshot(*window, "qt_main_list");
+
+  // Choosing another tab hides the locator and tells the program.
+  auto* tabs = qobject_cast<QTabWidget*>(window->ControlWidget(kSheet));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Everything");
+  tabs->setCurrentIndex(0);
+  EXPECT_FALSE(locator->isVisible());
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::NewSelection); }));
+  Event chosen;
+  log.Find(EventCode::NewSelection, chosen);
+  EXPECT_EQ(chosen.control, kSheet);
+  EXPECT_EQ(chosen.data, kTabNotes);
+
+  // The close box asks; the window stays until the program closes it.
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  PumpUntil([&] { return display_->Window(1) == nullptr; });
+  EXPECT_EQ(display_->Window(1), nullptr);
+}
+
+TEST_F(QtDisplayTest, NoteFormOnItsBackgroundPicture) {
+  WindowView view = NoteFormView(2, 1);
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(2);
+  ASSERT_NE(window, nullptr);
+  auto* ok = qobject_cast<QAbstractButton*>(window->ControlWidget(17));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->icon().isNull());
+  EXPECT_EQ(window->ControlWidget(100)->cursor().shape(), Qt::BitmapCursor);
+  SaveScreenshot(*window, "qt_note_form");
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// How the list answers its keys, depending on where the highlight stands.
+struct ListKeyCase {
+  const char* name;
+  int highlighted;  // row highlighted before the key ("last" = -1: the last row shown)
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  int event;
+  int data;  // -1: the last row shown
+};
+
+class QtListKeyTest : public QtDisplayTest, public ::testing::WithParamInterface<ListKeyCase> {};
+
+void PrintTo(const ListKeyCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(QtListKeyTest, KeysMoveTheHighlightOrAskTheProgramToScroll) {
+  const ListKeyCase& c = GetParam();
+  WindowView view = MainListView(3, 1);
+  EventLog log;
+  std::atomic<int> fit{0};
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    int rows = CurrentDisplay().VisibleListRows(view.window.id, kList);
+    // Fill exactly what fits, plus more than fits, as a careless browse might.
+    ControlView list = *FindControl(view, kList);
+    list.rows.clear();
+    for (int i = 1; i <= rows + 3; ++i) list.rows.push_back(ListRow{{{"", 0}, {"3/01/2026"}, {"Note " + std::to_string(i)}, {"memo"}}});
+    list.selected = c.highlighted == -1 ? rows : c.highlighted;
+    CurrentDisplay().UpdateControl(view.window.id, list);
+    fit = rows;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  QtWindow* window = WaitForWindow(3);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return fit.load() > 0; }));
+  auto* list = qobject_cast<QtListControl*>(window->ControlWidget(kList));
+  ASSERT_NE(list, nullptr);
+  PumpUntil([&] { return list->Highlighted() != 1 || c.highlighted == 1; });
+  SendKey(list, c.key, c.modifiers);
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(c.event); }));
+  Event got;
+  log.Find(c.event, got);
+  EXPECT_EQ(got.control, kList);
+  EXPECT_EQ(got.data, c.data == -1 ? fit.load() : c.data);
+  if (c.event != EventCode::NewSelection) {
+    EXPECT_FALSE(log.Has(EventCode::NewSelection));
+  }
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QtListKeyTest,
+    ::testing::Values(ListKeyCase{"DownInsideMovesTheHighlight", 2, Qt::Key_Down, Qt::NoModifier, EventCode::NewSelection, 3},
+                      ListKeyCase{"UpInsideMovesTheHighlight", 2, Qt::Key_Up, Qt::NoModifier, EventCode::NewSelection, 1},
+                      ListKeyCase{"UpOnTheTopRowScrolls", 1, Qt::Key_Up, Qt::NoModifier, EventCode::ScrollUp, 0},
+                      ListKeyCase{"DownOnTheLastRowShownScrolls", -1, Qt::Key_Down, Qt::NoModifier, EventCode::ScrollDown, 0},
+                      ListKeyCase{"PageDown", 2, Qt::Key_PageDown, Qt::NoModifier, EventCode::PageDown, 0},
+                      ListKeyCase{"PageUp", 2, Qt::Key_PageUp, Qt::NoModifier, EventCode::PageUp, 0},
+                      ListKeyCase{"CtrlHomeGoesToTheTop", 2, Qt::Key_Home, Qt::ControlModifier, EventCode::ScrollTop, 0},
+                      ListKeyCase{"CtrlEndGoesToTheBottom", 2, Qt::Key_End, Qt::ControlModifier, EventCode::ScrollBottom, 0},
+                      ListKeyCase{"EnterAcceptsTheRow", 2, Qt::Key_Return, Qt::NoModifier, EventCode::Accepted, 2}),
+    [](const ::testing::TestParamInfo<ListKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QtDisplayTest, ListReportsTheWholeRowsThatFitAndTheProgramDrivesItsThumb) {
+  WindowView view = MainListView(4, 1);
+  ControlView& list = *FindControl(view, kList);
+  list.rows.clear();
+  EventLog log;
+  std::atomic<int> tall{0}, shorter{0};
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    tall = CurrentDisplay().VisibleListRows(view.window.id, kList);
+    ControlView half = list;
+    half.rect.height = list.rect.height / 2;
+    CurrentDisplay().UpdateControl(view.window.id, half);
+    shorter = CurrentDisplay().VisibleListRows(view.window.id, kList);
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  QtWindow* window = WaitForWindow(4);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return shorter.load() > 0; }));
+  auto* widget = window->ControlWidget(kList);
+  // Below the header and inside the frame and scroll bar, `rows` whole rows fit and one more does not.
+  int rowHeight = QFontMetrics(widget->font()).height() + 3;
+  int headerHeight = QFontMetrics(widget->font()).height() + 6;
+  int room = widget->height() - 2 - headerHeight - widget->findChildren<QScrollBar*>()[1]->sizeHint().height();
+  EXPECT_LE(shorter * rowHeight, room);
+  EXPECT_GT((shorter + 1) * rowHeight, room);
+  EXPECT_GT(tall.load(), 2 * shorter.load() - 2);
+
+  // A click on the scroll bar below the thumb asks for the next page; the thumb stays put.
+  QScrollBar* bar = nullptr;
+  for (QScrollBar* candidate : widget->findChildren<QScrollBar*>())
+    if (candidate->orientation() == Qt::Vertical) bar = candidate;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 30);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::PageDown); }));
+  EXPECT_EQ(bar->value(), 30);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+TEST_F(QtDisplayTest, KeysButtonsAndEntriesArriveAsEvents) {
+  WindowView view = SmallView(5, 1, "Keys");
+  view.window.alertKeys = {KeyCode::F12, KeyCode::Recall};
+  view.controls[0].isDefault = true;
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(5);
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  auto* entry = qobject_cast<QLineEdit*>(window->ControlWidget(2));
+  ASSERT_NE(entry, nullptr);
+  entry->setFocus();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == entry; }));
+
+  SendKey(entry, Qt::Key_F12);
+  SendKey(entry, Qt::Key_Apostrophe, Qt::ControlModifier, "'");
+  SendKey(entry, Qt::Key_A, Qt::NoModifier, "a");  // not alerted: typed
+  qobject_cast<QAbstractButton*>(window->ControlWidget(1))->click();
+  SendKey(entry, Qt::Key_Return);  // accepts the entry, then presses the default button
+  ASSERT_TRUE(PumpUntil([&] {
+    int accepted = 0;
+    for (const Event& e : log.All()) accepted += e.code == EventCode::Accepted;
+    return accepted >= 3;
+  }));
+  std::vector<Event> events = log.All();
+  std::vector<Event> wanted;
+  for (const Event& e : events)
+    if (e.code == EventCode::AlertKey || e.code == EventCode::Accepted) wanted.push_back(e);
+  ASSERT_EQ(wanted.size(), 5u);
+  EXPECT_EQ(wanted[0].code, EventCode::AlertKey);
+  EXPECT_EQ(wanted[0].keyCode, KeyCode::F12);
+  EXPECT_EQ(wanted[0].control, 2);
+  EXPECT_EQ(wanted[1].keyCode, 734);
+  EXPECT_EQ(wanted[2].control, 1);  // the button
+  EXPECT_EQ(wanted[2].keyCode, KeyCode::MouseLeft);
+  EXPECT_EQ(wanted[3].control, 2);  // Enter in the entry: its whole text
+  EXPECT_EQ(wanted[3].text, "a");
+  EXPECT_EQ(wanted[4].control, 1);  // then the default button
+  EXPECT_EQ(wanted[4].keyCode, KeyCode::Enter);
+  for (const Event& e : events) EXPECT_EQ(e.window, 5);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+TEST_F(QtDisplayTest, EntriesRefuseCharactersRecordsCannotHold) {
+  WindowView view = SmallView(6, 1, "Entry");
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(6);
+  ASSERT_NE(window, nullptr);
+  auto* entry = qobject_cast<QLineEdit*>(window->ControlWidget(2));
+  QApplication::setActiveWindow(window);
+  entry->setFocus();
+  SendKey(entry, Qt::Key_E, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));  // é: Windows-1252 has it
+  SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xE2\x82\xAC"));  // €: so has it
+  SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xE2\x9C\x93"));  // ✓: refused
+  EXPECT_EQ(entry->text(), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"));
+  SendKey(entry, Qt::Key_Return);
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::Accepted); }));
+  Event accepted;
+  log.Find(EventCode::Accepted, accepted);
+  EXPECT_EQ(accepted.text, "\xC3\xA9\xE2\x82\xAC");
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// Notes which windows Qt holds up behind a modal one.
+class BlockWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked.insert(watched);
+    if (event->type() == QEvent::WindowUnblocked) blocked.erase(watched);
+    return false;
+  }
+  std::set<QObject*> blocked;
+};
+
+TEST_F(QtDisplayTest, AThreadsBoxHoldsUpOnlyItsOwnWindows) {
+  EventLog logA;
+  std::atomic<int> answer{-1};
+  BlockWatch watch;
+  qApp->installEventFilter(&watch);
+  Start([&] {
+    // Thread B: its own window, then a question over it.
+    StartThread(
+        [&] {
+          auto queue = ThisThreadQueue();
+          CurrentDisplay().OpenWindow(SmallView(21, ThreadNumber(), "Thread B"), queue);
+          MessageBoxRequest request;
+          request.caption = "Save Record";
+          request.text = "Save the changes?";
+          request.buttons = Button::Yes | Button::No;
+          request.defaultButton = Button::Yes;
+          request.icon = MessageIcon::Question;
+          answer = CurrentDisplay().ShowMessage(request);
+          CurrentDisplay().CloseWindow(21);
+        },
+        0);
+    // Thread 1: two windows, the second standing on the first.
+    RunWindow(SmallView(11, 1, "Thread A"), logA);
+  });
+  QtWindow* a = WaitForWindow(11);
+  QtWindow* b = WaitForWindow(21);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  QMessageBox* box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box->parentWidget(), b);
+  EXPECT_EQ(watch.blocked.count(b), 1u);
+  EXPECT_EQ(watch.blocked.count(a), 0u);
+
+  // Thread A's window still takes input while B's question waits.
+  qobject_cast<QAbstractButton*>(a->ControlWidget(1))->click();
+  ASSERT_TRUE(PumpUntil([&] { return logA.Has(EventCode::Accepted); }));
+  EXPECT_EQ(answer.load(), -1);
+
+  for (QAbstractButton* button : box->buttons())
+    if (button->text() == "&No") button->click();
+  ASSERT_TRUE(PumpUntil([&] { return answer.load() != -1; }));
+  EXPECT_EQ(answer.load(), Button::No);
+  qApp->removeEventFilter(&watch);
+  a->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+TEST_F(QtDisplayTest, ANewWindowOfAThreadHoldsUpItsOlderOnesUntilItCloses) {
+  EventLog log;
+  std::atomic<bool> secondClosed{false};
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(SmallView(31, 1, "Older"), queue);
+    CurrentDisplay().OpenWindow(SmallView(32, 1, "Newer"), queue);
+    for (Event e = queue->Wait(); !(e.code == EventCode::CloseWindow && e.window == 32); e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(32);
+    secondClosed = true;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(31);
+  });
+  QtWindow* newer = WaitForWindow(32);
+  QtWindow* older = WaitForWindow(31);
+  ASSERT_NE(newer, nullptr);
+  EXPECT_EQ(newer->parentWidget(), older);
+  EXPECT_EQ(newer->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), newer);
+  newer->close();
+  ASSERT_TRUE(PumpUntil([&] { return secondClosed.load() && display_->Window(32) == nullptr; }));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  older->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+}  // namespace
+}  // namespace quillora::testing
