@@ -1,0 +1,125 @@
+// Report printing speed: pages per second for a 10 000-note multi-note
+// report (header, detail and footer bands on every page, each note's memo
+// wrapped in a growing text), laid out and written to page files; and the
+// same pages sent on to a PDF file. Peak memory (VmHWM) is reported with
+// each run: the pages live on disk, so it stays flat however many there are.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/report/PageQueue.h"
+#include "platform/report/Printer.h"
+#include "platform/report/Report.h"
+#include "platform/ui/UseBinding.h"
+
+namespace quillora {
+namespace {
+
+// Peak resident memory of the process so far, in KiB.
+double PeakRssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+  return 0;
+}
+
+struct Note {
+  std::string topic, done, noteDate, reminderDate, memo;
+};
+
+Note NoteNumber(int i) {
+  Note n;
+  n.topic = "Note topic number " + std::to_string(i);
+  n.done = i % 3 == 0 ? "Y" : "N";
+  n.noteDate = std::to_string(80000 + i % 400);
+  n.reminderDate = i % 2 ? std::to_string(80100 + i % 50) : "0";
+  // Memos of one to six lines.
+  int words = 10 + (i % 6) * 14;
+  for (int w = 0; w < words; ++w) n.memo += "word" + std::to_string((i + w) % 97) + " ";
+  return n;
+}
+
+void PrintNotes(Report& report, PageQueue& queue, int notes, Note& current) {
+  report.Open(queue);
+  for (int i = 1; i <= notes; ++i) {
+    current = NoteNumber(i);
+    report.PrintBand(1);
+  }
+  report.Close();
+}
+
+void BindNote(Report& report, Note& n) {
+  report.Bind("SNO:TOPIC", BindText(&n.topic));
+  report.Bind("SNO:DONE", BindText(&n.done));
+  report.Bind("SNO:NOTEDATE", BindText(&n.noteDate));
+  report.Bind("SNO:REMINDERDATE", BindText(&n.reminderDate));
+  report.Bind("SNO:MAINMEMO", BindText(&n.memo));
+}
+
+void BM_MultiNotePages(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  Result<ReportDescription> d = LoadReportDescription("MultiNote");
+  if (!d.ok()) {
+    state.SkipWithError(d.status().text().c_str());
+    return;
+  }
+  std::int64_t pages = 0;
+  for (auto _ : state) {
+    Report report(d.value());
+    Note current;
+    BindNote(report, current);
+    PageQueue queue;
+    PrintNotes(report, queue, notes, current);
+    pages += queue.Count();
+    state.PauseTiming();
+    queue.Clear();
+    state.ResumeTiming();
+  }
+  state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  state.counters["pages_per_run"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
+  state.counters["peak_rss_MiB"] = PeakRssKiB() / 1024.0;
+}
+BENCHMARK(BM_MultiNotePages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_MultiNoteToPdf(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  Result<ReportDescription> d = LoadReportDescription("MultiNote");
+  if (!d.ok()) {
+    state.SkipWithError(d.status().text().c_str());
+    return;
+  }
+  Report report(d.value());
+  Note current;
+  BindNote(report, current);
+  PageQueue queue;
+  PrintNotes(report, queue, notes, current);
+  std::string pdf = (std::filesystem::temp_directory_path() / "quillora-report-bench.pdf").string();
+  for (auto _ : state) {
+    Result<PrintOutcome> outcome = PrintPagesToPdf(queue, pdf, "bench");
+    if (!outcome.ok()) state.SkipWithError(outcome.status().text().c_str());
+  }
+  std::remove(pdf.c_str());
+  state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(queue.Count()) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MiB"] = PeakRssKiB() / 1024.0;
+}
+BENCHMARK(BM_MultiNoteToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace quillora
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
