@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -40,6 +41,16 @@ class EventLog {
 // A program thread's loop for one window: opens `view`, logs every event until
 // EVENT:CloseWindow (or `stop` is set and the thread woken), then closes it.
 void RunWindow(const WindowView& view, EventLog& log);
+
+// Takes the addresses the desktop would open, instead of opening them
+// (install with QDesktopServices::setUrlHandler(scheme, catcher, "Open")).
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url); }
+};
 
 ControlView MakeControl(int number, ControlKind kind, DialogRect rect, std::string text = {});
 
