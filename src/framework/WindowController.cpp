@@ -24,7 +24,50 @@ std::string DefaultWindowIcon() {
   return gDefaultIcon;
 }
 
+// The help object's view of the window: the help key alerted on it, and the
+// key's events handed over with the control that has the focus.
+class WindowController::HelpLink : public HelpWindowLink {
+ public:
+  explicit HelpLink(Window& window) : window_(window) {}
+  void AlertKey(int keyCode) override { window_.Alert(keyCode); }
+  int AddAlertKeyHandler(std::function<void(int, int)> handler) override {
+    Window* window = &window_;
+    return window_.AddHandler(EventCode::AlertKey, [window, handler](const Event& e) {
+      handler(e.keyCode, e.control != 0 ? e.control : window->Focus());
+    });
+  }
+  void RemoveAlertKeyHandler(int id) override { window_.RemoveHandler(id); }
+
+ private:
+  Window& window_;
+};
+
 WindowController::WindowController(Window& window) : MYWINDOW(&window) {}
+
+WindowController::~WindowController() {
+  if (help_) help_->HelpShutdown();
+}
+
+void WindowController::InitHelp(HelpTopics topics) {
+  if (help_) help_->HelpShutdown();
+  helpLink_ = std::make_unique<HelpLink>(*MYWINDOW);
+  help_ = std::make_unique<ContextHelp>();
+  help_->HelpInit(kWindowHelpFile, ContextHelp::kHelpKey, helpLink_.get());
+  if (topics == HelpTopics::WindowAndControls) {
+    help_->HelpSetProcedureTopic(HelpTopicName(MYWINDOW->HelpId()));
+    for (int number : MYWINDOW->ControlNumbers()) {
+      const ControlView* c = MYWINDOW->Control(number);
+      if (c && !c->helpId.empty()) help_->HelpAddControlTopic(number, HelpTopicName(c->helpId));
+    }
+  }
+  for (int number : MYWINDOW->ControlNumbers()) {
+    const ControlView* c = MYWINDOW->Control(number);
+    if (!c || c->standardAction != "help") continue;
+    ControlView plain = *c;
+    plain.standardAction.clear();
+    MYWINDOW->SetControl(plain);
+  }
+}
 
 int WindowController::WindowInit() {
   ORIGINALREQUEST = REQUEST;
@@ -127,7 +170,14 @@ int WindowController::ShutdownBegin() {
   return SeverityNone;
 }
 
-void WindowController::ShutdownEnd() { AppErrorReporter().ErrorTrackProcedure(); }
+void WindowController::ShutdownEnd() {
+  AppErrorReporter().ErrorTrackProcedure();
+  if (help_) {
+    help_->HelpShutdown();
+    help_.reset();
+  }
+  helpLink_.reset();
+}
 
 void WindowController::WindowOpenStructure() {
   MYWINDOW->Open();

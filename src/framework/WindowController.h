@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/ContextHelp.h"
 #include "framework/Severity.h"
 #include "framework/WindowComponent.h"
 #include "framework/WindowResizer.h"
@@ -39,6 +40,15 @@ inline constexpr const char* kDefaultWindowIcon = "~brevin.ico";
 void SetDefaultWindowIcon(std::string name);
 std::string DefaultWindowIcon();
 
+// The help file every window's help object names.
+inline constexpr const char* kWindowHelpFile = "notes.chm";
+
+// Which topics a window's help object gets.
+enum class HelpTopics {
+  FileOnly,           // none: the help key shows the file's table of contents
+  WindowAndControls,  // the window's help id and each control's help id, as "<id>.htm"
+};
+
 // INITED flags.
 inline constexpr std::uint8_t InitedOpenHandled = 1;
 inline constexpr std::uint8_t InitedFirstSizeSeen = 2;
@@ -52,7 +62,7 @@ class WindowController {
 
   // Makes the controller for `window` (not owned; it must outlive the controller).
   explicit WindowController(Window& window);
-  virtual ~WindowController() = default;
+  virtual ~WindowController();
   WindowController(const WindowController&) = delete;
   WindowController& operator=(const WindowController&) = delete;
 
@@ -154,7 +164,14 @@ class WindowController {
   // Shutdown steps 1 and 3: the base shut-down (its result returned when not
   // SeverityNone), then the window's geometry saved when it was opened.
   int ShutdownBegin();
-  // Shutdown step 5: stops tracking the procedure name.
+  // Init step 16: creates the help object for kWindowHelpFile and the help
+  // key F12 on the window, with `topics`; every Help button of the window
+  // loses its standard help action (its press reaches WindowOnAccepted).
+  void InitHelp(HelpTopics topics);
+  // The window's help object; null before InitHelp and after ShutdownEnd.
+  ContextHelp* Help() { return help_.get(); }
+  // Shutdown steps 5 and 6: stops tracking the procedure name, then shuts
+  // the help object down and frees it.
   void ShutdownEnd();
   const std::string& ProcedureName() const { return procedure_; }
 
@@ -165,8 +182,12 @@ class WindowController {
   void RestoreGeometry();
   void SaveGeometry();
 
+  class HelpLink;
+
   Event event_;
   std::string procedure_;
+  std::unique_ptr<HelpLink> helpLink_;
+  std::unique_ptr<ContextHelp> help_;
   bool inited_ = false;
   ToolbarController toolbar_;
   WindowResizer resizer_;

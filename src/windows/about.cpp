@@ -23,6 +23,7 @@ class AboutWindow : public WindowController {
     AddCloseButton(kCloseControl);
     InitOpen(/*withResizer=*/false);
     WindowArmKeys();
+    InitHelp(HelpTopics::FileOnly);
     return SeverityNone;
   }
 

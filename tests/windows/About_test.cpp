@@ -2,7 +2,10 @@
 
 #include <atomic>
 
+#include "framework/ContextHelp.h"
 #include "framework/WindowScenario.h"
+#include "platform/desktop/HelpViewer.h"
+#include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 #include "windows/about.h"
 
@@ -73,6 +76,30 @@ TEST_F(AboutTest, PositionIsSavedWithoutSizeAndRestoredNextTime) {
   EXPECT_EQ(g.height, 92);
   ASSERT_TRUE(display.PressCloseBox(w));
   ASSERT_TRUE(Ended());
+}
+
+// The About window has a help object with no topics: F1 and F12 ask the help
+// viewer for the table of contents of the help file; once it closed, its
+// help object no longer answers.
+TEST_F(AboutTest, HelpKeysShowTheTableOfContents) {
+  RecordingHelpViewer viewer;
+  InstallHelpViewer(&viewer);
+  Start([&] { about(); });
+  int w = display.WindowTitled("About Quillora");
+  ASSERT_NE(w, 0);
+  const HelpRequest contents{"notes.chm", kHelpTableOfContents};
+  for (int key : {KeyCode::F1, KeyCode::F12}) {
+    viewer.Clear();
+    ASSERT_TRUE(display.PressKey(w, key)) << key;
+    Idle();
+    EXPECT_EQ(viewer.Requests(), std::vector<HelpRequest>{contents}) << key;
+  }
+  // The key goes on to the window: it is still open and takes its buttons.
+  EXPECT_TRUE(display.IsOpen(w));
+  ASSERT_TRUE(display.Press(w, "Close"));
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(ContextHelp::F1Aliased());
+  InstallHelpViewer(nullptr);
 }
 
 }  // namespace
