@@ -351,3 +351,50 @@ TEST_F(QtDisplayTest, ANewWindowOfAThreadHoldsUpItsOlderOnesUntilItCloses) {
 
 }  // namespace
 }  // namespace quillora::testing
+
+namespace quillora::testing {
+namespace {
+
+TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
+  WindowView view = SmallView(51, 1, "Sizes");
+  view.window.resizable = true;
+  EventLog log;
+  std::atomic<int> step{0};
+  WindowGeometry after;
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    WindowProperties bigger = view.window;
+    bigger.title = "Sizes, bigger";
+    bigger.geometry.width = 240;
+    bigger.geometry.height = 90;
+    CurrentDisplay().UpdateWindow(bigger);
+    after = CurrentDisplay().QueryGeometry(view.window.id);
+    step = 1;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) log.Add(e);
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return step.load() == 1; }));
+  QtWindow* window = display_->Window(51);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Sizes, bigger");
+  EXPECT_EQ(after.width, 240);
+  EXPECT_EQ(after.height, 90);
+
+  // The user drags the frame: one EVENT:Sized with the new size in dialog units.
+  window->resize(window->size() + QSize(window->PixelsX(40), window->PixelsY(16)));
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::Sized); }));
+  Event sized;
+  log.Find(EventCode::Sized, sized);
+  EXPECT_EQ(PackedWidth(sized.data), 280);
+  EXPECT_EQ(PackedHeight(sized.data), 106);
+  int count = 0;
+  for (const Event& e : log.All()) count += e.code == EventCode::Sized;
+  EXPECT_EQ(count, 1);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+}  // namespace
+}  // namespace quillora::testing

@@ -183,7 +183,13 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (properties.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (properties.maximizeBox) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
-  if (windowFlags() != flags) setWindowFlags(flags);
+  if (flags != appliedFlags_) {
+    // New flags hide a shown window; it comes back at once.
+    bool visible = isVisible();
+    appliedFlags_ = flags;
+    setWindowFlags(flags);
+    if (visible) show();
+  }
   QPalette palette = QApplication::palette();
   if (properties.backColor != kNoColor) palette.setColor(QPalette::Window, ColorFromBgr(properties.backColor));
   canvas_->setPalette(palette);

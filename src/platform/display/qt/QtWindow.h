@@ -122,6 +122,7 @@ class QtWindow : public QMainWindow {
   bool userMoved_ = false;
   int programGeometry_ = 0;  // resizes and moves of our own in progress
   QTimer sizedTimer_;        // EVENT:Sized once the user stops resizing
+  Qt::WindowFlags appliedFlags_;
 };
 
 }  // namespace quillora
