@@ -4,7 +4,7 @@ namespace quillora {
 
 namespace {
 // Days from 1970-01-01 to the civil date (proleptic Gregorian), and back.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -26,8 +26,8 @@ CivilDate CivilFromDays(std::int64_t z) {
   return CivilDate{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const std::int64_t kEpoch = DaysFromCivil(1801, 1, 1) - 1;  // day 1 = 1801-01-01
-const DayNumber kLastDay = static_cast<DayNumber>(DaysFromCivil(9999, 12, 31) - kEpoch);
+constexpr std::int64_t kEpoch = DaysFromCivil(1801, 1, 1) - 1;  // day 1 = 1801-01-01
+constexpr DayNumber kLastDay = static_cast<DayNumber>(DaysFromCivil(9999, 12, 31) - kEpoch);
 }  // namespace
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

@@ -1,0 +1,24 @@
+#include "framework/RelationFormFile.h"
+
+#include "framework/FileManager.h"
+#include "framework/RelationManager.h"
+
+namespace quillora {
+
+int RelationFormFile::FormReady() { return relation_.ME->EnsureOpen(UseRecords); }
+
+std::uint16_t RelationFormFile::FormSaveBuffer() { return relation_.ME->FileSaveBuffer(); }
+
+void RelationFormFile::FormRestoreBuffer(std::uint16_t& number, bool restore) {
+  relation_.ME->FileRestoreBuffer(number, restore);
+}
+
+bool RelationFormFile::FormEqualsSaved(std::uint16_t number) { return relation_.ME->FileEqualsSaved(number) == 1; }
+
+int RelationFormFile::FormInsert() { return relation_.ME->FileInsert(); }
+
+int RelationFormFile::FormUpdate(bool fromForm) { return relation_.RelationUpdate(fromForm); }
+
+int RelationFormFile::FormDelete(bool ask) { return relation_.RelationDelete(ask); }
+
+}  // namespace quillora

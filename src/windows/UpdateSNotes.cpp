@@ -1,0 +1,286 @@
+#include "windows/UpdateSNotes.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "frame/FileStructure.h"
+#include "frame/NoteRecord.h"
+#include "frame/ThreadFiles.h"
+#include "frame/ThreadManagers.h"
+#include "framework/DatePicker.h"
+#include "framework/FormController.h"
+#include "framework/RelationFormFile.h"
+#include "framework/StopAndHalt.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kProcedure = "UpdateSNotes";
+
+// Controls of resources/windows/UpdateSNotes.win.
+constexpr int kTopic = 4;
+constexpr int kDone = 5;
+constexpr int kReminderDate = 7;
+constexpr int kCalendar = 8;
+constexpr int kMemo = 9;
+constexpr int kEmail = 11;
+constexpr int kSendMail = 12;
+constexpr int kUrl = 14;
+constexpr int kGoToUrl = 15;
+constexpr int kArchiveFlag = 16;
+constexpr int kOk = 17;
+constexpr int kCancel = 18;
+constexpr int kNoteDate = 21;
+// The click regions made over Send Mail and GoToURL.
+constexpr int kMailSpot = 100;
+constexpr int kUrlSpot = 101;
+
+constexpr const char* kHandCursor = "~hand.cur";
+constexpr const char* kMailNotice =
+    "The clipboard will contain the body of the memo if you wish to paste it into the email.";
+constexpr const char* kPickerTitle = "Select a Date";
+
+// The recall record of the form: one per thread, shared by every run on it,
+// cleared the first time the form runs there.
+struct NoteRecallCopy {
+  NoteRecallCopy() { ClearRecord(record); }
+  NoteRecord record;
+};
+
+std::vector<RecordFieldSpan> NoteFieldSpans() {
+  return {{offsetof(NoteRecord, TOPIC), sizeof(NoteRecord::TOPIC)},
+          {offsetof(NoteRecord, REMINDER), sizeof(NoteRecord::REMINDER)},
+          {offsetof(NoteRecord, NOTEDATE), sizeof(NoteRecord::NOTEDATE)},
+          {offsetof(NoteRecord, REMINDERDATE), sizeof(NoteRecord::REMINDERDATE)},
+          {offsetof(NoteRecord, MAINMEMO), sizeof(NoteRecord::MAINMEMO)},
+          {offsetof(NoteRecord, DONE), sizeof(NoteRecord::DONE)},
+          {offsetof(NoteRecord, URL), sizeof(NoteRecord::URL)},
+          {offsetof(NoteRecord, EMAILADDRESS), sizeof(NoteRecord::EMAILADDRESS)}};
+}
+
+std::shared_ptr<UseBinding> BindDate(DateStorage* field) {
+  return BindFunctions([field] { return std::to_string(DayFromStorage(*field)); },
+                       [field](const std::string& value) {
+                         *field = StorageFromDay(static_cast<DayNumber>(std::strtol(value.c_str(), nullptr, 10)));
+                       });
+}
+
+class NoteForm : public FormController {
+ public:
+  NoteForm(Window& window, RelationManager& notes, RelationManager& archive)
+      : FormController(window), note_(Snotes().record()), notesFile_(notes), notes_(notes), archive_(archive) {}
+
+  int WindowInit() override {
+    if (int r = InitBegin(kProcedure, kTopic); r != SeverityNone) return r;
+    HISTORYKEY = KeyCode::Recall;
+    NoteRecallCopy& copy = ThreadContext::Current()->Local<NoteRecallCopy>();
+    WindowSetRecallBuffer(Snotes().buffer(), NoteFieldSpans(), kNoteRecordSize, reinterpret_cast<char*>(&copy.record));
+    const RecallEntry recall[] = {{kTopic, 1}, {kDone, 6},  {kReminderDate, 4}, {kMemo, 5},
+                                  {kEmail, 8}, {kUrl, 7},   {kArchiveFlag, 2},  {kNoteDate, 3}};
+    for (const RecallEntry& e : recall) WindowAddRecallField(e.control, e.field);
+    WindowAddFormFile(notesFile_);
+    WindowAddButtonAction(kCancel, ResponseCancelled);
+    archive_.RelationOpen();
+    notes_.RelationOpen();
+    FILESOPENED = true;
+    PRIMARY = &notes_;
+    PRIMARYFILE = &notesFile_;
+    if (FormSetUpByRequest(kOk) != SeverityNone) return SeverityNotify;
+    Bind();
+    WindowOpenStructure();
+    MakeHotspots();
+    InitOpen(/*withResizer=*/true);
+    WindowArmKeys();
+    return SeverityNone;
+  }
+
+  void WindowEventLoop() override {
+    title_ = REQUEST == RequestView     ? "View Record"
+             : REQUEST == RequestInsert ? "Adding a Notes Record"
+             : REQUEST == RequestChange ? "Changing a Notes Record"
+                                        : "";
+    MYWINDOW->SetTitle(title_);
+    FormController::WindowEventLoop();
+  }
+
+  int WindowShutdown() override {
+    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    if (FILESOPENED) {
+      archive_.RelationClose();
+      notes_.RelationClose();
+    }
+    ShutdownEnd();
+    return SeverityNone;
+  }
+
+  int WindowOnSelected() override {
+    if (int r = FormController::WindowOnSelected(); r != SeverityNone) return r;
+    DefaultNoteDate(CurrentEvent().control);
+    return SeverityNone;
+  }
+
+  int WindowOnWindowEvent() override {
+    int r = FormController::WindowOnWindowEvent();
+    int code = CurrentEvent().code;
+    // Opening selects the first field, which takes the note-date default.
+    if (code == EventCode::OpenWindow) DefaultNoteDate(MYWINDOW->Focus());
+    if ((code == EventCode::CloseWindow || code == EventCode::CloseDown) && r == SeverityNone) MoveOutOfNotesFile();
+    return r;
+  }
+
+  int WindowOnFieldEvent() override {
+    const Event& e = CurrentEvent();
+    if (e.code == EventCode::MouseUp) {
+      if (e.control == kMailSpot) ShellOpen(MYWINDOW->Id(), "mailto:" + FieldText(note_.EMAILADDRESS));
+      if (e.control == kUrlSpot) ShellOpen(MYWINDOW->Id(), FieldText(note_.URL));
+    }
+    return FormController::WindowOnFieldEvent();
+  }
+
+  int WindowOnAccepted() override {
+    if (int r = FormController::WindowOnAccepted(); r != SeverityNone) return r;
+    switch (CurrentEvent().control) {
+      case kCalendar: AskCalendar(); break;
+      case kSendMail: SendMail(); break;
+      case kGoToUrl: ShellOpen(MYWINDOW->Id(), FieldText(note_.URL)); break;
+      case kOk: OkSteps(); break;
+      default: break;
+    }
+    return SeverityNone;
+  }
+
+ private:
+  void Bind() {
+    Window& w = *MYWINDOW;
+    w.Bind(kTopic, BindField(note_.TOPIC, sizeof note_.TOPIC));
+    w.Bind(kDone, BindField(note_.DONE, sizeof note_.DONE));
+    w.Bind(kReminderDate, BindDate(&note_.REMINDERDATE));
+    w.Bind(kMemo, BindField(note_.MAINMEMO, sizeof note_.MAINMEMO));
+    w.Bind(kEmail, BindField(note_.EMAILADDRESS, sizeof note_.EMAILADDRESS));
+    w.Bind(kUrl, BindField(note_.URL, sizeof note_.URL));
+    w.Bind(kArchiveFlag, BindField(note_.REMINDER, sizeof note_.REMINDER));
+    w.Bind(kNoteDate, BindDate(&note_.NOTEDATE));
+  }
+
+  void MakeHotspots() {
+    for (auto [spot, under] : {std::pair{kMailSpot, kSendMail}, std::pair{kUrlSpot, kGoToUrl}}) {
+      ControlView region;
+      region.number = spot;
+      region.label = "LinkHotspot";
+      region.kind = ControlKind::Region;
+      if (const ControlView* button = MYWINDOW->Control(under)) region.rect = button->rect;
+      region.immediate = true;
+      region.cursor = kHandCursor;
+      MYWINDOW->CreateControl(region);
+    }
+  }
+
+  void DefaultNoteDate(int control) {
+    if (control != kTopic && control != kNoteDate) return;
+    if (DayFromStorage(note_.NOTEDATE) != kNoDate) return;
+    note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
+    MYWINDOW->Display();
+  }
+
+  void AskCalendar() {
+    picker_.SetSelectOnClose(true);
+    DatePicker::Answer answer = picker_.Ask(kPickerTitle, DayFromStorage(note_.REMINDERDATE));
+    if (answer.response == ResponseCompleted) {
+      note_.REMINDERDATE = StorageFromDay(answer.date);
+      MYWINDOW->Display(kReminderDate);
+    }
+    MYWINDOW->Display();
+  }
+
+  void SendMail() {
+    MessageBoxRequest notice;
+    notice.text = kMailNotice;
+    CurrentDisplay().ShowMessage(notice);
+    ShellOpen(MYWINDOW->Id(), "mailto:" + FieldText(note_.EMAILADDRESS) + "?subject=" + FieldText(note_.TOPIC));
+    CurrentClipboard().SetText(FieldText(note_.MAINMEMO));
+  }
+
+  void OkSteps() {
+    if (DayFromStorage(note_.NOTEDATE) == kNoDate) {
+      note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
+      MYWINDOW->Display();
+    }
+    if (FieldText(note_.REMINDER) == "Y" && !noteArchived_) ArchiveNote();
+    if (REQUEST == RequestView) MYWINDOW->Post(EventCode::CloseWindow);
+  }
+
+  // Adds the note's archive copy. The open's own result is not looked at: the
+  // file is normally open through its relation manager already, and a failed
+  // open shows as a failed add.
+  void ArchiveNote() {
+    FileStructure& archive = Archive();
+    archive.file().Open(open_mode::kReadWrite | open_mode::kDenyWrite);
+    NoteRecord& copy = archive.record();
+    SetFieldText(copy.TOPIC, FieldText(note_.TOPIC));
+    SetFieldText(copy.REMINDER, FieldText(note_.REMINDER));
+    copy.NOTEDATE = note_.NOTEDATE;
+    copy.REMINDERDATE = note_.REMINDERDATE;
+    SetFieldText(copy.MAINMEMO, FieldText(note_.MAINMEMO));
+    SetFieldText(copy.DONE, FieldText(note_.DONE));
+    SetFieldText(copy.URL, FieldText(note_.URL));
+    SetFieldText(copy.EMAILADDRESS, FieldText(note_.EMAILADDRESS));
+    if (archive.file().Add().ok()) {
+      noteArchived_ = true;
+      return;
+    }
+    StopStatement(archive.file().ErrorText());
+  }
+
+  // Once the archive copy is in, the note leaves the notes file as the window
+  // closes. An insert that was never written has nothing there to delete (the
+  // file's current record is then some other note).
+  void MoveOutOfNotesFile() {
+    if (FieldText(note_.REMINDER) != "Y" || !noteArchived_) return;
+    if (REQUEST == RequestInsert && RESPONSE != ResponseCompleted) return;
+    Snotes().file().Delete();
+  }
+
+  NoteRecord& note_;
+  RelationFormFile notesFile_;
+  RelationManager& notes_;
+  RelationManager& archive_;
+  DatePicker picker_;
+  bool noteArchived_ = false;  // NoteArchived: "Y" once this run added the archive copy
+  std::string title_;          // FormTitle
+};
+
+}  // namespace
+
+void UpdateSNotes() {
+  Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
+  ThreadContext* context = ThreadContext::Current();
+  if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
+    MessageBoxRequest box;
+    box.caption = "Window Error";
+    box.text = built.ok() ? "The note files are not set up on this thread." : built.status().text();
+    box.icon = MessageIcon::Stop;
+    CurrentDisplay().ShowMessage(box);
+    if (context) context->LastResponse = ResponseCancelled;
+    return;
+  }
+  std::unique_ptr<Window> window = std::move(built.value());
+  std::uint8_t response;
+  {
+    NoteForm form(*window, *RelateSnotes(), *RelateArchive());
+    response = form.WindowRun();
+  }
+  if (context) context->LastResponse = response;
+  window->Close();
+}
+
+}  // namespace quillora

@@ -1,0 +1,340 @@
+#include "windows/UpdateSNotes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+#include "frame/NoteFiles.h"
+#include "frame/ProgramThreads.h"
+#include "frame/ThreadFiles.h"
+#include "frame/ThreadManagers.h"
+#include "framework/ErrorReporter.h"
+#include "framework/WindowController.h"
+#include "framework/WindowScenario.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
+#include "platform/thread/ThreadContext.h"
+#include "support/TempDir.h"
+
+namespace quillora {
+namespace {
+
+const DayNumber kToday = DayFromDate(2009, 3, 17);
+
+struct StoredNote {
+  std::string topic;
+  std::string memo = "";
+  std::string email = "";
+  std::string url = "";
+  DayNumber noteDate = DayFromDate(2009, 1, 2);
+};
+
+class UpdateSNotesTest : public testing::WindowScenario {
+ protected:
+  void SetUp() override {
+    WindowScenario::SetUp();
+    ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
+    SetThreadLifecycle(&threads);
+    InstallClock(&clock);
+    InstallShell(&shell);
+    InstallClipboard(&clipboard);
+  }
+  void TearDown() override {
+    WindowScenario::TearDown();
+    SetThreadLifecycle(nullptr);
+    InstallClock(nullptr);
+    InstallShell(nullptr);
+    InstallClipboard(nullptr);
+  }
+
+  // Runs the form on thread 1 as the main list would: the note `stored` (when
+  // it has a topic) is added to the notes file and left in the buffer for a
+  // change, view or delete; an insert gets a primed blank note. `after` runs
+  // on the program thread once the form has returned.
+  int Run(std::uint8_t request, StoredNote stored = {}, std::function<void()> after = {}) {
+    Start([=, this] {
+      CreateFileManagers();
+      RelateSnotes()->RelationOpen();
+      NoteRecord& note = Snotes().record();
+      if (!stored.topic.empty()) {
+        ClearRecord(note);
+        SetFieldText(note.TOPIC, stored.topic);
+        SetFieldText(note.MAINMEMO, stored.memo);
+        SetFieldText(note.EMAILADDRESS, stored.email);
+        SetFieldText(note.URL, stored.url);
+        SetFieldText(note.DONE, "N");
+        SetFieldText(note.REMINDER, "N");
+        note.NOTEDATE = StorageFromDay(stored.noteDate);
+        ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
+      }
+      if (request == RequestInsert) AccessSnotes()->FilePrimeRecord();
+      ThreadContext::Current()->PendingRequest = request;
+      UpdateSNotes();
+      response = ThreadContext::Current()->LastResponse;
+      if (after) after();
+      RelateSnotes()->RelationClose();
+    });
+    return display.NewestWindow();
+  }
+
+  // Whether the file holds a note with `topic` and `noteDate`; its archive flag in `flag`.
+  static bool Holds(const RecordLayout& layout, const char* name, std::size_t key, const std::string& topic,
+                    DayNumber noteDate, std::string* flag = nullptr, NoteRecord* found = nullptr) {
+    NoteRecord buffer;
+    ClearRecord(buffer);
+    RecordFile file(layout, name, reinterpret_cast<char*>(&buffer));
+    if (!file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok()) return false;
+    SetFieldText(buffer.TOPIC, topic);
+    buffer.NOTEDATE = StorageFromDay(noteDate);
+    SetFieldText(buffer.REMINDER, "Y");
+    if (!file.Get(key).ok()) return false;
+    if (flag) *flag = FieldText(buffer.REMINDER);
+    if (found) *found = buffer;
+    return true;
+  }
+  static bool NotesHold(const std::string& topic, DayNumber day) {
+    return Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, topic, day);
+  }
+
+  std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    for (const auto& m : display.Messages()) out.push_back(m.request.caption);
+    return out;
+  }
+
+  testing::ScopedWorkingDir workDir;
+  ProgramThreads threads;
+  FixedClock clock{kToday};
+  RecordingShell shell;
+  RecordingClipboard clipboard;
+  std::atomic<int> response{-1};
+};
+
+using Captions = std::vector<std::string>;
+
+TEST_F(UpdateSNotesTest, NewNoteShowsTodayAndCancelAsksToSave) {
+  std::atomic<bool> stored{true};
+  int w = Run(RequestInsert, {}, [&] { stored = NotesHold("", kToday); });
+  ASSERT_NE(w, 0);
+  EXPECT_EQ(display.Title(w), "Adding a Notes Record");
+  EXPECT_EQ(display.Focus(w), 4);
+  EXPECT_FALSE(display.Text(w, "?SNO:NOTEDATE").empty());  // defaulted to today
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(w, "?CANCEL"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(Shown(), Captions{"Save Record"});
+  EXPECT_FALSE(stored);
+}
+
+TEST_F(UpdateSNotesTest, TitleByRequestAndAnUneditedChangeClosesWithoutAQuestion) {
+  int w = Run(RequestChange, {"Dentist"});
+  EXPECT_EQ(display.Title(w), "Changing a Notes Record");
+  ASSERT_TRUE(display.Press(w, "?CANCEL"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_TRUE(display.Messages().empty());
+
+  w = Run(RequestView, {"Dentist"});
+  EXPECT_EQ(display.Title(w), "View Record");
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+}
+
+TEST_F(UpdateSNotesTest, InsertWrittenAndChangeWritten) {
+  std::atomic<bool> inserted{false};
+  int w = Run(RequestInsert, {}, [&] { inserted = NotesHold("Buy milk", kToday); });
+  ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Buy milk"));
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_TRUE(inserted);
+
+  std::atomic<bool> changed{false}, oldGone{false};
+  w = Run(RequestChange, {"Dentist"}, [&] {
+    changed = NotesHold("Dentist at 9", DayFromDate(2009, 1, 2));
+    oldGone = !NotesHold("Dentist", DayFromDate(2009, 1, 2));
+  });
+  ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Dentist at 9"));
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(oldGone);
+}
+
+TEST_F(UpdateSNotesTest, DeleteAsksAndOpensNoWindow) {
+  for (int answer : {Button::No, Button::Yes}) {
+    display.ClearMessages();
+    std::atomic<bool> still{false};
+    display.AnswerNextMessage(answer);
+    Run(RequestDelete, {"Dentist"}, [&] { still = NotesHold("Dentist", DayFromDate(2009, 1, 2)); });
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(Shown(), Captions{"Confirm Delete"});
+    EXPECT_EQ(display.WindowTitled("Update the Notes File"), 0);
+    EXPECT_EQ(response, answer == Button::Yes ? ResponseCompleted : ResponseCancelled);
+    if (answer == Button::No) {
+      EXPECT_TRUE(still);
+    } else {
+      // The "No" run left its copy of the note, and the "Yes" run stored one more: one remains.
+      EXPECT_TRUE(still);
+    }
+  }
+}
+
+TEST_F(UpdateSNotesTest, ArchivingMovesTheNoteToTheArchiveFile) {
+  std::atomic<bool> inNotes{true}, inArchive{false};
+  std::string flag;
+  int w = Run(RequestInsert, {}, [&] {
+    inNotes = NotesHold("Old idea", kToday);
+    inArchive = Holds(ArchiveLayout(), kArchiveStoreName, archive_key::kSnot, "Old idea", kToday, &flag);
+  });
+  ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Old idea"));
+  ASSERT_TRUE(display.Press(w, "?SNO:REMINDER"));
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_FALSE(inNotes);
+  EXPECT_TRUE(inArchive);
+  EXPECT_EQ(flag, "Y");
+}
+
+TEST_F(UpdateSNotesTest, TickedThenCancelledArchivesNothing) {
+  std::atomic<bool> inNotes{true}, inArchive{true};
+  int w = Run(RequestChange, {"Keep me"}, [&] {
+    inNotes = NotesHold("Keep me", DayFromDate(2009, 1, 2));
+    inArchive = Holds(ArchiveLayout(), kArchiveStoreName, archive_key::kSnot, "Keep me", DayFromDate(2009, 1, 2));
+  });
+  ASSERT_TRUE(display.Press(w, "?SNO:REMINDER"));
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(w, "?CANCEL"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_TRUE(inNotes);
+  EXPECT_FALSE(inArchive);
+}
+
+TEST_F(UpdateSNotesTest, SendMailHandsTheAddressToTheShellAndTheMemoToTheClipboard) {
+  struct Case {
+    StoredNote note;
+    std::string target;
+    std::string clipboard;
+  } cases[] = {
+      {{"Buy milk now", "Two litres\r\nplease   ", "ann@example.com"},
+       "mailto:ann@example.com?subject=Buy milk now", "Two litres\r\nplease"},
+      {{"Blank address", "x"}, "mailto:?subject=Blank address", "x"},
+      {{"Blank memo", "", "bo@example.com"}, "mailto:bo@example.com?subject=Blank memo", ""},
+  };
+  for (const Case& c : cases) {
+    display.ClearMessages();
+    clipboard.SetText("old");
+    int w = Run(RequestChange, c.note);
+    ASSERT_TRUE(display.Press(w, "?BUTTON5"));
+    Idle();
+    // The notice comes first; nothing reaches the shell until it is dismissed.
+    std::optional<MessageBoxRequest> notice = display.WaitingMessage();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->caption, "");
+    EXPECT_EQ(notice->text,
+              "The clipboard will contain the body of the memo if you wish to paste it into the email.");
+    std::size_t before = shell.Opened().size();
+    EXPECT_EQ(clipboard.Text(), "old");
+    ASSERT_TRUE(display.AnswerWaitingMessage(Button::Ok));
+    ASSERT_TRUE(display.Press(w, "?CANCEL"));  // queued behind the rest of Send Mail
+    ASSERT_TRUE(Ended());
+    ASSERT_EQ(shell.Opened().size(), before + 1);
+    EXPECT_EQ(shell.Opened().back(), c.target);
+    EXPECT_EQ(clipboard.Text(), c.clipboard);
+  }
+}
+
+TEST_F(UpdateSNotesTest, GoToUrlOpensTheAddress) {
+  int w = Run(RequestChange, {"Site", "", "", "http://example.com/a b  "});
+  ASSERT_TRUE(display.Press(w, "?BUTTON6"));
+  Idle();
+  ASSERT_FALSE(shell.Opened().empty());
+  EXPECT_EQ(shell.Opened().back(), "http://example.com/a b");
+  // The click regions lie over both buttons with the hand cursor.
+  std::optional<WindowView> v = display.View(w);
+  for (auto [spot, button] : {std::pair{100, 12}, std::pair{101, 15}}) {
+    const ControlView* region = FindControl(*v, spot);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->kind, ControlKind::Region);
+    EXPECT_EQ(region->cursor, "~hand.cur");
+    EXPECT_EQ(region->rect, FindControl(*v, button)->rect);
+  }
+  ASSERT_TRUE(display.Press(w, "?CANCEL"));
+  ASSERT_TRUE(Ended());
+}
+
+TEST_F(UpdateSNotesTest, RecallKeyPutsBackTheLastCompletedNotesField) {
+  Start([&] {
+    CreateFileManagers();
+    RelateSnotes()->RelationOpen();
+    for (int run = 0; run < 2; ++run) {
+      AccessSnotes()->FilePrimeRecord();
+      ThreadContext::Current()->PendingRequest = RequestInsert;
+      UpdateSNotes();
+    }
+    RelateSnotes()->RelationClose();
+  });
+  int w = display.NewestWindow();
+  // Before any completion on the thread the recall blanks the field.
+  ASSERT_TRUE(display.Type(w, "?SNO:URL", "typed"));
+  ASSERT_TRUE(display.Focus(w, "?SNO:URL"));
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Recall));
+  Idle();
+  EXPECT_EQ(display.Text(w, "?SNO:URL"), "");
+  ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "First"));
+  ASSERT_TRUE(display.Type(w, "?SNO:EMAILADDRESS", "a@b.example"));
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  Idle();
+  // The second run recalls from the first one's completion.
+  w = display.NewestWindow();
+  ASSERT_TRUE(display.Focus(w, "?SNO:EMAILADDRESS"));
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Recall));
+  Idle();
+  EXPECT_EQ(display.Text(w, "?SNO:EMAILADDRESS"), "a@b.example");
+  EXPECT_EQ(display.Text(w, "?SNO:TOPIC"), "");
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(w, "?CANCEL"));
+  ASSERT_TRUE(Ended());
+}
+
+TEST_F(UpdateSNotesTest, CalendarFillsTheReminderDate) {
+  std::atomic<DayNumber> reminder{-1};
+  int w = Run(RequestChange, {"Call"}, [&] {
+    NoteRecord stored;
+    if (Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, "Call", DayFromDate(2009, 1, 2), nullptr, &stored))
+      reminder = DayFromStorage(stored.REMINDERDATE);
+  });
+  // The close box leaves the reminder date blank.
+  ASSERT_TRUE(display.Press(w, "?CALENDAR"));
+  Idle();
+  int picker = display.WindowTitled("Select a Date");
+  ASSERT_NE(picker, 0);
+  EXPECT_EQ(display.Text(picker, "?MONTHYEAR"), "March 2009");  // a blank date starts on today
+  ASSERT_TRUE(display.PressCloseBox(picker));
+  Idle();
+  EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), "");
+  // Close takes the picker's current date.
+  ASSERT_TRUE(display.Press(w, "?CALENDAR"));
+  Idle();
+  picker = display.WindowTitled("Select a Date");
+  ASSERT_TRUE(display.Press(picker, "?NEXTWEEK"));
+  ASSERT_TRUE(display.Press(picker, "?CLOSE"));
+  Idle();
+  EXPECT_FALSE(display.Text(w, "?SNO:REMINDERDATE").empty());
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(reminder, DayFromDate(2009, 3, 24));
+}
+
+}  // namespace
+}  // namespace quillora
