@@ -6,6 +6,7 @@
 #include "framework/WindowController.h"
 #include "platform/event/KeyCode.h"
 #include "platform/picture/Picture.h"
+#include "platform/ui/ControlKindRegistry.h"
 #include "platform/ui/UseBinding.h"
 #include "platform/ui/WindowBuilder.h"
 
@@ -277,6 +278,9 @@ class QueryDialogWindow : public WindowController {
 
 int QueryDialog::QueryDialogRun(bool /*useLast*/) {
   if (!QUERY) return QueryNothing;
+  if (ControlKindRegistry::Restricting())
+    ControlKindRegistry::Enter({ControlKind::Sheet, ControlKind::Tab, ControlKind::List, ControlKind::Button,
+                                ControlKind::Prompt, ControlKind::Entry, ControlKind::DropCombo});
   Result<std::unique_ptr<Window>> built = BuildWindow("qbe");
   if (!built.ok()) return QueryNothing;
   std::unique_ptr<Window> window = std::move(built.value());

@@ -1,0 +1,330 @@
+// Scenarios of a list window over a notes-like file, driven as the user
+// would through the scripted display.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "framework/BrowseManager.h"
+#include "framework/EntryKeyLocator.h"
+#include "framework/ErrorReporter.h"
+#include "framework/KeyScale.h"
+#include "framework/WindowController.h"
+#include "framework/WindowScenario.h"
+#include "platform/expr/NameTable.h"
+#include "platform/store/RecordFields.h"
+#include "platform/store/RecordView.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+namespace {
+
+constexpr const char* kWindow = R"(window
+  title "Test List"
+  size 200 160
+control 1 sheet "?SHEET"
+  at 2 2 196 120
+control 2 tab "?TAB:ALL"
+  on 1
+  text "All"
+control 3 tab "?TAB:OPEN"
+  on 1
+  text "Open"
+control 4 entry "?LOCATE"
+  at 2 124 60 10
+control 5 list "?LIST"
+  at 4 20 190 60
+  vscroll
+  column 60 left 0 "Topic" left "@s20"
+  column 20 left 0 "Done" left "@s1"
+control 6 button "?INSERT"
+  at 2 140 40 14
+  text "&Insert"
+control 7 button "?CHANGE"
+  at 44 140 40 14
+  text "&Change"
+control 8 button "?DELETE"
+  at 86 140 40 14
+  text "&Delete"
+)";
+
+// The file: a topic, a done flag; keys by topic and by done flag.
+struct NotesFile {
+  NotesFile() : layout("notes") {
+    topic = layout.AddText("TOPIC", 20);
+    done = layout.AddChar("DONE");
+    byTopic = layout.AddKey("MAINKEY", {topic});
+    byDone = layout.AddKey("DONYET", {done, topic});
+  }
+  RecordLayout layout;
+  std::size_t topic, done, byTopic, byDone;
+};
+
+NotesFile& Notes() {
+  static NotesFile notes;
+  return notes;
+}
+
+// What the window's form does for a request: edits the record buffer through
+// the file handle and answers with a response.
+using FormAction = std::function<std::uint8_t(std::uint8_t request, RecordFile& file)>;
+
+class TestListWindow : public WindowController {
+ public:
+  TestListWindow(Window& w, RecordFile& file, FormAction form) : WindowController(w), file_(file), view_(file), form_(std::move(form)) {}
+
+  int WindowInit() override {
+    if (int r = InitBegin("TestList", 5); r != SeverityNone) return r;
+    const NotesFile& n = Notes();
+    scope_.Add("SNO:TOPIC", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.topic])); });
+    scope_.Add("SNO:DONE", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.done])); });
+    browse_.INSERTCONTROL = 6;
+    browse_.CHANGECONTROL = 7;
+    browse_.DELETECONTROL = 8;
+    browse_.EDITVIAPOPUP = true;
+    browse_.BrowseInit(5, view_, file_, scope_, *this);
+    InitOpen(false);
+    step_.KeyScaleInit(KeyScaleUpper);
+    browse_.BrowseDefineOrder(&step_, n.byTopic);
+    browse_.BrowseAttachLocator(locator_, 4);
+    browse_.BrowseDefineOrder(nullptr, n.byDone);
+    browse_.ViewSetFilter("sno:done = 'N'");
+    browse_.ViewAppendOrder("sno:topic");
+    browse_.BrowseMapColumn(n.topic, 1);
+    browse_.BrowseMapColumn(n.done, 2);
+    browse_.ASKPROCEDURE = 1;
+    WindowArmKeys();
+    return SeverityNone;
+  }
+  int WindowShutdown() override {
+    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    ShutdownEnd();
+    return SeverityNone;
+  }
+  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override { return form_(request, file_); }
+
+  class Browse : public BrowseManager {
+   public:
+    void BrowseReapplyOrder(bool force) override {
+      const ControlView* sheet = OwnerWindow()->Control(1);
+      BrowseSelectOrder(sheet && sheet->selected == 3 ? 2 : 1, force);
+    }
+  };
+
+ private:
+  RecordFile& file_;
+  RecordView view_;
+  NameTable scope_;
+  Browse browse_;
+  KeyScale step_;
+  EntryKeyLocator locator_;
+  FormAction form_;
+};
+
+class BrowseListWindow : public testing::WindowScenario {
+ protected:
+  void SetUp() override {
+    WindowScenario::SetUp();
+    path = dir.File("notes.db");
+    buffer.assign(Notes().layout.recordSize(), ' ');
+    writer = std::make_unique<RecordFile>(Notes().layout, path, buffer.data());
+    ASSERT_TRUE(writer->Create().ok());
+    ASSERT_TRUE(writer->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok());
+  }
+  void Add(const std::string& topic, const std::string& done = "N") {
+    WriteText(buffer.data(), Notes().layout.fields()[Notes().topic], topic);
+    WriteText(buffer.data(), Notes().layout.fields()[Notes().done], done);
+    ASSERT_TRUE(writer->Add().ok());
+  }
+  void TearDown() override {
+    if (win != 0) display.PressCloseBox(win);
+    WindowScenario::TearDown();
+  }
+  // Runs the window; its list shows five rows.
+  void Run() {
+    Start([this] {
+      AppErrorReporter().ErrorInit();
+      std::string buf(Notes().layout.recordSize(), ' ');
+      RecordFile file(Notes().layout, path, buf.data());
+      if (!file.Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) return;
+      std::unique_ptr<Window> w = std::move(BuildWindowFromText(kWindow, "testlist").value());
+      TestListWindow controller(*w, file, form);
+      controller.WindowRun();
+      w->Close();
+    });
+    win = display.WindowTitled("Test List");
+    ASSERT_NE(win, 0);
+  }
+  std::vector<std::string> Topics() {
+    std::vector<std::string> t;
+    for (const auto& row : display.Rows(win, "?LIST")) t.push_back(row.empty() ? "" : row[0]);
+    return t;
+  }
+  int Selected() { return FindControl(*display.View(win), 5)->selected; }
+  bool Disabled(int control) { return FindControl(*display.View(win), control)->disabled; }
+  int Thumb() { return FindControl(*display.View(win), 5)->thumb; }
+
+  std::string path;
+  std::string buffer;
+  std::unique_ptr<RecordFile> writer;
+  FormAction form = [](std::uint8_t, RecordFile&) { return ResponseCancelled; };
+  int win = 0;
+};
+
+TEST_F(BrowseListWindow, EmptyOrderDisablesCommandsButInsertStillWorks) {
+  form = [](std::uint8_t request, RecordFile& file) {
+    if (request != RequestInsert) return ResponseCancelled;
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "FIRST");
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "N");
+    return file.Add().ok() ? ResponseCompleted : ResponseCancelled;
+  };
+  Run();
+  EXPECT_TRUE(Topics().empty());
+  EXPECT_TRUE(Disabled(7));
+  EXPECT_TRUE(Disabled(8));
+  EXPECT_FALSE(Disabled(6));
+  display.Focus(win, "?LIST");
+  ASSERT_TRUE(display.PressKey(win, BrowseKey::Insert));
+  Idle();
+  EXPECT_EQ(Topics(), std::vector<std::string>{"FIRST"});
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_FALSE(Disabled(7));
+}
+
+TEST_F(BrowseListWindow, FewerRecordsThanRowsShowAllAndScrollingReadsNothing) {
+  Add("B");
+  Add("A");
+  Add("C");
+  Run();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"A", "B", "C"}));
+  display.ChooseRow(win, "?LIST", 3);
+  display.Scroll(win, "?LIST", EventCode::ScrollDown);
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Selected(), 3);
+}
+
+TEST_F(BrowseListWindow, PagingKeepsOnlyTheShownRowsAndThumbDragFindsTheMiddle) {
+  for (char c = 'A'; c <= 'Z'; ++c) Add(std::string(2, c));
+  Run();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"AA", "BB", "CC", "DD", "EE"}));
+  display.Scroll(win, "?LIST", EventCode::PageDown);
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"FF", "GG", "HH", "II", "JJ"}));
+  display.Scroll(win, "?LIST", EventCode::ScrollBottom);
+  Idle();
+  EXPECT_EQ(Topics().back(), "ZZ");
+  EXPECT_EQ(Selected(), 5);
+  EXPECT_EQ(Thumb(), 100);
+  display.Scroll(win, "?LIST", EventCode::ScrollDrag, 50);
+  Idle();
+  std::string highlighted = Topics()[static_cast<std::size_t>(Selected() - 1)];
+  EXPECT_GE(highlighted, "LL");
+  EXPECT_LE(highlighted, "NN");
+  EXPECT_EQ(Topics().size(), 5u);
+}
+
+TEST_F(BrowseListWindow, EntryLocatorTypedBThenRPositionsOnBr) {
+  for (const char* t : {"APPLE", "BANANA", "BREAD", "BROTH", "CAKE", "DATES", "EGGS"}) Add(t);
+  Run();
+  display.Focus(win, "?LIST");
+  display.PressKey(win, 'B');
+  Idle();
+  EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "BANANA");
+  display.PressKey(win, 'R');
+  Idle();
+  EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "BREAD");
+  EXPECT_EQ(display.Text(win, "?LOCATE"), "br");
+  display.Scroll(win, "?LIST", EventCode::ScrollDown);
+  Idle();
+  EXPECT_EQ(display.Text(win, "?LOCATE"), "");
+}
+
+TEST_F(BrowseListWindow, ChangeThatLeavesTheFilterRemovesTheRowAndTabKeepsHighlight) {
+  Add("ALPHA");
+  Add("BETA");
+  Add("GAMMA");
+  form = [](std::uint8_t request, RecordFile& file) {
+    if (request != RequestChange) return ResponseCancelled;
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "Y");
+    return file.Put().ok() ? ResponseCompleted : ResponseCancelled;
+  };
+  Run();
+  display.ChooseRow(win, "?LIST", 2);
+  Idle();
+  display.ChooseTab(win, "?TAB:OPEN");
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_EQ(Selected(), 2);  // BETA passes the tab's filter and stays highlighted
+  display.Press(win, "?CHANGE");
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"ALPHA", "GAMMA"}));
+  EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "GAMMA");
+}
+
+TEST_F(BrowseListWindow, InsertFailingTheFilterLeavesTheListWhereTheNoteWouldBe) {
+  Add("ALPHA");
+  Add("DELTA");
+  form = [](std::uint8_t request, RecordFile& file) {
+    if (request != RequestInsert) return ResponseCancelled;
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "BRAVO");
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "Y");
+    return file.Add().ok() ? ResponseCompleted : ResponseCancelled;
+  };
+  Run();
+  display.ChooseTab(win, "?TAB:OPEN");
+  Idle();
+  display.Press(win, "?INSERT");
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"ALPHA", "DELTA"}));
+  EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "DELTA");
+}
+
+TEST_F(BrowseListWindow, DeletingTheLastAndTheOnlyRow) {
+  Add("ONE");
+  Add("TWO");
+  form = [](std::uint8_t request, RecordFile& file) {
+    return request == RequestDelete && file.Delete().ok() ? ResponseCompleted : ResponseCancelled;
+  };
+  Run();
+  display.ChooseRow(win, "?LIST", 2);
+  display.Press(win, "?DELETE");
+  Idle();
+  EXPECT_EQ(Topics(), std::vector<std::string>{"ONE"});
+  EXPECT_EQ(Selected(), 1);
+  display.Press(win, "?DELETE");
+  Idle();
+  EXPECT_TRUE(Topics().empty());
+  EXPECT_TRUE(Disabled(7));
+  EXPECT_TRUE(Disabled(8));
+}
+
+TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
+  Add("KEEP");
+  Add("LOST");
+  bool formRan = false;
+  form = [&formRan](std::uint8_t, RecordFile&) {
+    formRan = true;
+    return ResponseCancelled;
+  };
+  Run();
+  display.ChooseRow(win, "?LIST", 2);
+  Idle();
+  // Another handle deletes the highlighted record.
+  WriteText(buffer.data(), Notes().layout.fields()[Notes().topic], "LOST");
+  ASSERT_TRUE(writer->Get(Notes().byTopic).ok());
+  ASSERT_TRUE(writer->Delete().ok());
+  display.AnswerNextMessage(Button::Ok);
+  display.Press(win, "?CHANGE");
+  Idle();
+  auto messages = display.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].request.caption, "Record Retrieval Error");
+  EXPECT_NE(messages[0].request.text.find("changed or deleted by another station"), std::string::npos);
+  EXPECT_FALSE(formRan);
+  EXPECT_EQ(Topics(), std::vector<std::string>{"KEEP"});
+}
+
+}  // namespace
+}  // namespace quillora
