@@ -9,6 +9,7 @@
 #include "frame/NoteRecord.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
+#include "framework/ContextHelp.h"
 #include "framework/DatePicker.h"
 #include "framework/FormController.h"
 #include "framework/RelationFormFile.h"
@@ -40,6 +41,7 @@ constexpr int kGoToUrl = 15;
 constexpr int kArchiveFlag = 16;
 constexpr int kOk = 17;
 constexpr int kCancel = 18;
+constexpr int kHelp = 19;
 constexpr int kNoteDate = 21;
 // The click regions made over Send Mail and GoToURL.
 constexpr int kMailSpot = 100;
@@ -101,6 +103,7 @@ class NoteForm : public FormController {
     MakeHotspots();
     InitOpen(/*withResizer=*/true);
     WindowArmKeys();
+    InitHelp(HelpTopics::WindowAndControls);  // "UpdateSNotes.htm"; the archive box "Archive.htm"
     return SeverityNone;
   }
 
@@ -154,6 +157,9 @@ class NoteForm : public FormController {
       case kSendMail: SendMail(); break;
       case kGoToUrl: ShellOpen(MYWINDOW->Id(), FieldText(note_.URL)); break;
       case kOk: OkSteps(); break;
+      case kHelp:
+        if (ContextHelp* help = Help()) help->HelpShowTopic("", /*windowTopic=*/1);
+        break;
       default: break;
     }
     return SeverityNone;
