@@ -1,5 +1,7 @@
 #include "frame/ThreadManagers.h"
 
+#include "frame/ThreadFiles.h"
+#include "framework/ManagerRegistry.h"
 #include "platform/thread/ThreadContext.h"
 
 namespace quillora {
@@ -10,10 +12,32 @@ ThreadManagers& CurrentThreadManagers() {
   return outsideProgram;
 }
 
-SnotesFileManager* AccessSnotes() { return CurrentThreadManagers().accessSnotes; }
-ArchiveFileManager* AccessArchive() { return CurrentThreadManagers().accessArchive; }
-SnotesRelationManager* RelateSnotes() { return CurrentThreadManagers().relateSnotes; }
-ArchiveRelationManager* RelateArchive() { return CurrentThreadManagers().relateArchive; }
+namespace {
+
+// The calling thread's set when it has one; asking makes none.
+const ThreadManagers* FoundThreadManagers() {
+  if (ThreadContext* context = ThreadContext::Current()) return context->FindLocal<ThreadManagers>();
+  return &CurrentThreadManagers();
+}
+
+}  // namespace
+
+SnotesFileManager* AccessSnotes() {
+  const ThreadManagers* m = FoundThreadManagers();
+  return m ? m->accessSnotes : nullptr;
+}
+ArchiveFileManager* AccessArchive() {
+  const ThreadManagers* m = FoundThreadManagers();
+  return m ? m->accessArchive : nullptr;
+}
+SnotesRelationManager* RelateSnotes() {
+  const ThreadManagers* m = FoundThreadManagers();
+  return m ? m->relateSnotes : nullptr;
+}
+ArchiveRelationManager* RelateArchive() {
+  const ThreadManagers* m = FoundThreadManagers();
+  return m ? m->relateArchive : nullptr;
+}
 
 void CreateFileManagers() {
   AllocateFileManagers();
@@ -21,6 +45,10 @@ void CreateFileManagers() {
 }
 
 void AllocateFileManagers() {
+  // The file structures and the registry the managers use are made first, so
+  // that a thread's objects dropped newest first drop the managers before them.
+  CurrentThreadFiles();
+  ThreadManagerRegistry();
   ThreadManagers& m = CurrentThreadManagers();
   m.ownSnotesFile = std::make_unique<SnotesFileManager>();
   m.ownSnotesRelation = std::make_unique<SnotesRelationManager>();
