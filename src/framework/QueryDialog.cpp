@@ -197,6 +197,7 @@ class QueryDialogWindow : public WindowController {
     int x = list ? list->rect.x : 10;
     ControlView field;
     field.number = C::EditField;
+    field.label = "?EDITFIELD";
     field.kind = ControlKind::DropCombo;
     field.parent = C::SettingsTab;
     field.rect = DialogRect{x, y, 91, 10};
@@ -204,11 +205,13 @@ class QueryDialogWindow : public WindowController {
     field.text = edit_.title;
     ControlView op = field;
     op.number = C::EditOperator;
+    op.label = "?EDITOPERATOR";
     op.rect = DialogRect{x + 91, y, 44, 10};
     op.items.assign(std::begin(kQueryOperators), std::end(kQueryOperators));
     op.text = edit_.op;
     ControlView value;
     value.number = C::EditValue;
+    value.label = "?EDITVALUE";
     value.kind = ControlKind::Entry;
     value.parent = C::SettingsTab;
     value.rect = DialogRect{x + 135, y, 120, 10};

@@ -9,6 +9,7 @@
 #include "framework/EntryKeyLocator.h"
 #include "framework/ErrorReporter.h"
 #include "framework/KeyScale.h"
+#include "framework/QueryDialog.h"
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
 #include "platform/expr/NameTable.h"
@@ -47,6 +48,9 @@ control 7 button "?CHANGE"
 control 8 button "?DELETE"
   at 86 140 40 14
   text "&Delete"
+control 9 button "?QUERY"
+  at 128 140 40 14
+  text "&Query"
 )";
 
 // The file: a topic, a done flag; keys by topic and by done flag.
@@ -94,6 +98,10 @@ class TestListWindow : public WindowController {
     browse_.BrowseMapColumn(n.topic, 1);
     browse_.BrowseMapColumn(n.done, 2);
     browse_.ASKPROCEDURE = 1;
+    query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), "Main");
+    query_.QueryDefineField("UPPER(sno:TOPIC)", "Topic", "@s20", true);
+    browse_.QUERYCONTROL = 9;
+    browse_.QUERY = &query_;
     WindowArmKeys();
     return SeverityNone;
   }
@@ -119,6 +127,8 @@ class TestListWindow : public WindowController {
   Browse browse_;
   KeyScale step_;
   EntryKeyLocator locator_;
+  QueryByExample query_;
+  QueryDialog dialog_;
   FormAction form_;
 };
 
@@ -324,6 +334,41 @@ TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
   EXPECT_NE(messages[0].request.text.find("changed or deleted by another station"), std::string::npos);
   EXPECT_FALSE(formRan);
   EXPECT_EQ(Topics(), std::vector<std::string>{"KEEP"});
+}
+
+TEST_F(BrowseListWindow, QueryFiltersOnlyItsTabAndClearRemovesIt) {
+  Add("APPLE");
+  Add("O'NEIL");
+  Add("PEAR", "Y");
+  Run();
+  display.ChooseTab(win, "?TAB:OPEN");
+  Idle();
+  ASSERT_TRUE(display.Press(win, "?QUERY"));
+  Idle();
+  int dialog = display.WindowTitled("Query by Example Settings");
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
+  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
+  Idle();
+  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "'n"));
+  Idle();
+  EXPECT_EQ(display.Rows(dialog, "?CRITERIA"), (std::vector<std::vector<std::string>>{{"Topic", "Contains", "'n"}}));
+  ASSERT_TRUE(display.Press(dialog, "?OK"));
+  Idle();
+  EXPECT_EQ(Topics(), std::vector<std::string>{"O'NEIL"});
+  display.ChooseTab(win, "?TAB:ALL");
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"APPLE", "O'NEIL", "PEAR"}));
+  display.ChooseTab(win, "?TAB:OPEN");
+  Idle();
+  EXPECT_EQ(Topics(), std::vector<std::string>{"O'NEIL"});
+  ASSERT_TRUE(display.Press(win, "?QUERY"));
+  Idle();
+  dialog = display.WindowTitled("Query by Example Settings");
+  ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"APPLE", "O'NEIL"}));
 }
 
 }  // namespace
