@@ -1,0 +1,514 @@
+#include "framework/PagePreview.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <vector>
+
+#include "framework/SettingsStore.h"
+#include "framework/WindowController.h"
+#include "platform/base/Text.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
+#include "platform/report/PageImage.h"
+#include "platform/report/PagesToPrint.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+
+namespace {
+
+// Controls of the preview window (resources/windows/PagePreview.win).
+enum PreviewControl {
+  kPagesToPrint = 2, kPrint = 4, kSaveAs = 5, kExit = 7,
+  kViewMenu = 10, kNext = 11, kPrevious = 12, kJump = 14, kChangeDisplay = 16,
+  kZoomMenu = 20, kFirstZoomItem = 21,
+  kToolbarPrint = 31, kToolbarExit = 32, kToolbarZoom = 33,
+  kPagePrompt = 34, kCurrentPage = 35, kAcrossPrompt = 36, kAcross = 37, kDownPrompt = 38, kDown = 39,
+  kZoomPrompt = 40, kZoomList = 41,
+  kFirstTile = 100,
+};
+constexpr int kToolbarHeight = 18;
+constexpr int kStatusHeight = 10;
+constexpr int kTileGap = 4;
+// At 100% a page inch takes this many dialog units (about 96 pixels).
+constexpr double kDialogUnitsPerInch = 64;
+// Page images are drawn at this many pixels per dialog unit, so they stay sharp.
+constexpr int kPixelsPerDialogUnit = 2;
+
+int NumberOf(const std::string& text, int fallback) {
+  std::string_view s = TrimRight(text);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return fallback;
+  return value;
+}
+
+void Restore(SettingsStore* settings, const char* section, Window& window) {
+  if (!settings) return;
+  WindowGeometry g = window.Geometry();
+  WindowPlacement p{g.state == WindowState::Maximized, g.state == WindowState::Minimized, g.x, g.y,
+                    g.width, g.height, window.Resizable()};
+  if (!settings->SettingsRestoreWindow(section, p)) return;
+  WindowGeometry restored = g;
+  restored.x = p.x;
+  restored.y = p.y;
+  if (p.resizable) {
+    restored.width = p.width;
+    restored.height = p.height;
+  }
+  restored.state = p.maximized ? WindowState::Maximized : p.minimized ? WindowState::Minimized : WindowState::Normal;
+  if (!(restored == g)) window.SetGeometry(restored);
+}
+
+void Save(SettingsStore* settings, const char* section, Window& window) {
+  if (!settings) return;
+  WindowGeometry g = window.Geometry();
+  settings->SettingsSaveWindow(section, WindowPlacement{g.state == WindowState::Maximized,
+                                                        g.state == WindowState::Minimized, g.x, g.y, g.width,
+                                                        g.height, window.Resizable()});
+}
+
+void SetSpin(Window& window, int control, int low, int high, int value, const std::string* message = nullptr) {
+  const ControlView* c = window.Control(control);
+  if (!c) return;
+  ControlView v = *c;
+  v.rangeLow = low;
+  v.rangeHigh = high;
+  v.text = std::to_string(value);
+  if (message) v.message = *message;
+  window.SetControl(v);
+}
+
+Result<std::unique_ptr<Window>> Built(const char* name) {
+  Result<std::unique_ptr<Window>> built = BuildWindow(name);
+  if (!built.ok()) {
+    MessageBoxRequest box;
+    box.caption = "Window Error";
+    box.text = built.status().text();
+    box.icon = MessageIcon::Stop;
+    CurrentDisplay().ShowMessage(box);
+  }
+  return built;
+}
+
+// "Jump to a Report Page": the chosen page, or 0 when cancelled.
+class JumpDialog : public WindowController {
+ public:
+  JumpDialog(Window& window, int pages, int current) : WindowController(window), pages_(pages), current_(current) {}
+  int chosen = 0;
+
+  int WindowInit() override {
+    WindowController::WindowInit();
+    WindowOpenStructure();
+    SetSpin(window(), 2, 1, pages_, current_);
+    FIRSTFIELD = 2;
+    return SeverityNone;
+  }
+  int WindowOnAccepted() override {
+    if (CurrentEvent().control == 3) {
+      chosen = std::clamp(NumberOf(window().Text(2), current_), 1, pages_);
+      WindowCloseWithResponse(ResponseCompleted);
+      return SeverityNotify;
+    }
+    if (CurrentEvent().control == 4) {
+      WindowCloseWithResponse(ResponseCancelled);
+      return SeverityNotify;
+    }
+    return WindowController::WindowOnAccepted();
+  }
+
+ private:
+  int pages_, current_;
+};
+
+// "Change the Report Display": pages across and down, never more than the report has.
+class DisplayDialog : public WindowController {
+ public:
+  DisplayDialog(Window& window, int pages, int across, int down)
+      : WindowController(window), pages_(pages), across(across), down(down) {}
+  int WindowInit() override {
+    WindowController::WindowInit();
+    WindowOpenStructure();
+    SetSpin(window(), 3, 1, 10, across);
+    SetSpin(window(), 5, 1, 10, down);
+    FIRSTFIELD = 3;
+    return SeverityNone;
+  }
+  int WindowOnAccepted() override {
+    if (CurrentEvent().control != 6) return WindowController::WindowOnAccepted();
+    int a = std::clamp(NumberOf(window().Text(3), across), 1, 10);
+    int d = std::clamp(NumberOf(window().Text(5), down), 1, 10);
+    if (a * d > pages_) {
+      window().Beep();
+      window().Select(3);
+      return SeverityNotify;
+    }
+    across = a;
+    down = d;
+    WindowCloseWithResponse(ResponseCompleted);
+    return SeverityNotify;
+  }
+
+ private:
+  int pages_;
+
+ public:
+  int across, down;
+};
+
+// "Pages to Print".
+class AskPagesDialog : public WindowController {
+ public:
+  AskPagesDialog(Window& window, PagePreview& preview) : WindowController(window), p_(preview) {}
+  int WindowInit() override {
+    WindowController::WindowInit();
+    WindowOpenStructure();
+    Restore(p_.INIMGR, kPreviewAskPagesSection, window());
+    window().SetText(2, p_.PAGESTOPRINT);
+    FIRSTFIELD = 2;
+    return SeverityNone;
+  }
+  int WindowOnAccepted() override {
+    switch (CurrentEvent().control) {
+      case 3:
+        window().SetText(2, AllPagesText(p_.PageCount()));
+        window().Select(2);
+        return SeverityNotify;
+      case 4:
+        p_.PAGESTOPRINT = Cut(window().Text(2), 255);
+        WindowCloseWithResponse(ResponseCompleted);
+        return SeverityNotify;
+      case 5:
+        WindowCloseWithResponse(ResponseCancelled);
+        return SeverityNotify;
+      default:
+        return WindowController::WindowOnAccepted();
+    }
+  }
+  int WindowShutdown() override {
+    if (OPENED) Save(p_.INIMGR, kPreviewAskPagesSection, window());
+    return WindowController::WindowShutdown();
+  }
+
+ private:
+  PagePreview& p_;
+};
+
+class PreviewWindow : public WindowController {
+ public:
+  PreviewWindow(Window& window, PagePreview& preview) : WindowController(window), p_(preview) {}
+
+  int WindowInit() override {
+    WindowController::WindowInit();
+    WindowOpenStructure();
+    Restore(p_.INIMGR, kPreviewWindowSection, window());
+    for (int i = 0; i < kPreviewZoomCount; ++i) {
+      ControlView item;
+      item.number = kFirstZoomItem + i;
+      item.label = "?ZOOM" + std::to_string(i + 1);
+      item.kind = ControlKind::MenuItem;
+      item.parent = kZoomMenu;
+      item.text = kPreviewZooms[i].menuText;
+      item.checkItem = true;
+      window().CreateControl(item);
+    }
+    int entry = 0;
+    for (int i = 0; i < kPreviewZoomCount; ++i)
+      if (kPreviewZooms[i].value == p_.INITZOOM) entry = i + 1;
+    if (entry) SelectZoom(entry);
+    else TypeZoom(p_.INITZOOM);
+    if (p_.ALLOWUSERZOOM) {
+      window().SetHide(kZoomPrompt, false);
+      window().SetHide(kZoomList, false);
+    }
+    window().SetDisable(kSaveAs, true);  // no output target but the printer
+    int pages = p_.PageCount();
+    if (pages > 1) {
+      window().SetDisable(kViewMenu, false);
+      std::string message = "Enter a page number from 1 to " + std::to_string(pages);
+      SetSpin(window(), kCurrentPage, 1, pages, p_.CURRENTPAGE, &message);
+    } else {
+      for (int c : {kPagePrompt, kCurrentPage, kAcrossPrompt, kAcross, kDownPrompt, kDown})
+        window().SetDisable(c, true);
+    }
+    Refresh();
+    return SeverityNone;
+  }
+
+  int WindowShutdown() override {
+    if (DEAD) return SeverityNotify;
+    if (OPENED) Save(p_.INIMGR, kPreviewWindowSection, window());
+    return WindowController::WindowShutdown();
+  }
+
+  int WindowDispatchEvent(const Event& event) override {
+    if (event.code == EventCode::AlertKey) {
+      if (event.keyCode == KeyCode::PageUp && p_.CURRENTPAGE > 1) GoTo(p_.CURRENTPAGE - 1);
+      if (event.keyCode == KeyCode::PageDown && p_.CURRENTPAGE < p_.PageCount()) GoTo(p_.CURRENTPAGE + 1);
+      return SeverityNone;
+    }
+    int result = WindowController::WindowDispatchEvent(event);
+    if (event.control == 0 && (event.code == EventCode::Sized || event.code == EventCode::Maximized ||
+                               event.code == EventCode::Restored))
+      Refresh();
+    return result;
+  }
+
+  int WindowOnAccepted() override {
+    const Event& e = CurrentEvent();
+    int c = e.control;
+    if (c >= kFirstTile) {
+      ClickPage(tilePages_[static_cast<std::size_t>(c - kFirstTile)]);
+      return SeverityNone;
+    }
+    if (c >= kFirstZoomItem && c < kFirstZoomItem + kPreviewZoomCount) {
+      SelectZoom(c - kFirstZoomItem + 1);
+      Refresh();
+      return SeverityNone;
+    }
+    switch (c) {
+      case kPagesToPrint: p_.PreviewAskPages(); return SeverityNone;
+      case kPrint: case kToolbarPrint:
+        p_.PRINTOK = true;
+        WindowCloseWithResponse(ResponseCompleted);
+        return SeverityNotify;
+      case kExit: case kToolbarExit:
+        p_.PRINTOK = false;
+        WindowCloseWithResponse(ResponseCompleted);
+        return SeverityNotify;
+      case kNext: GoTo(p_.CURRENTPAGE + 1); return SeverityNone;
+      case kPrevious: GoTo(p_.CURRENTPAGE - 1); return SeverityNone;
+      case kJump: Jump(); return SeverityNone;
+      case kChangeDisplay: ChangeDisplay(); return SeverityNone;
+      case kToolbarZoom: window().Select(kZoomList); return SeverityNone;
+      case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), p_.CURRENTPAGE)); return SeverityNone;
+      case kAcross: case kDown: ChangeTiles(c); return SeverityNone;
+      case kZoomList: ZoomText(window().Text(kZoomList)); return SeverityNone;
+      default: return WindowController::WindowOnAccepted();
+    }
+  }
+
+ private:
+  bool Tiled() const { return p_.ZOOMINDEX == 1; }
+  int Shown() const {
+    return Tiled() ? std::max(1, std::min(p_.PAGESACROSS * p_.PAGESDOWN, p_.PageCount() - p_.FIRSTPAGE + 1)) : 1;
+  }
+
+  void SelectZoom(int entry) {
+    p_.ZOOMINDEX = static_cast<std::uint8_t>(entry);
+    for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, i + 1 == entry);
+    window().SetText(kZoomList, kPreviewZooms[entry - 1].menuText);
+  }
+  void TypeZoom(int percent) {
+    p_.ZOOMINDEX = 0;
+    p_.USERPERCENTILE = static_cast<std::uint16_t>(std::clamp(percent, 1, 1000));
+    for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, false);
+    window().SetText(kZoomList, std::to_string(p_.USERPERCENTILE));
+  }
+  void ZoomText(const std::string& text) {
+    for (int i = 0; i < kPreviewZoomCount; ++i)
+      if (EqualNoCase(TrimRight(text), kPreviewZooms[i].menuText)) {
+        SelectZoom(i + 1);
+        Refresh();
+        return;
+      }
+    std::string digits(TrimRight(text));
+    if (!digits.empty() && digits.back() == '%') digits.pop_back();
+    int percent = NumberOf(digits, 0);
+    if (percent > 0) TypeZoom(percent);
+    else window().Beep();
+    Refresh();
+  }
+
+  // Makes `page` current; outside "Page Width", the pages shown start at it
+  // when it lies outside them, moved back while they would run past the end.
+  void GoTo(int page) {
+    int pages = p_.PageCount();
+    page = std::clamp(page, 1, std::max(1, pages));
+    p_.CURRENTPAGE = page;
+    if (p_.ZOOMINDEX != 2) {
+      int shown = p_.PAGESACROSS * p_.PAGESDOWN;
+      if (!Tiled()) shown = 1;
+      if (page < p_.FIRSTPAGE || page >= p_.FIRSTPAGE + shown) {
+        p_.FIRSTPAGE = page;
+        while (p_.FIRSTPAGE > 1 && p_.FIRSTPAGE + shown - 1 > pages) --p_.FIRSTPAGE;
+      }
+    }
+    Refresh();
+  }
+
+  void Jump() {
+    Result<std::unique_ptr<Window>> built = Built("PreviewJump");
+    if (!built.ok()) return;
+    int chosen = 0;
+    {
+      JumpDialog dialog(*built.value(), p_.PageCount(), p_.CURRENTPAGE);
+      if (dialog.WindowRun() == ResponseCompleted) chosen = dialog.chosen;
+    }
+    built.value()->Close();
+    if (chosen && chosen != p_.CURRENTPAGE) GoTo(chosen);
+  }
+
+  void ChangeDisplay() {
+    Result<std::unique_ptr<Window>> built = Built("PreviewDisplay");
+    if (!built.ok()) return;
+    bool changed = false;
+    int across = p_.PAGESACROSS, down = p_.PAGESDOWN;
+    {
+      DisplayDialog dialog(*built.value(), p_.PageCount(), across, down);
+      changed = dialog.WindowRun() == ResponseCompleted;
+      across = dialog.across;
+      down = dialog.down;
+    }
+    built.value()->Close();
+    if (!changed) return;
+    p_.PAGESACROSS = static_cast<std::uint16_t>(across);
+    p_.PAGESDOWN = static_cast<std::uint16_t>(down);
+    p_.CURRENTPAGE = p_.FIRSTPAGE = 1;
+    Refresh();
+  }
+
+  void ChangeTiles(int control) {
+    int value = std::clamp(NumberOf(window().Text(control), 1), 1, 10);
+    int across = control == kAcross ? value : p_.PAGESACROSS;
+    int down = control == kDown ? value : p_.PAGESDOWN;
+    int pages = p_.PageCount();
+    while (across > 1 && down > 1 && p_.FIRSTPAGE - 1 + across * down > pages)
+      (control == kAcross ? across : down) -= 1;
+    p_.PAGESACROSS = static_cast<std::uint16_t>(across);
+    p_.PAGESDOWN = static_cast<std::uint16_t>(down);
+    Refresh();
+  }
+
+  void ClickPage(int page) {
+    if (Tiled()) {
+      p_.CURRENTPAGE = page;
+      SelectZoom(2);
+    } else {
+      p_.FIRSTPAGE = p_.CURRENTPAGE;
+      while (p_.FIRSTPAGE > 1 && p_.FIRSTPAGE + p_.PAGESACROSS * p_.PAGESDOWN - 1 > p_.PageCount()) --p_.FIRSTPAGE;
+      SelectZoom(1);
+    }
+    Refresh();
+  }
+
+  void Refresh() {
+    int pages = p_.PageCount();
+    bool tiled = Tiled();
+    int first = tiled ? p_.FIRSTPAGE : p_.CURRENTPAGE;
+    int shown = Shown();
+    // Controls.
+    window().SetDisable(kPrevious, p_.CURRENTPAGE <= 1);
+    window().SetDisable(kNext, p_.CURRENTPAGE >= pages);
+    window().SetDisable(kJump, pages <= 1);
+    window().SetDisable(kChangeDisplay, !(tiled && pages > 1));
+    bool spins = tiled && pages > 1;
+    for (int c : {kAcrossPrompt, kAcross, kDownPrompt, kDown}) window().SetDisable(c, !spins);
+    window().SetText(kCurrentPage, std::to_string(p_.CURRENTPAGE));
+    window().SetText(kAcross, std::to_string(p_.PAGESACROSS));
+    window().SetText(kDown, std::to_string(p_.PAGESDOWN));
+    // Status bar.
+    window().SetStatusText(0, p_.ZOOMINDEX ? std::string(kPreviewZooms[p_.ZOOMINDEX - 1].statusText)
+                                           : "Zoom: " + std::to_string(p_.USERPERCENTILE) + "%");
+    std::string where = tiled && shown > 1 ? std::to_string(first) + "-" + std::to_string(first + shown - 1)
+                                           : std::to_string(p_.CURRENTPAGE);
+    window().SetStatusText(1, "Page " + where + " of " + std::to_string(pages));
+    DrawPages(first, shown);
+  }
+
+  void DrawPages(int first, int shown) {
+    for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
+    tilePages_.clear();
+    PageQueue* queue = p_.IMAGEQUEUE;
+    if (!queue || queue->Count() == 0) return;
+    WindowGeometry g = window().Geometry();
+    int areaWidth = std::max(40, g.width);
+    int areaHeight = std::max(40, g.height - kToolbarHeight - kStatusHeight);
+    double aspect = static_cast<double>(queue->PaperHeight()) / queue->PaperWidth();
+    int columns = 1, rows = 1, pageWidth;
+    switch (p_.ZOOMINDEX) {
+      case 1:
+        columns = p_.PAGESACROSS;
+        rows = p_.PAGESDOWN;
+        pageWidth = static_cast<int>(std::min<double>(areaWidth / columns - kTileGap,
+                                                      (areaHeight / rows - kTileGap) / aspect));
+        break;
+      case 2:
+        pageWidth = areaWidth - kTileGap * 2;
+        break;
+      default: {
+        int percent = p_.ZOOMINDEX ? kPreviewZooms[p_.ZOOMINDEX - 1].value : p_.USERPERCENTILE;
+        pageWidth = static_cast<int>(queue->PaperWidth() / 1000.0 * kDialogUnitsPerInch * percent / 100.0);
+      }
+    }
+    pageWidth = std::max(8, pageWidth);
+    int pageHeight = static_cast<int>(pageWidth * aspect);
+    int pixels = std::clamp(pageWidth * kPixelsPerDialogUnit, 16, 4000);
+    for (int i = 0; i < shown; ++i) {
+      int page = first + i;
+      std::string file = queue->Folder() + "/preview-" + std::to_string(page) + "-" + std::to_string(pixels) + ".png";
+      if (Status s = RenderPageImage(*queue, page, pixels, file); !s.ok()) continue;
+      int column = i % columns, row = i / columns;
+      ControlView tile;
+      tile.number = kFirstTile + static_cast<int>(tilePages_.size());
+      tile.label = "?PAGE:" + std::to_string(page);
+      tile.kind = ControlKind::Button;
+      tile.flat = true;
+      tile.icon = file;
+      tile.tip = "Page " + std::to_string(page);
+      int cellWidth = p_.ZOOMINDEX == 1 ? areaWidth / columns : std::max(areaWidth, pageWidth + kTileGap * 2);
+      int cellHeight = p_.ZOOMINDEX == 1 ? areaHeight / rows : pageHeight + kTileGap * 2;
+      tile.rect = DialogRect{column * cellWidth + std::max(kTileGap / 2, (cellWidth - pageWidth) / 2),
+                             kToolbarHeight + row * cellHeight + kTileGap / 2, pageWidth, pageHeight};
+      window().CreateControl(tile);
+      tilePages_.push_back(page);
+    }
+  }
+
+  PagePreview& p_;
+  std::vector<int> tilePages_;  // the page each tile (kFirstTile + i) shows
+};
+
+}  // namespace
+
+bool PagePreview::PreviewShow(int zoom, int firstPage, int across, int down) {
+  INITZOOM = static_cast<std::int16_t>(zoom == 0 ? -2 : zoom);
+  CURRENTPAGE = FIRSTPAGE = std::max(1, firstPage);
+  PAGESACROSS = static_cast<std::uint16_t>(std::clamp(across, 1, 10));
+  PAGESDOWN = static_cast<std::uint16_t>(std::clamp(down, 1, 10));
+  PAGESTOPRINT = AllPagesText(PageCount());
+  PRINTOK = false;
+  if (!IMAGEQUEUE) return false;
+  Result<std::unique_ptr<Window>> built = Built("PagePreview");
+  if (!built.ok()) return false;
+  {
+    PreviewWindow window(*built.value(), *this);
+    window.WindowRun();
+  }
+  built.value()->Close();
+  if (PRINTOK)
+    for (int page = IMAGEQUEUE->Count(); page >= 1; --page)
+      if (!PreviewPageListed(page)) IMAGEQUEUE->Remove(page);
+  return PRINTOK;
+}
+
+int PagePreview::PreviewAskPages() {
+  Result<std::unique_ptr<Window>> built = Built("PreviewAskPages");
+  if (!built.ok()) return 0;
+  std::string before = PAGESTOPRINT;
+  std::uint8_t response;
+  {
+    AskPagesDialog dialog(*built.value(), *this);
+    response = dialog.WindowRun();
+  }
+  built.value()->Close();
+  if (response != ResponseCompleted) PAGESTOPRINT = before;
+  return response == ResponseCompleted ? 1 : 0;
+}
+
+bool PagePreview::PreviewPageListed(int page) const { return PagesListed(PAGESTOPRINT, page); }
+
+}  // namespace quillora
