@@ -8,7 +8,7 @@
 
 namespace quillora {
 
-int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain) {
+int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain, QtStartUpHooks hooks) {
   QApplication application(argc, argv);
   // Windows come and go with the program's threads; only the program's end
   // ends the event loop.
@@ -22,8 +22,10 @@ int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain) {
   auto ended = [&application](int code) {
     QMetaObject::invokeMethod(&application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
   };
+  if (hooks.started) hooks.started();
   int code = -1;
   if (StartProgram(std::move(programMain), ended)) code = application.exec();
+  if (hooks.ending) hooks.ending();
   InstallClipboard(nullptr);
   InstallShell(nullptr);
   InstallDisplay(nullptr);

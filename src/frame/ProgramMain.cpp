@@ -1,0 +1,47 @@
+#include "frame/ProgramMain.h"
+
+
+#include "frame/ThreadManagers.h"
+#include "framework/ErrorReporter.h"
+#include "framework/SettingsStore.h"
+#include "platform/desktop/DesktopServices.h"
+
+namespace quillora {
+
+namespace {
+// Written before program threads start (parameters) or on thread 1 before any
+// window opens (help file); read afterwards only.
+std::vector<std::string> gParameters;
+std::string gHelpFile;
+
+// Only flips a setting that read as exactly 1: a failed read leaves word 1 at
+// 0, so the setting is then neither changed nor restored.
+void FullDragOff(SavedFullDrag& saved) {
+  FullDragSetting& setting = CurrentFullDragSetting();
+  std::int32_t value = 0;
+  if (setting.Read(value)) saved.word1 = value;
+  if (saved.word1 == 1) setting.Write(0);
+}
+
+void FullDragRestore(const SavedFullDrag& saved) {
+  if (saved.word1 == 1) CurrentFullDragSetting().Write(1);
+}
+}  // namespace
+
+void ProgramMain(const std::function<void()>& mainList) {
+  SavedFullDrag savedFullDrag;
+  gHelpFile = kProgramHelpFile;
+  AppErrorReporter().ErrorInit();
+  AppSettings().SettingsInit(kSettingsFileName, 0, 0);
+  CreateFileManagers();
+  FullDragOff(savedFullDrag);
+  mainList();
+  FullDragRestore(savedFullDrag);
+  AppSettings().SettingsShutdown();
+}
+
+const std::vector<std::string>& ProgramParameters() { return gParameters; }
+void SetProgramParameters(std::vector<std::string> parameters) { gParameters = std::move(parameters); }
+const std::string& ProgramHelpFile() { return gHelpFile; }
+
+}  // namespace quillora
