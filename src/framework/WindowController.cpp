@@ -349,6 +349,55 @@ int WindowController::WindowOnAccepted() {
 
 void WindowController::WindowPostCompletion() { MYWINDOW->AcceptAll(); }
 
+int WindowController::WindowOnCompleted() {
+  switch (REQUEST) {
+    case RequestInsert:
+      return WindowCompleteInsert();
+    case RequestChange:
+      return WindowCompleteChange();
+    case RequestDelete:
+      return WindowCompleteDelete();
+    case RequestSave:
+      return BEFORESAVEREQUEST == RequestInsert ? WindowSaveAfterInsert() : WindowSaveAfterChange();
+    default:
+      return SeverityNone;
+  }
+}
+
+void WindowController::WindowEnableCancelButtons(bool enable) {
+  for (const ButtonAction& b : BUTTONS)
+    if (b.response == ResponseCancelled) MYWINDOW->SetDisable(b.control, !enable);
+}
+
+namespace {
+int Completed(WindowController& w, std::uint8_t action) {
+  if (action == 2) {
+    w.WindowCloseWithResponse(ResponseCompleted);
+  } else {
+    w.RESPONSE = ResponseCompleted;
+  }
+  return SeverityNone;
+}
+}  // namespace
+
+int WindowController::WindowCompleteInsert() { return Completed(*this, INSERTACTION); }
+int WindowController::WindowCompleteChange() { return Completed(*this, CHANGEACTION); }
+int WindowController::WindowCompleteDelete() { return Completed(*this, DELETEACTION); }
+
+int WindowController::WindowSaveAfterChange() {
+  RECORDSAVED = true;
+  RESPONSE = ResponseCompleted;
+  REQUEST = BEFORESAVEREQUEST;
+  return SeverityNone;
+}
+
+int WindowController::WindowSaveAfterInsert() {
+  RECORDSAVED = true;
+  RESPONSE = ResponseCompleted;
+  REQUEST = RequestChange;
+  return SeverityNone;
+}
+
 int WindowController::WindowOnNewSelection() {
   const ControlView* c = MYWINDOW->Control(event_.control);
   if (c && c->kind == ControlKind::Sheet) WindowReset(false);

@@ -127,7 +127,10 @@ class WindowController {
   // controller clears the thread's PendingVcrRequest.
   virtual void WindowCloseWithResponse(std::uint8_t response);
   virtual int WindowOnAccepted();
-  virtual int WindowOnCompleted() { return SeverityNone; }
+  // The completion event: by REQUEST, WindowCompleteInsert, -Change or
+  // -Delete; a save (RequestSave) by the request it interrupted,
+  // WindowSaveAfterInsert or WindowSaveAfterChange. Other requests: SeverityNone.
+  virtual int WindowOnCompleted();
   // SeverityNone at once when RESPONSE is ResponseCompleted or there is no PRIMARY.
   virtual int WindowOnCloseRequest();
   virtual int WindowDispatchEvent(const Event& event);
@@ -142,6 +145,23 @@ class WindowController {
   virtual void WindowUpdate();
   // The form's completion: every control is accepted in turn, then EVENT:Completed.
   virtual void WindowPostCompletion();
+
+  // --- The form operations (a record form overrides them with its file work
+  // and calls these for how a completed request ends) ---
+  // Enables (or disables) every fixed-response button whose response is ResponseCancelled.
+  virtual void WindowEnableCancelButtons(bool enable);
+  // A completed insert, change or delete: RESPONSE = ResponseCompleted and,
+  // with the request's action 2, the window closes. A window without a record
+  // of its own has nothing to write. SeverityNone; an override answers
+  // SeverityNotify when the form stays open.
+  virtual int WindowCompleteInsert();
+  virtual int WindowCompleteChange();
+  virtual int WindowCompleteDelete();
+  // Save-and-stay: the form stays open with RECORDSAVED on, REQUEST back to
+  // the request the save interrupted (after an insert: RequestChange, the
+  // record now exists) and RESPONSE ResponseCompleted. SeverityNone.
+  virtual int WindowSaveAfterChange();
+  virtual int WindowSaveAfterInsert();
 
   void WindowAddButtonAction(int control, std::uint8_t response);
   void WindowAddItem(WindowComponent& component);

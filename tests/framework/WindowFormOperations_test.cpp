@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "framework/WindowController.h"
+#include "framework/WindowScenario.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+namespace {
+
+constexpr const char* kForm = R"(window
+  title "Form"
+  size 200 100
+control 1 entry ?NAME
+  at 5 5 60 10
+  picture "@s10"
+control 2 button ?OK
+  at 5 80 40 14
+  text "OK"
+control 3 button ?CANCEL
+  at 50 80 40 14
+  text "Cancel"
+control 4 button ?SAVE
+  at 95 80 40 14
+  text "Save"
+control 5 button ?LOCK
+  at 140 80 40 14
+  text "Lock"
+)";
+
+struct Seen {
+  std::atomic<int> response{-1};
+  std::atomic<int> requestAtEnd{-1};
+  std::atomic<bool> recordSaved{false};
+};
+
+// A form without a file: OK completes, Save saves and stays, Cancel closes
+// cancelled, Lock disables the cancel buttons while the entry is "lock".
+class Form : public WindowController {
+ public:
+  Form(Window& window, std::uint8_t action, Seen& seen) : WindowController(window), action_(action), seen_(seen) {}
+  int WindowInit() override {
+    if (int r = InitBegin("Form", 1); r != SeverityNone) return r;
+    WindowAddButtonAction(3, ResponseCancelled);
+    INSERTACTION = CHANGEACTION = DELETEACTION = action_;
+    OKCONTROL = 2;
+    SAVECONTROL = 4;
+    InitOpen(false);
+    return SeverityNone;
+  }
+  int WindowOnAccepted() override {
+    int r = WindowController::WindowOnAccepted();
+    if (CurrentEvent().control == 5) WindowEnableCancelButtons(window().Text(1) != "lock");
+    return r;
+  }
+  int WindowShutdown() override {
+    seen_.requestAtEnd = REQUEST;
+    seen_.recordSaved = RECORDSAVED;
+    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    ShutdownEnd();
+    return SeverityNone;
+  }
+
+ private:
+  std::uint8_t action_;
+  Seen& seen_;
+};
+
+void RunForm(std::uint8_t request, std::uint8_t action, Seen& seen) {
+  ThreadContext::Current()->PendingRequest = request;
+  Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
+  ASSERT_TRUE(built.ok()) << built.status().text();
+  std::unique_ptr<Window> window = std::move(built.value());
+  Form form(*window, action, seen);
+  seen.response = form.WindowRun();
+}
+
+using WindowFormOperationsTest = testing::WindowScenario;
+
+TEST_F(WindowFormOperationsTest, OkCompletesEachRequestByItsAction) {
+  struct Case {
+    std::uint8_t request;
+    std::uint8_t action;
+    bool closesOnOk;
+  };
+  const Case cases[] = {
+      {RequestInsert, 2, true}, {RequestChange, 2, true}, {RequestDelete, 2, true},
+      {RequestInsert, 1, false}, {RequestChange, 1, false},
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    Start([&] { RunForm(c.request, c.action, seen); });
+    int w = display.WindowTitled("Form");
+    ASSERT_NE(w, 0);
+    ASSERT_TRUE(display.Press(w, "OK"));
+    Idle();
+    EXPECT_EQ(display.IsOpen(w), !c.closesOnOk) << int(c.request) << "/" << int(c.action);
+    if (!c.closesOnOk) {
+      ASSERT_TRUE(display.PressCloseBox(w));
+    }
+    ASSERT_TRUE(Ended());
+    // Staying open after the completion still leaves the request completed.
+    EXPECT_EQ(seen.response.load(), ResponseCompleted) << int(c.request) << "/" << int(c.action);
+  }
+}
+
+TEST_F(WindowFormOperationsTest, SaveAfterAnInsertStaysOpenServingAChange) {
+  Seen seen;
+  Start([&] { RunForm(RequestInsert, 2, seen); });
+  int w = display.WindowTitled("Form");
+  ASSERT_TRUE(display.Type(w, "?NAME", "first"));
+  ASSERT_TRUE(display.Press(w, "Save"));
+  Idle();
+  EXPECT_TRUE(display.IsOpen(w));
+  ASSERT_TRUE(display.PressCloseBox(w));
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(seen.recordSaved.load());
+  EXPECT_EQ(seen.requestAtEnd.load(), RequestChange);
+  EXPECT_EQ(seen.response.load(), ResponseCompleted);
+}
+
+TEST_F(WindowFormOperationsTest, SaveAfterAChangeKeepsTheChangeRequest) {
+  Seen seen;
+  Start([&] { RunForm(RequestChange, 2, seen); });
+  int w = display.WindowTitled("Form");
+  ASSERT_TRUE(display.Press(w, "Save"));
+  Idle();
+  EXPECT_TRUE(display.IsOpen(w));
+  ASSERT_TRUE(display.Press(w, "OK"));  // then OK completes the change and closes
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(seen.requestAtEnd.load(), RequestChange);
+  EXPECT_EQ(seen.response.load(), ResponseCompleted);
+}
+
+TEST_F(WindowFormOperationsTest, CancelButtonsAreDisabledAndEnabledAgain) {
+  Seen seen;
+  Start([&] { RunForm(RequestChange, 2, seen); });
+  int w = display.WindowTitled("Form");
+  ASSERT_TRUE(display.Type(w, "?NAME", "lock"));
+  ASSERT_TRUE(display.Press(w, "Lock"));
+  Idle();
+  EXPECT_FALSE(display.Press(w, "Cancel"));  // greyed out
+  EXPECT_FALSE(display.View(w)->controls[3].disabled);  // Save is no cancel button
+  ASSERT_TRUE(display.Type(w, "?NAME", "free"));
+  ASSERT_TRUE(display.Press(w, "Lock"));
+  Idle();
+  ASSERT_TRUE(display.Press(w, "Cancel"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(seen.response.load(), ResponseCancelled);
+}
+
+}  // namespace
+}  // namespace quillora
