@@ -17,6 +17,7 @@ int ScriptedDisplay::ShowMessage(const MessageBoxRequest& request) {
     return shown_[index].answer;
   }
   waiting_.push_back(index);
+  bool answered = false;
   {
     ThreadWaitScope idle;
     // Re-checked now and then: a program that ends while a box waits must
@@ -28,7 +29,12 @@ int ScriptedDisplay::ShowMessage(const MessageBoxRequest& request) {
     };
     while (stillWaiting() && !ProgramIsEnding())
       answered_.wait_for(lock, std::chrono::milliseconds(50));
+    answered = !stillWaiting();
   }
+  // The answer counted as pending work until this thread, no longer waiting,
+  // takes it: a test that waits for idleness right after answering waits for
+  // the program to act on the answer.
+  if (answered) NoteEventsTaken(1);
   for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
     if (*it == index) {
       waiting_.erase(it);
@@ -50,6 +56,7 @@ bool ScriptedDisplay::AnswerWaitingMessage(int button) {
   if (waiting_.empty()) return false;
   shown_[waiting_.front()].answer = button;
   waiting_.pop_front();
+  NoteEventsPosted(1);
   answered_.notify_all();
   return true;
 }
