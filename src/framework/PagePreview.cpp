@@ -396,6 +396,9 @@ class PreviewWindow : public WindowController {
   }
 
   void Refresh() {
+    // The window model sends its cached geometry with every change of its
+    // properties: bring it up to date first, so a move by the user stands.
+    window().Geometry();
     int pages = p_.PageCount();
     bool tiled = Tiled();
     int first = tiled ? p_.FIRSTPAGE : p_.CURRENTPAGE;
@@ -411,11 +414,11 @@ class PreviewWindow : public WindowController {
     window().SetText(kAcross, std::to_string(p_.PAGESACROSS));
     window().SetText(kDown, std::to_string(p_.PAGESDOWN));
     // Status bar.
-    window().SetStatusText(0, p_.ZOOMINDEX ? std::string(kPreviewZooms[p_.ZOOMINDEX - 1].statusText)
+    window().SetStatusText(1, p_.ZOOMINDEX ? std::string(kPreviewZooms[p_.ZOOMINDEX - 1].statusText)
                                            : "Zoom: " + std::to_string(p_.USERPERCENTILE) + "%");
     std::string where = tiled && shown > 1 ? std::to_string(first) + "-" + std::to_string(first + shown - 1)
                                            : std::to_string(p_.CURRENTPAGE);
-    window().SetStatusText(1, "Page " + where + " of " + std::to_string(pages));
+    window().SetStatusText(2, "Page " + where + " of " + std::to_string(pages));
     DrawPages(first, shown);
   }
 

@@ -1,0 +1,217 @@
+// The print preview through the scripted display: paging, zoom, the status
+// bar, the pages-to-print dialog and printing only the listed pages, the
+// one-page report, and the preview's geometry in its settings section.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "WindowScenario.h"
+#include "framework/PagePreview.h"
+#include "framework/SettingsStore.h"
+#include "platform/base/Text.h"
+#include "platform/event/KeyCode.h"
+#include "platform/report/PageQueue.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportTestSupport.h"
+
+namespace quillora {
+namespace {
+
+constexpr const char* kOnePerPage = R"(report
+  body 1000 1000 6000 8000
+band detail
+  at 0 0 6000 8000
+control varstring
+  at 0 0 3000 200
+  use ROW
+)";
+
+class PagePreviewTest : public testing::WindowScenario {
+ protected:
+  void SetUp() override {
+    testing::ReportTestApplication();
+    WindowScenario::SetUp();
+  }
+
+  // Runs a preview of `pages` pages on a program thread.
+  void StartPreview(int pages) {
+    Start([this, pages] {
+      PageQueue queue;
+      Result<ReportDescription> d = ParseReportDescription(kOnePerPage, "pages");
+      Report report(d.value());
+      testing::TextSource row;
+      report.Bind("ROW", row.Binding());
+      report.Open(queue);
+      for (int i = 1; i <= pages; ++i) {
+        row.value = "page " + std::to_string(i);
+        report.PrintBand(1);
+      }
+      report.Close();
+      PagePreview preview;
+      preview.PreviewSetSettings(AppSettings());
+      preview.PreviewBind(queue, nullptr);
+      preview.ALLOWUSERZOOM = true;
+      printed_ = preview.PreviewShow(0, 1, 1, 1);
+      pagesLeft_ = queue.Count();
+      pagesText_ = preview.PAGESTOPRINT;
+    });
+    preview_ = display.WindowTitled("Report Preview");
+    ASSERT_NE(preview_, 0);
+  }
+
+  const ControlView* Control(const std::string& label) {
+    view_ = display.View(preview_);
+    if (!view_) return nullptr;
+    for (const ControlView& c : view_->controls)
+      if (EqualNoCase(c.label, label)) return &c;
+    return nullptr;
+  }
+  bool Disabled(const std::string& label) {
+    const ControlView* c = Control(label);
+    return c && c->disabled;
+  }
+  std::string Status(int part) {
+    view_ = display.View(preview_);
+    if (!view_ || view_->window.statusTexts.size() < static_cast<std::size_t>(part)) return {};
+    return view_->window.statusTexts[static_cast<std::size_t>(part - 1)];
+  }
+
+  int preview_ = 0;
+  std::optional<WindowView> view_;
+  std::atomic<bool> printed_{false};
+  std::atomic<int> pagesLeft_{-1};
+  std::string pagesText_;
+};
+
+TEST_F(PagePreviewTest, OpensTiledOnPageOneAndPagesWithTheKeysAndMenus) {
+  StartPreview(6);
+  EXPECT_EQ(Status(1), "Zoom: Tile Pages");
+  EXPECT_EQ(Status(2), "Page 1 of 6");
+  EXPECT_TRUE(Control("?ZOOM1") && Control("?ZOOM1")->checked);
+  EXPECT_TRUE(Disabled("?PREVIOUS"));
+  EXPECT_FALSE(Disabled("?NEXT"));
+  EXPECT_TRUE(Disabled("?SAVEAS"));
+  EXPECT_TRUE(Control("?PAGE:1")) << "page 1 is shown";
+  EXPECT_NE(Control("?PAGE:1")->icon.find(".png"), std::string::npos);
+
+  display.PressKey(preview_, KeyCode::PageUp);
+  Idle();
+  EXPECT_EQ(Status(2), "Page 1 of 6") << "Page Up on page 1 does nothing";
+  display.PressKey(preview_, KeyCode::PageDown);
+  Idle();
+  EXPECT_EQ(Status(2), "Page 2 of 6");
+  display.Press(preview_, "?JUMP");
+  Idle();
+  int jump = display.WindowTitled("Jump to a Report Page");
+  ASSERT_NE(jump, 0);
+  display.Type(jump, "?JUMPPAGE", "6");
+  display.Press(jump, "?OKBUTTON");
+  Idle();
+  EXPECT_EQ(Status(2), "Page 6 of 6");
+  EXPECT_TRUE(Disabled("?NEXT"));
+  display.PressKey(preview_, KeyCode::PageDown);
+  Idle();
+  EXPECT_EQ(Status(2), "Page 6 of 6") << "Page Down on the last page does nothing";
+
+  display.Type(preview_, "?ZOOMLIST", "150");
+  Idle();
+  EXPECT_EQ(Status(1), "Zoom: 150%");
+  EXPECT_FALSE(Control("?ZOOM1")->checked);
+  EXPECT_TRUE(Disabled("?PAGESACROSS")) << "across and down only in the tiled zoom";
+
+  display.Press(preview_, "?ZOOM1");
+  Idle();
+  display.Type(preview_, "?PAGESACROSS", "3");
+  Idle();
+  display.Press(preview_, "?CHANGEDISPLAY");
+  Idle();
+  int layout = display.WindowTitled("Change the Report Display");
+  ASSERT_NE(layout, 0);
+  display.Type(layout, "?DISPLAYACROSS", "4");
+  display.Type(layout, "?DISPLAYDOWN", "2");
+  display.Press(layout, "?DISPLAYOK");
+  Idle();
+  EXPECT_TRUE(display.IsOpen(layout)) << "8 pages across and down of 6 are refused";
+  display.Type(layout, "?DISPLAYACROSS", "3");
+  display.Press(layout, "?DISPLAYOK");
+  Idle();
+  EXPECT_FALSE(display.IsOpen(layout));
+  EXPECT_EQ(Status(2), "Page 1-6 of 6");
+  EXPECT_TRUE(Control("?PAGE:6"));
+  display.Press(preview_, "?PAGE:4");
+  Idle();
+  EXPECT_EQ(Status(1), "Zoom: Page Width") << "a click on a tile shows that page at page width";
+  EXPECT_EQ(Status(2), "Page 4 of 6");
+
+  display.Press(preview_, "?EXIT");
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(printed_);
+  EXPECT_EQ(pagesLeft_, 6);
+}
+
+TEST_F(PagePreviewTest, PrintKeepsOnlyTheListedPagesAndTheDialogResetsAndCancels) {
+  StartPreview(6);
+  display.Press(preview_, "?PAGESTOPRINT");
+  Idle();
+  int ask = display.WindowTitled("Pages to Print");
+  ASSERT_NE(ask, 0);
+  EXPECT_EQ(display.Text(ask, "?PAGESTEXT"), "1-6");
+  display.Type(ask, "?PAGESTEXT", "3");
+  display.Press(ask, "?ASKCANCEL");
+  Idle();
+  display.Press(preview_, "?PAGESTOPRINT");
+  Idle();
+  ask = display.WindowTitled("Pages to Print");
+  EXPECT_EQ(display.Text(ask, "?PAGESTEXT"), "1-6") << "Cancel keeps the earlier text";
+  display.Type(ask, "?PAGESTEXT", "x");
+  display.Press(ask, "?RESETBUTTON");
+  Idle();
+  EXPECT_EQ(display.Text(ask, "?PAGESTEXT"), "1-6");
+  display.Type(ask, "?PAGESTEXT", "2,4-5");
+  display.Press(ask, "?ASKOK");
+  Idle();
+  display.Press(preview_, "?PRINT");
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(printed_);
+  EXPECT_EQ(pagesText_, "2,4-5");
+  EXPECT_EQ(pagesLeft_, 3);
+}
+
+TEST_F(PagePreviewTest, AOnePageReportDisablesPagingAndAnEmptyListPrintsNothing) {
+  StartPreview(1);
+  EXPECT_EQ(Status(2), "Page 1 of 1");
+  for (const char* label : {"?CURRENTPAGE", "?PAGESACROSS", "?PAGESDOWN", "?JUMP", "?VIEWMENU"})
+    EXPECT_TRUE(Disabled(label)) << label;
+  display.Press(preview_, "?PAGESTOPRINT");
+  Idle();
+  int ask = display.WindowTitled("Pages to Print");
+  display.Type(ask, "?PAGESTEXT", "");
+  display.Press(ask, "?ASKOK");
+  Idle();
+  display.Press(preview_, "?TBARPRINT");
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(printed_);
+  EXPECT_EQ(pagesLeft_, 0) << "a text that lists no page prints nothing";
+}
+
+TEST_F(PagePreviewTest, ThePreviewsGeometryIsKeptInItsOwnSection) {
+  StartPreview(2);
+  display.Move(preview_, 40, 30);
+  display.Resize(preview_, 300, 200);
+  Idle();
+  display.PressCloseBox(preview_);
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(printed_) << "closing the window prints nothing";
+  WindowPlacement placement;
+  placement.resizable = true;
+  ASSERT_TRUE(AppSettings().SettingsRestoreWindow(kPreviewWindowSection, placement));
+  EXPECT_EQ(placement.x, 40);
+  EXPECT_EQ(placement.y, 30);
+  EXPECT_EQ(placement.width, 300);
+  EXPECT_EQ(placement.height, 200);
+}
+
+}  // namespace
+}  // namespace quillora
