@@ -103,6 +103,13 @@ bool Focusable(ControlKind kind) {
       return false;
   }
 }
+// The tab a sheet shows: its chosen one, else its first.
+int ShownTab(const WindowView& view, const ControlView& sheet) {
+  if (sheet.selected != 0) return sheet.selected;
+  for (const ControlView& c : view.controls)
+    if (c.kind == ControlKind::Tab && c.parent == sheet.number) return c.number;
+  return 0;
+}
 }  // namespace
 
 void ScriptedDisplay::OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) {
@@ -501,7 +508,7 @@ bool ScriptedDisplay::Reachable(const ScriptedWindow& w, const ControlView& c) {
     if (!parent) return true;
     if (parent->kind == ControlKind::Tab && at->kind != ControlKind::Tab) {
       const ControlView* sheet = FindControl(w.view, parent->parent);
-      if (sheet && sheet->selected != parent->number) return false;
+      if (sheet && ShownTab(w.view, *sheet) != parent->number) return false;
     }
     at = parent;
   }

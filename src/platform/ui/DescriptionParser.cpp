@@ -322,6 +322,10 @@ class Parser {
         return Fail("control " + std::to_string(v.parent) + " cannot hold other controls");
       if (v.kind == ControlKind::Tab && parent->view.kind != ControlKind::Sheet)
         return Fail("a tab must be on a sheet");
+      // A sheet opens on its first tab.
+      if (v.kind == ControlKind::Tab)
+        for (ControlDescription& sheet : d_.controls)
+          if (sheet.view.number == v.parent && sheet.view.selected == 0) sheet.view.selected = v.number;
       return Status::Ok();
     }
     if (p == "hidden") return Flag(v.hidden);

@@ -126,6 +126,15 @@ TEST(WindowBuilder, EveryPropertyOfAListAndMenuIsRead) {
   EXPECT_TRUE(w.Control(16)->isDefault && w.Control(16)->iconLeft);
 }
 
+TEST(WindowBuilder, ASheetOpensOnItsFirstTab) {
+  Result<std::unique_ptr<Window>> built = BuildWindowFromText(
+      std::string(kHead) +
+          "control 1 sheet ?S\n  at 1 1 90 40\ncontrol 3 tab ?B\n  on 1\ncontrol 2 tab ?A\n  on 1\n",
+      "tabs");
+  ASSERT_TRUE(built.ok()) << built.status().text();
+  EXPECT_EQ(built.value()->Control(1)->selected, 3);  // first declared, whatever its number
+}
+
 TEST(KeyCodes, NamesAndNumbers) {
   struct Case {
     const char* text;
