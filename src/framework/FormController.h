@@ -91,10 +91,10 @@ class FormController : public WindowController {
   // The recall copy, then the insert or change completion.
   int WindowOnCompleted() override;
   // Adds the record; SeverityNotify when the form stays open.
-  virtual int WindowCompleteInsert();
+  int WindowCompleteInsert() override;
   // Writes the changed record (nothing when unchanged), with message 37 on
   // failure; SeverityNotify when the form stays open.
-  virtual int WindowCompleteChange();
+  int WindowCompleteChange() override;
   // 0 closes; SeverityNotify keeps the window open ("Save Record" answered
   // Yes or Cancel).
   int WindowOnCloseRequest() override;
