@@ -1,0 +1,229 @@
+#include "framework/RecordProcessor.h"
+
+#include <cstring>
+
+#include "framework/FileManager.h"
+#include "framework/KeyScale.h"
+#include "framework/RecordNames.h"
+#include "framework/RelationManager.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Text.h"
+#include "platform/store/RecordView.h"
+#include "platform/store/StoreError.h"
+#include "platform/ui/Window.h"
+
+namespace quillora {
+
+namespace {
+
+// A text literal of the filter language: in single quotes, quotes doubled.
+std::string Quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : TrimRight(text)) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+std::string Trimmed(const ExprValue& v) { return std::string(TrimRight(v.isText() ? v.text() : v.AsText())); }
+
+}  // namespace
+
+RecordProcessor::~RecordProcessor() { ProcessShutdown(); }
+
+void RecordProcessor::ProcessInit(RecordView& view, RelationManager& primary, const NameScope& scope, Window& window,
+                                  int percentText, std::size_t valueField, KeyScale* step,
+                                  std::int32_t* progress) {
+  PERCENTILE = progress;
+  if (PERCENTILE) *PERCENTILE = 0;
+  PTEXT = percentText;
+  STEPMGR = step;
+  VALUEFIELD = valueField;
+  CASESENSITIVEVALUE = true;
+  primary_ = &primary;
+  window_ = &window;
+  prefix_ = primary.ME ? primary.ME->PREFIX : std::string();
+  ViewInit(view, *primary.ME->FILE, scope);
+}
+
+void RecordProcessor::ViewDefineOrder(std::size_t key) {
+  current_ = ViewAddOrder(key, STEPMGR);
+  ranges_.resize(orders_.size());
+  rangeRecords_.resize(orders_.size());
+}
+
+std::vector<RecordProcessor::RangeLimit>& RecordProcessor::Range() {
+  ranges_.resize(orders_.size());
+  return ranges_[static_cast<std::size_t>(current_ - 1)];
+}
+
+void RecordProcessor::ViewLimitToField(std::size_t field) {
+  if (orders_.empty() || !CurrentOrder().key) return;
+  const RecordLayout& layout = FILE->layout();
+  const KeyDesc& key = layout.keys()[*CurrentOrder().key];
+  std::vector<RangeLimit> range;
+  bool found = false;
+  for (std::size_t component : key.components) {
+    const FieldDesc& f = layout.fields()[component];
+    ExprValue value = RecordFieldValue(layout, component, FILE->buffer());
+    std::string name = prefix_.empty() ? f.name : prefix_ + ":" + f.name;
+    std::string condition;
+    if (f.kind == FieldKind::kDate) {
+      condition = name + " = " + Trimmed(value);
+    } else if (key.options.caseSensitive) {
+      condition = name + " = " + Quoted(value.text());
+    } else {
+      condition = "UPPER(" + name + ") = UPPER(" + Quoted(value.text()) + ")";
+    }
+    range.push_back(RangeLimit{component, std::move(condition)});
+    if (component == field) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return;
+  Range() = std::move(range);
+  rangeRecords_.resize(orders_.size());
+  const char* buffer = FILE->buffer();
+  rangeRecords_[static_cast<std::size_t>(current_ - 1)].assign(buffer, buffer + layout.recordSize());
+  CurrentOrder().dirty = true;
+}
+
+std::string RecordProcessor::ProcessFilterText() const {
+  std::string text;
+  if (orders_.empty()) return text;
+  std::size_t order = static_cast<std::size_t>(current_ - 1);
+  if (order < ranges_.size())
+    for (const RangeLimit& limit : ranges_[order]) {
+      if (!text.empty()) text += " AND ";
+      text += limit.condition;
+    }
+  std::string filters = ViewJoinedFilter();
+  if (!filters.empty()) {
+    if (!text.empty()) text += " AND ";
+    text += filters;
+  }
+  return Cut(text, kProcessFilterMax);
+}
+
+// The store reads only the range's rows: it takes the range's values from
+// the buffer, so the buffer as it was when the range was set stands in for
+// that moment.
+void RecordProcessor::ApplyRange() {
+  std::size_t order = static_cast<std::size_t>(current_ - 1);
+  std::vector<std::size_t> fields;
+  if (order < ranges_.size())
+    for (const RangeLimit& limit : ranges_[order]) fields.push_back(limit.field);
+  if (fields.empty()) {
+    VIEW->SetRange({});
+    return;
+  }
+  const std::vector<char>& saved = rangeRecords_[order];
+  char* buffer = FILE->buffer();
+  std::vector<char> now(buffer, buffer + saved.size());
+  std::memcpy(buffer, saved.data(), saved.size());
+  VIEW->SetRange(fields);
+  std::memcpy(buffer, now.data(), now.size());
+}
+
+void RecordProcessor::SetLimits() {
+  if (!STEPMGR || !VALUEFIELD) return;
+  const RecordLayout& layout = FILE->layout();
+  auto value = [&] {
+    std::string v = Trimmed(RecordFieldValue(layout, *VALUEFIELD, FILE->buffer()));
+    return UpperAscii(v);
+  };
+  VIEW->SetToFirst();
+  if (!VIEW->Next().ok()) return;
+  std::string low = value();
+  VIEW->SetToLast();
+  if (!VIEW->Previous().ok()) return;
+  STEPMGR->KeyScaleSetLimit(low, value());
+}
+
+Status RecordProcessor::ProcessReset() {
+  RECORDSPROCESSED = 0;
+  SortOrder& order = CurrentOrder();
+  order.dirty = false;
+  order.applied = ProcessFilterText();
+  VIEW->SetFilter({});
+  filter_ = Expression();
+  if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
+  ApplyRange();
+  // The limits come from the range alone: the filter would make finding the
+  // last record a scan of the file.
+  std::vector<char> before(FILE->buffer(), FILE->buffer() + FILE->layout().recordSize());
+  SetLimits();
+  std::memcpy(FILE->buffer(), before.data(), before.size());
+  Status result;
+  if (Result<Expression> parsed = Expression::Parse(order.applied, *scope_); parsed.ok()) {
+    filter_ = parsed.value();
+  } else {
+    result = parsed.status();
+  }
+  if (!filter_.empty()) {
+    Expression* filter = &filter_;
+    VIEW->SetFilter([filter] { return filter->Passes(); });
+  }
+  VIEW->SetToFirst();
+  return result;
+}
+
+void RecordProcessor::ProcessSetViewFilter(std::string_view text) {
+  Result<Expression> parsed = Expression::Parse(text, *scope_);
+  if (!parsed.ok()) return;
+  filter_ = parsed.value();
+  if (filter_.empty()) {
+    VIEW->SetFilter({});
+  } else {
+    Expression* filter = &filter_;
+    VIEW->SetFilter([filter] { return filter->Passes(); });
+  }
+  VIEW->SetToFirst();
+}
+
+int RecordProcessor::ProcessNext() {
+  Status s = VIEW->Next();
+  if (!s.ok()) {
+    if (s.code() == store_error::kRecordNotAvailable) return SeverityNotify;
+    SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
+    return SeverityFatal;
+  }
+  ++RECORDSPROCESSED;
+  if (PERCENTILE) ProcessShowPercent();
+  return SeverityNone;
+}
+
+void RecordProcessor::ProcessShowPercent() {
+  if (!PERCENTILE || !STEPMGR || !VALUEFIELD) return;
+  std::string value = Trimmed(RecordFieldValue(FILE->layout(), *VALUEFIELD, FILE->buffer()));
+  if (!CASESENSITIVEVALUE) value = UpperAscii(value);
+  int percent = STEPMGR->KeyScaleGetPercent(value);
+  if (percent > 100) percent = 100;
+  if (percent == *PERCENTILE) return;
+  *PERCENTILE = percent;
+  if (window_) {
+    if (PTEXT != 0) window_->SetText(PTEXT, std::to_string(percent) + "% Complete");
+    window_->Display();
+  }
+}
+
+void RecordProcessor::ProcessQuickScan(bool on) {
+  if (!primary_) return;
+  primary_->RelationQuickScan(on);
+  quickScan_ = on;
+}
+
+void RecordProcessor::ProcessShutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (VIEW) {
+    // The view outlives the process: it must not keep this process's filter.
+    VIEW->SetFilter({});
+    VIEW->SetRange({});
+  }
+  if (quickScan_) ProcessQuickScan(false);
+}
+
+}  // namespace quillora

@@ -1,0 +1,112 @@
+#pragma once
+// The record process of a report run: reads the records of one file through
+// a view, in the order of one key (with an optional range and filters), one
+// at a time into the file's record buffer; counts them and keeps the run's
+// percentage in a progress value (through a step object) and a percent text.
+// Results are severity codes. Belongs to the report's thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Severity.h"
+#include "framework/ViewManager.h"
+#include "platform/base/Status.h"
+
+namespace quillora {
+
+class KeyScale;
+class RelationManager;
+class Window;
+
+// A range holds no more than this many characters of filter text, range and
+// filters together.
+inline constexpr std::size_t kProcessFilterMax = 4999;
+
+class RecordProcessor : public ViewManager {
+ public:
+  RecordProcessor() = default;
+  // Shuts the process down when that has not happened yet.
+  ~RecordProcessor() override;
+  RecordProcessor(const RecordProcessor&) = delete;
+  RecordProcessor& operator=(const RecordProcessor&) = delete;
+
+  // --- Members ---
+  std::int32_t* PERCENTILE = nullptr;  // the run's progress value, 0..100 (not owned)
+  std::int32_t PTEXT = 0;              // the control showing the percent text
+  std::int32_t RECORDSPROCESSED = 0;   // records read so far in this run
+  KeyScale* STEPMGR = nullptr;         // not owned
+  std::optional<std::size_t> VALUEFIELD;  // the field the step object places
+  bool CASESENSITIVEVALUE = true;      // off: the value is upper-cased first
+
+  // Binds the process to `view` over `primary`'s file, filter names from
+  // `scope`, the percent text control `percentText` of `window`, the value
+  // field and step object; PERCENTILE = `progress`, cleared to 0;
+  // CASESENSITIVEVALUE on. Requires: all outlive the process; primary.ME set.
+  void ProcessInit(RecordView& view, RelationManager& primary, const NameScope& scope, Window& window,
+                   int percentText, std::size_t valueField, KeyScale* step, std::int32_t* progress);
+
+  // Adds a sort order on layout key `key`, with an empty range, and makes it current.
+  void ViewDefineOrder(std::size_t key);
+
+  // Gives the current order a range: the key's components up to and
+  // including `field`, each at the value it holds in the record buffer now.
+  // Does nothing when `field` is not a component of the order's key.
+  void ViewLimitToField(std::size_t field);
+
+  // The current order's filter text as a reset hands it to the view: one
+  // condition per range field (`name = value`, joined by " AND "), then the
+  // order's filters, each in parentheses, all joined by " AND " and cut to
+  // kProcessFilterMax characters.
+  std::string ProcessFilterText() const;
+
+  // --- Operations ---
+  // RECORDSPROCESSED 0; the step object's limits from the first and the last
+  // record of the range; the view before its first record with range and
+  // filter applied. A filter text the view cannot use is dropped (the view
+  // then reads the range without it) and its failure returned (for message 43).
+  virtual Status ProcessReset();
+  // Reads the next record into the buffer: SeverityNone with a record (the
+  // count and percentage brought up to date), SeverityNotify at the end,
+  // SeverityFatal when reading failed (the thread's last error says why).
+  virtual int ProcessNext();
+  // The per-record hook a report overrides to print its band; the base does
+  // nothing and returns SeverityNone.
+  virtual int ProcessOnRecord() { return SeverityNone; }
+  // Places the current record's value field with the step object and, when
+  // the whole percent changed, shows it in PERCENTILE and the percent text.
+  virtual void ProcessShowPercent();
+  // Takes the range and filter off the view and turns the quick scan of the
+  // file off again. Later calls do nothing.
+  virtual void ProcessShutdown();
+
+  // Replaces the view's filter by `text` as it stands (no range, no
+  // parentheses added); a text the view cannot use leaves the view as it was.
+  // The view stands before its first record afterwards.
+  void ProcessSetViewFilter(std::string_view text);
+
+  // The quick scan of the primary file (RelationQuickScan) for the run.
+  void ProcessQuickScan(bool on);
+
+ private:
+  struct RangeLimit {
+    std::size_t field;
+    std::string condition;  // "UPPER(SNO:TOPIC) = UPPER('abc')"
+  };
+  std::vector<RangeLimit>& Range();
+  void SetLimits();
+  void ApplyRange();
+
+  RelationManager* primary_ = nullptr;
+  Window* window_ = nullptr;
+  std::string prefix_;
+  std::vector<std::vector<RangeLimit>> ranges_;  // per order
+  std::vector<std::vector<char>> rangeRecords_;  // per order: the buffer when the range was set
+  bool quickScan_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace quillora

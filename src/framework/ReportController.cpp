@@ -1,0 +1,273 @@
+#include "framework/ReportController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "framework/ErrorReporter.h"
+#include "framework/PagePreview.h"
+#include "framework/RecordProcessor.h"
+#include "framework/WaitCursor.h"
+#include "platform/base/Clock.h"
+#include "platform/base/LastError.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/EventQueue.h"
+#include "platform/event/WindowTimers.h"
+#include "platform/report/PageQueue.h"
+#include "platform/report/Printer.h"
+#include "platform/report/Report.h"
+#include "platform/store/RecordView.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr int kNoRecordsMessage = 25;
+constexpr int kPageErrorMessage = 22;
+constexpr int kViewOpenErrorMessage = 43;
+// The view reads ahead as many records as a cycle takes, but never more than
+// this: a cycle can grow to many thousands of records and each read-ahead row
+// is held in memory.
+constexpr int kReadAheadMax = 500;
+
+// Hundredths of a second from `from` to `to`, both times of day; a run that
+// passes midnight keeps counting forward.
+int Elapsed(int from, int to) {
+  int e = to - from;
+  return e < 0 ? e + kHundredthsPerDay : e;
+}
+
+int Now() { return CurrentClock().TimeOfDay(); }
+
+}  // namespace
+
+ReportController::ReportController(Window& progressWindow) : WindowController(progressWindow) {}
+
+ReportController::~ReportController() {
+  if (hiddenTimer_) CurrentWindowTimers().Stop(MYWINDOW->Id());
+  if (cursorShown_) ShowWaitCursor(false);
+}
+
+void ReportController::ReportInit(RecordProcessor& process, Report& report, PagePreview* preview) {
+  PROCESS = &process;
+  REPORT = &report;
+  PREVIEW = preview;
+  USEMRP = true;
+  PREVIEWQUEUE = std::make_unique<PageQueue>(report.Description().paperWidth, report.Description().paperHeight);
+  OUTPUTFILEQUEUE.clear();
+  if (PREVIEW) PREVIEW->PreviewBind(*PREVIEWQUEUE, ERRORS);
+  RECORDSPERCYCLE = 1;
+  TIMESLICE = 100;
+}
+
+// --- Showing and hiding the progress window ---
+
+void ReportController::WindowOpenStructure() { OPENED = true; }
+
+void ReportController::ShowProgress() {
+  if (shown_) return;
+  if (hiddenTimer_) {
+    CurrentWindowTimers().Stop(MYWINDOW->Id());
+    hiddenTimer_ = false;
+  }
+  if (cursorShown_) {
+    ShowWaitCursor(false);
+    cursorShown_ = false;
+  }
+  MYWINDOW->Open();  // its timer runs with it
+  shown_ = true;
+}
+
+void ReportController::HideProgress() {
+  if (!shown_) return;
+  MYWINDOW->Close();
+  shown_ = false;
+}
+
+// A window off the screen gets its timer events all the same.
+void ReportController::SetProgressTimer(int hundredths) {
+  MYWINDOW->SetTimer(hundredths);
+  if (shown_) return;
+  if (hundredths > 0) {
+    CurrentWindowTimers().Set(MYWINDOW->Id(), ThisThreadQueue(), hundredths);
+    hiddenTimer_ = true;
+  } else if (hiddenTimer_) {
+    CurrentWindowTimers().Stop(MYWINDOW->Id());
+    hiddenTimer_ = false;
+  }
+}
+
+// --- The run ---
+
+void ReportController::WindowEventLoop() {
+  if (DEAD) return;
+  if (DEFERWINDOW != 0) {
+    if (WAITCURSOR) {
+      ShowWaitCursor(true);
+      cursorShown_ = true;
+    }
+    STARTTIME = Now();
+    SetProgressTimer(MYWINDOW->Timer());
+    MYWINDOW->Post(EventCode::OpenWindow);
+  } else {
+    ShowProgress();
+  }
+  WindowController::WindowEventLoop();
+}
+
+void ReportController::WindowOpen() {
+  WindowController::WindowOpen();
+  ReportOpenReport();
+}
+
+void ReportController::ReportOpenReport() {
+  if (Status s = PROCESS->ProcessReset(); !s.ok()) {
+    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+    if (ERRORS) ERRORS->ErrorRaise(kViewOpenErrorMessage);
+  }
+  if (ReportNextRecord() != 0) {
+    OPENFAILED = true;
+    ReportNoRecords();
+    return;
+  }
+  OPENFAILED = false;
+  REPORT->Open(*PREVIEWQUEUE);
+}
+
+void ReportController::ReportNoRecords() {
+  if (ERRORS) ERRORS->ErrorRaise(kNoRecordsMessage);
+}
+
+int ReportController::ReportNextRecord() {
+  const int r = PROCESS->ProcessNext();
+  if (r == SeverityNone) return 0;
+  if (r == SeverityNotify && PROCESS->RECORDSPROCESSED != 0) {
+    RESPONSE = ResponseCompleted;
+    MYWINDOW->Post(EventCode::CloseWindow);
+    return SeverityNotify;
+  }
+  RESPONSE = ResponseCancelled;
+  MYWINDOW->Post(EventCode::CloseWindow);
+  return SeverityFatal;
+}
+
+int ReportController::ReportTakeRecord() {
+  if (PROCESS->ProcessOnRecord() != SeverityNone) {
+    // The record could not be printed: the run cannot complete.
+    RESPONSE = ResponseCancelled;
+    MYWINDOW->Post(EventCode::CloseWindow);
+  } else if (ReportNextRecord() == 0) {
+    return 0;
+  }
+  SetProgressTimer(0);
+  finished_ = true;
+  return SeverityNotify;
+}
+
+int ReportController::WindowOnWindowEvent() {
+  if (CurrentEvent().code != EventCode::Timer) return WindowController::WindowOnWindowEvent();
+  if (OPENFAILED) return SeverityFatal;
+  // A timer event queued before the run ended, or behind a Cancel, takes nothing.
+  if (!finished_ && RESPONSE == 0 && (INITED & InitedOpenHandled))
+    if (int r = TakeCycles(); r != 0) return r;
+  return WindowController::WindowOnWindowEvent();
+}
+
+int ReportController::TakeCycles() {
+  const std::int32_t n0 = PROCESS->RECORDSPROCESSED;
+  const int t0 = Now();
+  if (DEFERWINDOW != 0 && Elapsed(STARTTIME, t0) > DEFERWINDOW * 100) {
+    ShowProgress();
+    DEFERWINDOW = 0;
+  }
+  for (;;) {
+    if (USEMRP && PROCESS->VIEW) {
+      const int rows = std::min<std::int32_t>(RECORDSPERCYCLE, kReadAheadMax);
+      if (PROCESS->VIEW->ReadAhead() != rows) PROCESS->VIEW->SetReadAhead(rows);
+    }
+    while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE)
+      if (int r = ReportTakeRecord(); r != 0) return r;
+    const int e = Elapsed(t0, Now());
+    if (5 * e < 4 * TIMESLICE && RECORDSPERCYCLE <= std::numeric_limits<std::int32_t>::max() / 2)
+      RECORDSPERCYCLE *= 2;
+    if (2 * e < TIMESLICE) continue;
+    if (2 * e > 3 * TIMESLICE && RECORDSPERCYCLE > 1) RECORDSPERCYCLE /= 2;
+    return 0;
+  }
+}
+
+// --- The end of the run ---
+
+int ReportController::WindowOnCloseRequest() {
+  if (cursorShown_) {
+    ShowWaitCursor(false);
+    cursorShown_ = false;
+  }
+  SetProgressTimer(0);
+  finished_ = true;
+  HideProgress();
+  if (!OPENFAILED) ReportEnd();
+  if (REPORT && REPORT->IsOpen()) REPORT->Close();
+  ReportSendPages();
+  if (PREVIEWQUEUE) PREVIEWQUEUE->Clear();
+  return SeverityNone;
+}
+
+void ReportController::ReportEnd() {
+  ReportEndPage();
+  if (RESPONSE != ResponseCompleted) return;
+  bool print = true;
+  if (!SKIPPREVIEW && PREVIEW) print = PREVIEW->PreviewShow(ZOOM, 1, 1, 1);
+  if (print)
+    ReportPrintPages();
+  else
+    ReportDiscardPages();
+}
+
+void ReportController::ReportEndPage() {
+  if (!REPORT || !REPORT->IsOpen()) return;
+  if (Status s = REPORT->EndPage(); !s.ok() && ERRORS) ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
+}
+
+void ReportController::ReportPrintPages() {
+  OUTPUTFILEQUEUE.clear();
+  for (int page = 1; page <= PREVIEWQUEUE->Count(); ++page) OUTPUTFILEQUEUE.push_back(PREVIEWQUEUE->PageFile(page));
+  sendPages_ = ReportAskPrint();
+}
+
+void ReportController::ReportDiscardPages() {
+  OUTPUTFILEQUEUE.clear();
+  sendPages_ = false;
+}
+
+void ReportController::ReportSendPages() {
+  if (!sendPages_ || !PREVIEWQUEUE || PREVIEWQUEUE->Count() == 0) return;
+  sendPages_ = false;
+  Result<PrintOutcome> printed = CurrentPrinter().Print(*PREVIEWQUEUE, ProcedureName());
+  if (printed.ok()) return;
+  MessageBoxRequest box;
+  box.caption = "Print Error";
+  box.text = printed.status().text();
+  box.icon = MessageIcon::Stop;
+  CurrentDisplay().ShowMessage(box);
+}
+
+int ReportController::WindowShutdown() {
+  if (cursorShown_) {
+    ShowWaitCursor(false);
+    cursorShown_ = false;
+  }
+  if (!DEAD) {
+    SetProgressTimer(0);
+    HideProgress();
+    if (PROCESS) PROCESS->ProcessShutdown();
+    if (REPORT && REPORT->IsOpen()) REPORT->Close();
+    if (PREVIEW) PREVIEW->IMAGEQUEUE = nullptr;
+    PREVIEWQUEUE.reset();
+    OUTPUTFILEQUEUE.clear();
+  }
+  return ShutdownBegin();
+}
+
+}  // namespace quillora

@@ -1,0 +1,125 @@
+#pragma once
+// The window manager of a report run: its window is the run's progress
+// window. The run reads its records with a RecordProcessor on timer events,
+// in cycles whose size adapts to a time slice, prints a band per record into
+// a Report whose pages gather in a PageQueue, and at the end shows the pages
+// in a PagePreview and prints them when the user asks. Belongs to the
+// report's thread.
+//
+// A run ends in one of three ways: completed (the records ran out after at
+// least one was read: RESPONSE ResponseCompleted, the preview shown), empty
+// (no record at all: message 25, ResponseCancelled) or cancelled (the Cancel
+// button, or a failure to read or print: ResponseCancelled, nothing printed).
+//
+// While DEFERWINDOW is not 0 the progress window is not shown: the run goes on
+// on its timer events and the window appears only once the run has lasted
+// DEFERWINDOW seconds.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/WindowController.h"
+
+namespace quillora {
+
+class PagePreview;
+class PageQueue;
+class RecordProcessor;
+class Report;
+
+// Hundredths of a second in a day: time of day is counted from midnight.
+inline constexpr int kHundredthsPerDay = 24 * 60 * 60 * 100;
+
+class ReportController : public WindowController {
+ public:
+  explicit ReportController(Window& progressWindow);
+  ~ReportController() override;
+
+  // --- Members, in declaration order ---
+  std::uint16_t DEFERWINDOW = 0;  // seconds the progress window stays hidden; 0 shown from the start
+  bool OPENFAILED = false;        // the run did not get its first record
+  PagePreview* PREVIEW = nullptr; // not owned; none: the pages are printed without preview
+  std::unique_ptr<PageQueue> PREVIEWQUEUE;   // the run's pages, one page file each
+  std::vector<std::string> OUTPUTFILEQUEUE;  // the page files handed to the printer
+  RecordProcessor* PROCESS = nullptr;        // not owned
+  std::int32_t RECORDSPERCYCLE = 1;
+  Report* REPORT = nullptr;       // not owned
+  bool SKIPPREVIEW = false;       // pages go to the printer without the preview
+  std::int32_t STARTTIME = 0;     // time of day (hundredths) the hidden window began to wait
+  std::uint16_t TIMESLICE = 100;  // hundredths one cycle should take
+  bool WAITCURSOR = false;        // the wait cursor while the progress window is hidden
+  std::int16_t ZOOM = 0;          // the preview's first zoom; 0 its default
+  bool USEMRP = false;            // the view reads ahead as many records as a cycle takes
+
+  // Binds the controller to its process, report and preview (not owned);
+  // USEMRP on; a new page queue on the report's paper, bound to the preview
+  // with the controller's error reporter; RECORDSPERCYCLE 1; TIMESLICE 100.
+  void ReportInit(RecordProcessor& process, Report& report, PagePreview* preview);
+
+  // --- WindowController operations replaced ---
+  // ReportEventLoop: hides the window (wait cursor, STARTTIME) when
+  // DEFERWINDOW is set, otherwise shows it; then the base event loop.
+  void WindowEventLoop() override;
+  // ReportShutdown: the process shut down, the pages freed, then the base
+  // shut-down with the window's geometry saved (ShutdownBegin).
+  int WindowShutdown() override;
+  // Marks the window opened; it is shown when the event loop starts.
+  void WindowOpenStructure() override;
+  // ReportOpen: the base open, then ReportOpenReport.
+  void WindowOpen() override;
+  // ReportOnCloseRequest: the end of the run (cursor, window hidden,
+  // ReportEnd, printing or discarding the pages).
+  int WindowOnCloseRequest() override;
+  // ReportOnWindowEvent: timer events take records in cycles; the rest as the base.
+  int WindowOnWindowEvent() override;
+
+  // --- Its own operations ---
+  void SetUseMRP(bool on) { USEMRP = on; }
+  bool GetUseMRP() const { return USEMRP; }
+  // When completed: ReportEndPage, the preview (unless SKIPPREVIEW), then
+  // ReportPrintPages or ReportDiscardPages; otherwise ReportEndPage only.
+  virtual void ReportEnd();
+  // Finishes the current page; a page that cannot be written is message 22.
+  virtual void ReportEndPage();
+  // The pages left in PREVIEWQUEUE are marked to be sent (OUTPUTFILEQUEUE).
+  virtual void ReportPrintPages();
+  // No page is sent.
+  virtual void ReportDiscardPages();
+  // The next record: 0 when one is in the buffer; 5 at the end after at
+  // least one record (completed, close posted); 3 when reading failed or no
+  // record came at all (cancelled, close posted).
+  virtual int ReportNextRecord();
+  // Resets the process (message 43 for a filter it cannot use), reads the
+  // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords.
+  virtual void ReportOpenReport();
+  // Always agrees to print.
+  virtual bool ReportAskPrint() { return true; }
+  // Message 25 "No Records".
+  virtual void ReportNoRecords();
+  // The per-record hook, then the next record: 0, or 5 when the run is over
+  // (the window's timer then stopped).
+  virtual int ReportTakeRecord();
+
+  // Sends the pages marked to be sent to the current printer (job named
+  // after the procedure). Nothing is sent when none are marked.
+  void ReportSendPages();
+
+  // Whether the progress window is on the screen now.
+  bool ProgressShown() const { return shown_; }
+
+ private:
+  void ShowProgress();
+  void HideProgress();
+  void SetProgressTimer(int hundredths);
+  int TakeCycles();
+
+  bool shown_ = false;       // the window is on the screen
+  bool hiddenTimer_ = false; // the timer runs for the window while it is not on the screen
+  bool finished_ = false;    // the last record was taken: no more timer work
+  bool sendPages_ = false;   // the pages marked for sending
+  bool cursorShown_ = false; // the wait cursor is up
+};
+
+}  // namespace quillora

@@ -1,0 +1,134 @@
+#include "reports/NoteReportRun.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/FileStructure.h"
+#include "frame/NoteFiles.h"
+#include "framework/ErrorReporter.h"
+#include "framework/RecordNames.h"
+#include "framework/RelationManager.h"
+#include "framework/SettingsStore.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/UseBinding.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kProgressWindow = "ReportProgress";
+constexpr const char* kDetailBand = "?DETAIL";
+constexpr int kPageErrorMessage = 22;
+constexpr int kFirstField = 1;
+
+// A field of the record buffer as the report shows it: a text as stored, a
+// date as its day number.
+std::shared_ptr<UseBinding> FieldBinding(const RecordLayout& layout, std::size_t field, char* buffer) {
+  const FieldDesc& f = layout.fields()[field];
+  if (f.kind != FieldKind::kDate) return BindField(buffer + f.offset, f.size);
+  const RecordLayout* l = &layout;
+  return BindFunctions([l, field, buffer] { return RecordFieldValue(*l, field, buffer).AsText(); },
+                       [](const std::string&) {});
+}
+
+void ShowBuildError(const std::string& text) {
+  MessageBoxRequest box;
+  box.caption = "Report Error";
+  box.text = text;
+  box.icon = MessageIcon::Stop;
+  CurrentDisplay().ShowMessage(box);
+}
+
+}  // namespace
+
+NoteReportController::NoteReportController(NoteReportParts& parts, RecordProcessor& process)
+    : ReportController(parts.progressWindow), parts_(parts), process_(process) {}
+
+int NoteReportController::WindowInit() {
+  const NoteReportSettings& s = parts_.settings;
+  if (int r = InitBegin(s.procedure, kFirstField); r != SeverityNone) return r;
+  RelationManager* relation = s.relation();
+  if (!relation) return SeverityFatal;
+  opened_ = relation;
+  FILESOPENED = true;
+  if (int r = relation->RelationOpen(); r != SeverityNone) return r;
+  InitOpen(/*withResizer=*/false);
+  window().SetTimer(kReportTimer);
+  parts_.step.KeyScaleInit(kReportStepClasses, KeyScaleCharacterSetMode);
+  process_.ProcessInit(parts_.view, *relation, parts_.names, window(), progress_control::kPercentText,
+                       note_field::kReminder, &parts_.step, &parts_.progress);
+  process_.CASESENSITIVEVALUE = false;
+  process_.ViewDefineOrder(s.key);
+  WindowAddButtonAction(progress_control::kCancel, ResponseCancelled);
+  ReportInit(process_, parts_.report, &parts_.preview);
+  window().SetText(progress_control::kUserString, "");
+  process_.ProcessQuickScan(true);
+  SKIPPREVIEW = false;
+  parts_.preview.PreviewSetSettings(AppSettings());
+  parts_.preview.ALLOWUSERZOOM = true;
+  DEFERWINDOW = 0;
+  WAITCURSOR = s.waitCursor;
+  if (s.limitOnProcess && ORIGINALREQUEST == RequestProcess) {
+    DEFERWINDOW = kHiddenForGood;
+    process_.ViewLimitToField(note_field::kTopic);
+  }
+  WindowArmKeys();
+  InitHelp(HelpTopics::FileOnly);
+  return SeverityNone;
+}
+
+int NoteReportController::WindowShutdown() {
+  if (int r = ReportController::WindowShutdown(); r != SeverityNone) return r;
+  if (FILESOPENED && opened_) opened_->RelationClose();
+  FILESOPENED = false;
+  parts_.step.KeyScaleKill();
+  ShutdownEnd();
+  return SeverityNone;
+}
+
+int PrintDetailBand(Report& report, int base) {
+  Status printed = report.PrintBand(kDetailBand);
+  if (printed.ok()) return base;
+  AppErrorReporter().ErrorRaiseWithMessage(kPageErrorMessage, printed.text());
+  return SeverityFatal;
+}
+
+void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
+                   const std::function<std::uint8_t(NoteReportParts&)>& run) {
+  ThreadContext* context = ThreadContext::Current();
+  Result<std::unique_ptr<Window>> built = BuildWindow(kProgressWindow);
+  Result<ReportDescription> description = LoadReportDescription(settings.description);
+  if (!built.ok() || !description.ok()) {
+    ShowBuildError(!built.ok() ? built.status().text() : description.status().text());
+    if (context) context->LastResponse = ResponseCancelled;
+    return;
+  }
+  std::unique_ptr<Window> window = std::move(built.value());
+  std::int32_t progress = 0;
+  window->Bind(progress_control::kThermometer, BindNumber(&progress));
+
+  FileStructure& file = settings.structure();
+  const RecordLayout& layout = file.file().layout();
+  Report report(std::move(description.value()));
+  for (std::size_t field = 0; field < layout.fields().size(); ++field)
+    report.Bind(std::string(settings.prefix) + ":" + layout.fields()[field].name,
+                FieldBinding(layout, field, file.buffer()));
+  NameTable names;
+  AddRecordNames(names, layout, settings.prefix, file.buffer());
+
+  std::uint8_t response;
+  {
+    KeyScale step;
+    PagePreview preview;
+    NoteReportParts parts{settings, *window, report, step, preview, progress, names, view};
+    response = run(parts);
+  }
+  if (context) context->LastResponse = response;
+  window->Close();
+}
+
+}  // namespace quillora

@@ -1,0 +1,23 @@
+#pragma once
+// The one-note report: the topic, reminder date, note date and memo of the
+// note in thread 1's NoteRecord buffer, under a title and column headings,
+// shown in the print preview and printed from there. The main list reads the
+// highlighted note into the buffer and calls it with RequestProcess: the run
+// then prints that note and any note equal to it in archive flag, reminder
+// date and topic (case and trailing blanks ignored), with the progress
+// window hidden and the wait cursor up. Without that request it prints every
+// note in SNO:SNOT order with the progress window shown.
+
+namespace quillora {
+
+// The procedure: runs the report on the calling thread and leaves
+// ResponseCompleted (the run reached its end) or ResponseCancelled (no note,
+// or Cancel) in the thread's LastResponse. Requires: the thread's file
+// managers exist.
+void printnote();
+
+// Closes the calling thread's view of the report, when it has one. Entered
+// as a thread-end routine the first time the report runs on any thread.
+void printnoteProcedureModuleThreadEnd();
+
+}  // namespace quillora
