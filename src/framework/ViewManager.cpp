@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/FilterPushdown.h"
 #include "platform/expr/OrderText.h"
 #include "platform/store/RecordView.h"
 
@@ -75,6 +76,7 @@ Status ViewManager::ViewApplyOrder() {
   order.dirty = false;
   order.applied = ViewJoinedFilter();
   VIEW->SetFilter({});
+  VIEW->SetPushedConditions({});
   filter_ = Expression();
   if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
   Result<Expression> parsed = Expression::Parse(order.applied, *scope_);
@@ -83,6 +85,9 @@ Status ViewManager::ViewApplyOrder() {
   if (!filter_.empty()) {
     Expression* filter = &filter_;
     VIEW->SetFilter([filter] { return filter->Passes(); });
+    // Its simple conditions are also tested in the database, so that a
+    // filter that passes few notes does not read the whole file.
+    VIEW->SetPushedConditions(PushableConditions(filter_, *FILE));
   }
   return Status();
 }

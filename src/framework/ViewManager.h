@@ -55,7 +55,8 @@ class ViewManager {
 
   // The current order's filters in descending id order: "(" a ")" " AND (" b ")" ...; blank for none.
   std::string ViewJoinedFilter() const;
-  // Hands the current order's order text and joined filter to the view. On
+  // Hands the current order's order text and joined filter to the view (the
+  // filter's simple conditions also as pushed conditions). On
   // failure the view keeps the order and reads without filter; the status
   // says what failed (for message 43).
   Status ViewApplyOrder();

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/base/Date.h"
 #include "platform/base/Text.h"
 #include "platform/store/internal/FileState.h"
 
@@ -72,6 +73,9 @@ Result<ColumnValue> FileState::BufferValue(std::size_t i) const {
   if (year > 9999) {
     return Status::Error(err::kFileSystemError, "the date in field " + f.name + " is beyond the year 9999");
   }
+  // Bytes that are no valid date read as no date (ReadDate); they are stored
+  // as such, so that the column, its key order and the record agree.
+  if (DayFromDate(year, month, day) == kNoDate) return ColumnValue();
   char iso[16];
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
   return ColumnValue(std::string(iso));

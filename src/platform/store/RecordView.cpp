@@ -1,8 +1,12 @@
 #include "platform/store/RecordView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/Text.h"
 #include "platform/store/internal/FileState.h"
 
@@ -42,6 +46,7 @@ struct ViewState {
   std::string signature;
   std::function<bool()> filter;
   std::vector<std::pair<std::size_t, ColumnValue>> range;
+  std::vector<PushedCondition> pushed;
   int readAhead = 1;
 
   Anchor anchor = Anchor::kStart;
@@ -126,6 +131,144 @@ struct ViewState {
     return levels;
   }
 
+  // The pushed conditions as one WHERE part with its values; false when no
+  // row can pass them. Dates are worked out per field as the set of day
+  // numbers every condition on it allows (today taken now), and that set as
+  // an ISO range, since ISO dates sort as their day numbers do.
+  bool PushedLevel(Level& out) const {
+    struct Days {
+      double lo = 1, hi = 0;
+      bool none = true;  // day 0 (no date) passes
+    };
+    const double lastDay = DayFromDate(9999, 12, 31);
+    std::vector<std::pair<std::size_t, Days>> dates;
+    const double today = CurrentClock().Today();
+    auto add = [&out](const std::string& sql) {
+      if (!out.where.empty()) out.where += " AND ";
+      out.where += sql;
+    };
+    auto bind = [&out](std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); };
+    using Test = PushedCondition::Test;
+    for (const PushedCondition& c : pushed) {
+      if (c.field >= file->layout->fields().size()) continue;
+      const FieldDesc& f = file->layout->fields()[c.field];
+      const std::string col = Quote(f.name);
+      if (f.kind == FieldKind::kDate) {
+        const double v = c.days + (c.fromToday ? today : 0);
+        if (!std::isfinite(v) || c.test == Test::Contains) continue;
+        auto it = std::find_if(dates.begin(), dates.end(), [&](const auto& d) { return d.first == c.field; });
+        if (it == dates.end()) it = dates.insert(dates.end(), {c.field, Days{1, lastDay, true}});
+        Days& d = it->second;
+        switch (c.test) {
+          case Test::Equal:
+            if (v != std::floor(v)) d.hi = 0;
+            d.lo = std::max(d.lo, std::ceil(v));
+            d.hi = std::min(d.hi, std::floor(v));
+            d.none = d.none && v == 0;
+            break;
+          case Test::NotEqual: d.none = d.none && v != 0; break;  // a gap in the range is left to the filter
+          case Test::Less: d.hi = std::min(d.hi, std::ceil(v) - 1); d.none = d.none && 0 < v; break;
+          case Test::LessEqual: d.hi = std::min(d.hi, std::floor(v)); d.none = d.none && 0 <= v; break;
+          case Test::Greater: d.lo = std::max(d.lo, std::floor(v) + 1); d.none = d.none && 0 > v; break;
+          case Test::GreaterEqual: d.lo = std::max(d.lo, std::ceil(v)); d.none = d.none && 0 >= v; break;
+          case Test::Contains: break;
+        }
+        continue;
+      }
+      std::string text = Cp1252ToUtf8(c.test == Test::Contains ? std::string_view(c.text) : TrimRight(c.text));
+      bool lower = false, ascii = true;
+      for (unsigned char ch : text) {
+        lower = lower || (ch >= 'a' && ch <= 'z');
+        ascii = ascii && ch < 0x80;
+      }
+      if (text.find('\0') != std::string::npos) continue;
+      if (c.ignoreCase && lower) {
+        // UPPER(field) never holds a small letter: equal and contains never hold.
+        if (c.test == Test::Equal || c.test == Test::Contains) return false;
+        continue;
+      }
+      switch (c.test) {
+        case Test::Equal:
+          if (!c.ignoreCase) {
+            add(col + " = ?");
+            bind(text);
+          }
+          add(col + " = ? COLLATE NOCASE");  // implied by the exact test; lets a key's index serve
+          bind(text);
+          break;
+        case Test::NotEqual:
+          add(col + " <> ?" + (c.ignoreCase ? " COLLATE NOCASE" : ""));
+          bind(text);
+          break;
+        case Test::Less: case Test::LessEqual: case Test::Greater: case Test::GreaterEqual: {
+          // Byte order of UTF-8 is the record code page's order only where
+          // the value is ASCII (any other character sorts above it in both);
+          // folded case orders differently around the characters between Z
+          // and a.
+          if (c.ignoreCase || !ascii) break;
+          const char* op = c.test == Test::Less ? " < ?" : c.test == Test::LessEqual ? " <= ?"
+                           : c.test == Test::Greater ? " > ?" : " >= ?";
+          add(col + op);
+          bind(text);
+          break;
+        }
+        case Test::Contains:
+          // A trailing blank could match the field's blank padding, which the
+          // stored text no longer has.
+          if (text.empty() || text.back() == ' ') break;
+          add(std::string("instr(") + (c.ignoreCase ? "upper(" + col + ")" : col) + ", ?) > 0");
+          bind(text);
+          break;
+      }
+    }
+    for (const auto& [field, d] : dates) {
+      const std::string col = Quote(file->layout->fields()[field].name);
+      const bool some = d.lo <= d.hi;
+      if (!some && !d.none) return false;
+      if (!some) {
+        add(col + " IS NULL");
+      } else if (!d.none && d.lo == d.hi) {
+        add(col + " = ?");
+        bind(IsoOf(d.lo));
+      } else if (!d.none) {
+        add(col + " >= ?");
+        bind(IsoOf(d.lo));
+        add(col + " <= ?");
+        bind(IsoOf(d.hi));
+      } else if (d.lo > 1 || d.hi < lastDay) {
+        add("(" + col + " IS NULL OR " + col + " BETWEEN ? AND ?)");
+        bind(IsoOf(d.lo));
+        bind(IsoOf(d.hi));
+      }
+    }
+    return true;
+  }
+
+  static std::string IsoOf(double day) {
+    const CivilDate d = DateFromDay(static_cast<DayNumber>(day));
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return iso;
+  }
+
+  // The fields that pushed conditions hold to one value, in condition order:
+  // a text equal to a value (case ignored, as the keys' indexes do) or no date.
+  std::vector<std::size_t> FixedFields() const {
+    std::vector<std::size_t> fixed;
+    for (const PushedCondition& c : pushed) {
+      if (c.field >= file->layout->fields().size()) continue;
+      const FieldDesc& f = file->layout->fields()[c.field];
+      bool fixes = false;
+      if (f.kind == FieldKind::kDate) {
+        fixes = c.test == PushedCondition::Test::Equal && !c.fromToday;
+      } else {
+        fixes = c.test == PushedCondition::Test::Equal;
+      }
+      if (fixes && std::find(fixed.begin(), fixed.end(), c.field) == fixed.end()) fixed.push_back(c.field);
+    }
+    return fixed;
+  }
+
   std::string OrderBy(bool forward) const {
     std::string out;
     for (const Part& p : parts) {
@@ -166,6 +309,7 @@ struct ViewState {
     lastRead = std::chrono::steady_clock::now();
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
+    if (!PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE ";
     const std::string tail = " ORDER BY " + OrderBy(forward) + " LIMIT ?";
     for (const Level& level : Levels(forward)) {
@@ -283,6 +427,39 @@ struct ViewState {
     }
   }
 
+  // Gives an order whose rows must also hold fields ahead of it to one value
+  // an index over those fields and then the order, so that reading it is a
+  // range scan of exactly the rows the pushed values allow.
+  void EnsurePushedIndex() {
+    if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
+    std::vector<std::size_t> fixed = FixedFields();
+    // Fields that lead the order already are served by the order's index.
+    std::size_t lead = 0;
+    while (lead < parts.size() && !fixed.empty()) {
+      auto it = std::find(fixed.begin(), fixed.end(), parts[lead].field);
+      if (it == fixed.end() || parts[lead].caseSensitive) break;
+      fixed.erase(it);
+      ++lead;
+    }
+    if (fixed.empty()) return;
+    std::string name = file->table + "_push";
+    std::string columns;
+    for (std::size_t field : fixed) {
+      const FieldDesc& f = file->layout->fields()[field];
+      name += "_" + f.name;
+      columns += (columns.empty() ? "" : ", ") + Quote(f.name) + CollateFor(f, false);
+    }
+    name += "_order";
+    for (std::size_t i = lead; i < parts.size(); ++i) {
+      const Part& p = parts[i];
+      if (std::find(fixed.begin(), fixed.end(), p.field) != fixed.end()) continue;
+      name += "_" + FieldOf(p).name + (p.descending ? "_desc" : "") +
+              (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
+      columns += ", " + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
+    }
+    file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns + ")");
+  }
+
   // Gives an order that no key's index serves an index of its own, so that
   // reading it stays a range scan. Without write access it is read with
   // SQLite sorting instead.
@@ -368,6 +545,7 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
                    (p.caseSensitive || v.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
   v.EnsureOrderIndex();
+  v.EnsurePushedIndex();
   SetToFirst();
   return f.Succeed();
 }
@@ -375,6 +553,12 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
 void RecordView::SetFilter(std::function<bool()> filter) {
   state_->filter = std::move(filter);
   state_->Clear();
+}
+
+void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
+  state_->pushed = std::move(conditions);
+  state_->Clear();
+  state_->EnsurePushedIndex();
 }
 
 Status RecordView::SetRange(const std::vector<std::size_t>& fields) {

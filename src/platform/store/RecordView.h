@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/store/PushedCondition.h"
 #include "platform/store/RecordFile.h"
 #include "platform/store/ViewPosition.h"
 
@@ -51,6 +52,17 @@ class RecordView {
   // Rows for which `filter` returns false are skipped; it is called with
   // the row already in the record buffer. An empty function: no filter.
   void SetFilter(std::function<bool()> filter);
+
+  // Conditions the database tests before a row reaches the filter, so that
+  // rows the filter would refuse are skipped without being read; they never
+  // make the view show a row the filter refuses, nor hide one it passes,
+  // provided each is implied by the filter (PushedCondition.h). Indexes: an
+  // order whose rows must also equal pushed values in fields ahead of the
+  // order gets an index over those fields and the order (write access
+  // needed, as for SetOrder). A date column is taken to hold no date or a
+  // valid date, as every record this store writes does. Rows read ahead
+  // are dropped; the place stays. An empty list: no pushed conditions.
+  void SetPushedConditions(std::vector<PushedCondition> conditions);
 
   // Limits the view to rows whose `fields` equal the values they hold in the
   // record buffer now (text without regard to case and trailing blanks).
