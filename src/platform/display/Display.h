@@ -12,7 +12,8 @@
 // arguments, queues the work for the GUI thread and returns at once, and
 // commands of one thread are carried out in the order sent. Only the calls
 // that return an answer (VisibleListRows, QueryGeometry, ShowMessage) block
-// the calling program thread until the GUI thread has answered.
+// the calling program thread until the GUI thread has answered (and
+// ShowPopupMenu).
 //
 // User input never changes the program's data directly: the display posts it
 // as an Event (Event::window = the window's id) to the EventQueue given when
@@ -38,8 +39,16 @@
 //                     PgDn, Ctrl+Home, Ctrl+End), wheel and scroll bar arrows;
 //                     EVENT:ScrollDrag the thumb dropped (data = 0..100).
 //   EVENT:Selected    a control took the focus (Event::control).
-//   EVENT:AlertKey    a key in the window's alertKeys pressed (keyCode with
-//                     modifier bits; control = the focused control).
+//   EVENT:AlertKey    a key in the window's alertKeys, or in the focused
+//                     control's alertKeys, pressed (keyCode with modifier
+//                     bits; control = the focused control). The control does
+//                     not see the key itself.
+//   EVENT:MouseUp     the mouse button released over a region (keyCode
+//                     MouseLeft or MouseRight); a left click on a region also
+//                     presses the button lying beneath it, after the MouseUp.
+//                     The right button released over a list: its row (if any)
+//                     is highlighted first (EVENT:NewSelection), then MouseUp
+//                     with keyCode MouseRight and data = that row (0 none).
 //   EVENT:CloseWindow the close box, the system menu's Close or a "close" item.
 //   EVENT:Sized       the user finished resizing (data = PackSize(w, h)).
 //   EVENT:Maximized / EVENT:Restored  likewise, with the new size.
@@ -50,6 +59,7 @@
 #include <memory>
 
 #include "platform/display/MessageBox.h"
+#include "platform/display/PopupMenuRequest.h"
 #include "platform/display/WindowView.h"
 
 namespace quillora {
@@ -65,14 +75,21 @@ class Display {
   // closed without one. Called on a program thread.
   virtual int ShowMessage(const MessageBoxRequest& request) = 0;
 
+  // Shows a popup menu over the request's window and waits until the user
+  // chose an entry or dismissed the menu: the chosen entry's id, or 0. Only
+  // the calling thread waits; the GUI thread and other threads' windows go on.
+  // Called on a program thread.
+  virtual int ShowPopupMenu(const PopupMenuRequest& request) = 0;
+
   // Shows a new window as `view` describes it, on top of the calling thread's
   // other windows (which stop taking input until it closes). User input for it
   // is posted to `events`. Requires: view.window.id is not in use.
   virtual void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) = 0;
 
-  // Replaces the window's own properties (title, geometry, icon, cursor, status
-  // texts, alert keys, ...). A changed geometry moves or resizes the window
-  // without posting EVENT:Sized back.
+  // Replaces the window's own properties (title, icon, cursor, status texts,
+  // alert keys, ...). With placeWindow set it also moves or resizes the window
+  // to `geometry` without posting EVENT:Sized back; without, the window stays
+  // where it is.
   virtual void UpdateWindow(const WindowProperties& properties) = 0;
 
   // Replaces the whole state of control `control.number` in `window`; adds the

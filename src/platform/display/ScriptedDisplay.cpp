@@ -1,5 +1,7 @@
 #include "platform/display/ScriptedDisplay.h"
 
+#include <algorithm>
+
 #include "platform/base/Text.h"
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ProgramRuntime.h"
@@ -67,6 +69,48 @@ std::optional<MessageBoxRequest> ScriptedDisplay::WaitingMessage() const {
   return shown_[waiting_.front()].request;
 }
 
+namespace {
+std::string WithoutMnemonic(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out.push_back(c);
+  return out;
+}
+// The id of the first enabled entry with `text`, 0 none.
+int PopupEntryTexted(const std::vector<PopupMenuEntry>& items, const std::string& text) {
+  for (const PopupMenuEntry& e : items) {
+    if (e.separator || e.disabled) continue;
+    if (!e.items.empty()) {
+      if (int id = PopupEntryTexted(e.items, text)) return id;
+    } else if (e.text == text || WithoutMnemonic(e.text) == WithoutMnemonic(text)) {
+      return e.id;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+int ScriptedDisplay::ShowPopupMenu(const PopupMenuRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ShownPopup shown{request, ThreadNumber(), 0};
+  if (!popupAnswers_.empty()) {
+    if (!popupAnswers_.front().empty()) shown.answer = PopupEntryTexted(request.items, popupAnswers_.front());
+    popupAnswers_.pop_front();
+  }
+  popups_.push_back(shown);
+  return shown.answer;
+}
+
+void ScriptedDisplay::AnswerNextPopup(std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  popupAnswers_.push_back(std::move(text));
+}
+
+std::vector<ScriptedDisplay::ShownPopup> ScriptedDisplay::Popups() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return popups_;
+}
+
 std::vector<ScriptedDisplay::ShownMessage> ScriptedDisplay::Messages() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return shown_;
@@ -125,7 +169,9 @@ void ScriptedDisplay::UpdateWindow(const WindowProperties& properties) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = windows_.find(properties.id);
   if (it == windows_.end() || !it->second.open) return;
+  WindowGeometry where = it->second.view.window.geometry;
   it->second.view.window = properties;
+  if (!properties.placeWindow) it->second.view.window.geometry = where;
 }
 
 void ScriptedDisplay::UpdateControl(int window, const ControlView& control) {
@@ -375,8 +421,11 @@ bool ScriptedDisplay::PressKey(int window, int keyCode) {
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedWindow* w = Usable(window);
   if (!w) return false;
-  for (int alerted : w->view.window.alertKeys)
-    if (alerted == keyCode) {
+  std::vector<int> alerted = w->view.window.alertKeys;
+  if (const ControlView* focused = FindControl(w->view, w->focus))
+    alerted.insert(alerted.end(), focused->alertKeys.begin(), focused->alertKeys.end());
+  for (int key : alerted)
+    if (key == keyCode) {
       Post(*w, Event{EventCode::AlertKey, window, w->focus, 0, {}, keyCode});
       return true;
     }
@@ -388,6 +437,43 @@ bool ScriptedDisplay::PressKey(int window, int keyCode) {
       }
   }
   return false;
+}
+
+bool ScriptedDisplay::Click(int window, std::string_view region) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  const ControlView* r = Named(*w, region);
+  if (!r || r->kind != ControlKind::Region || !Reachable(*w, *r)) return false;
+  const int x = r->rect.x + std::max(r->rect.width, 0) / 2;
+  const int y = r->rect.y + std::max(r->rect.height, 0) / 2;
+  Post(*w, Event{EventCode::MouseUp, window, r->number, 0, {}, KeyCode::MouseLeft});
+  // The topmost (latest) button under the point takes the click too.
+  for (auto c = w->view.controls.rbegin(); c != w->view.controls.rend(); ++c) {
+    if (c->kind != ControlKind::Button || !Reachable(*w, *c)) continue;
+    const DialogRect& b = c->rect;
+    if (x < b.x || y < b.y || x >= b.x + b.width || y >= b.y + b.height) continue;
+    if (!c->flat) MoveFocus(*w, c->number);
+    Post(*w, Event{EventCode::Accepted, window, c->number, 0, {}, KeyCode::MouseLeft});
+    break;
+  }
+  return true;
+}
+
+bool ScriptedDisplay::RightClickRow(int window, std::string_view list, int row) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, list);
+  if (!c || c->kind != ControlKind::List || !Reachable(*w, *c)) return false;
+  if (row < 0 || row > static_cast<int>(c->rows.size())) return false;
+  MoveFocus(*w, c->number);
+  if (row > 0 && c->selected != row) {
+    c->selected = row;
+    Post(*w, Event{EventCode::NewSelection, window, c->number, row, {}, KeyCode::MouseRight});
+  }
+  Post(*w, Event{EventCode::MouseUp, window, c->number, row, {}, KeyCode::MouseRight});
+  return true;
 }
 
 bool ScriptedDisplay::Focus(int window, std::string_view control) {
@@ -485,6 +571,14 @@ ScriptedDisplay::ScriptedWindow* ScriptedDisplay::Usable(int window) {
 }
 
 const ControlView* ScriptedDisplay::Named(const ScriptedWindow& w, std::string_view name) {
+  if (name.size() > 1 && name[0] == '#') {
+    int number = 0;
+    for (char c : name.substr(1)) {
+      if (c < '0' || c > '9') return nullptr;
+      number = number * 10 + (c - '0');
+    }
+    return FindControl(w.view, number);
+  }
   for (const ControlView& c : w.view.controls)
     if (!c.label.empty() && EqualNoCase(c.label, name)) return &c;
   for (const ControlView& c : w.view.controls)

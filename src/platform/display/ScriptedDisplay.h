@@ -3,7 +3,7 @@
 // are answered from answers queued in advance, or wait until the test answers.
 // Windows are kept as their last WindowView; the user's actions post the events
 // a real display would (see Display.h) to the window's queue. A control is
-// named by its label ("?OK", case ignored) or its text ("&OK", or "OK" without
+// named by its label ("?OK", case ignored), its number ("#100") or its text ("&OK", or "OK" without
 // the '&'). An action returns false, posting nothing, when a real user could
 // not do it: no such window or control, the control hidden or disabled, the
 // window not the top window of its thread, or a message box of that thread
@@ -34,7 +34,16 @@ class ScriptedDisplay : public Display {
     int answer = 0;
   };
 
+  struct ShownPopup {
+    PopupMenuRequest request;
+    int thread = 0;
+    int answer = 0;  // the chosen entry's id, 0 none
+  };
+
   int ShowMessage(const MessageBoxRequest& request) override;
+  // Answers at once from the answers queued by AnswerNextPopup; without one
+  // the menu is dismissed (0).
+  int ShowPopupMenu(const PopupMenuRequest& request) override;
   void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) override;
   void UpdateWindow(const WindowProperties& properties) override;
   void UpdateControl(int window, const ControlView& control) override;
@@ -81,10 +90,19 @@ class ScriptedDisplay : public Display {
   bool ChooseRow(int window, std::string_view list, int row, bool doubleClick = false);
   // Posts a list's scroll event (EventCode::ScrollUp ... ScrollDrag with `data`).
   bool Scroll(int window, std::string_view list, int eventCode, int data = 0);
-  // A key press with modifier bits: an alerted key posts EVENT:AlertKey for the
-  // focused control; Enter otherwise presses the default button. False when the
-  // key did nothing.
+  // A key press with modifier bits: a key alerted on the window or on the
+  // focused control posts EVENT:AlertKey for the focused control; Enter
+  // otherwise presses the default button. False when the key did nothing.
+  // Keys are not typed into entries here: use Type.
   bool PressKey(int window, int keyCode);
+  // A left click in the middle of a region (by label or number "#100"): posts
+  // EVENT:MouseUp to it, then presses the button beneath it, if any, as a
+  // real click does. False when the region is hidden or unreachable.
+  bool Click(int window, std::string_view region);
+  // The right mouse button released over shown row `row` of a list (0: below
+  // the rows): the row is highlighted (EVENT:NewSelection), then EVENT:MouseUp
+  // with keyCode MouseRight and data = the row.
+  bool RightClickRow(int window, std::string_view list, int row);
   // Gives a control the focus (posts EVENT:Selected).
   bool Focus(int window, std::string_view control);
   bool PressCloseBox(int window);
@@ -108,6 +126,13 @@ class ScriptedDisplay : public Display {
   // The box waiting for an answer now, when there is one.
   std::optional<MessageBoxRequest> WaitingMessage() const;
 
+  // Queues the choice for the next popup menu shown: the first entry, sub-menus
+  // searched, whose text is `text` (with or without its '&'). A text matching
+  // no enabled entry, or empty, dismisses that menu.
+  void AnswerNextPopup(std::string text);
+  // Every popup menu shown so far, in order, with the answer given.
+  std::vector<ShownPopup> Popups() const;
+
   // Every box shown so far, answered or not, in order.
   std::vector<ShownMessage> Messages() const;
   // Forgets the boxes shown and the queued answers; does nothing while a box waits.
@@ -119,6 +144,8 @@ class ScriptedDisplay : public Display {
   std::deque<int> answers_;                // guarded by mutex_
   std::vector<ShownMessage> shown_;        // guarded by mutex_
   std::deque<std::size_t> waiting_;        // indexes into shown_; guarded by mutex_
+  std::deque<std::string> popupAnswers_;   // guarded by mutex_
+  std::vector<ShownPopup> popups_;         // guarded by mutex_
 
   struct ScriptedWindow {
     WindowView view;

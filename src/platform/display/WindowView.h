@@ -128,6 +128,10 @@ struct ControlView {
   std::vector<std::string> iconList;   // the images cells refer to by number
   int thumb = 0;                       // vertical scroll thumb, 0..100
   std::vector<std::string> dropIds;    // drag-and-drop identifiers it accepts
+  // Keys whose presses are posted as EVENT:AlertKey while this control has the
+  // focus (the list's typing keys, the recall key in an entry); the control
+  // does not see them itself.
+  std::vector<int> alertKeys;
 };
 
 enum class WindowState { Normal, Maximized, Minimized };
@@ -167,6 +171,10 @@ struct WindowProperties {
   std::vector<int> statusWidths;       // status bar parts; empty: no status bar
   std::vector<std::string> statusTexts;
   std::vector<int> alertKeys;          // key codes whose presses are posted as EVENT:AlertKey
+  // UpdateWindow only: true when the program changed `geometry`, which the
+  // window then takes; false leaves the window where it is (the user may have
+  // moved or resized it since).
+  bool placeWindow = false;
 };
 
 struct WindowView {

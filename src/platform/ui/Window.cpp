@@ -48,6 +48,7 @@ Window::Window(WindowDescription description, std::vector<std::optional<quillora
     Slot s;
     s.description = description.controls[i];
     s.view = s.description.view;
+    s.view.alertKeys = s.description.alertKeys;
     if (i < pictures.size()) s.picture = pictures[i];
     slots_.push_back(std::move(s));
   }
@@ -89,7 +90,7 @@ WindowGeometry Window::Geometry() {
 void Window::SetGeometry(const WindowGeometry& geometry) {
   props_.geometry = geometry;
   props_.centered = false;
-  PushWindow();
+  PushWindow(/*placed=*/true);
 }
 
 void Window::SetMinimumSize(int width, int height) {
@@ -273,7 +274,7 @@ void Window::Open() {
   queue_ = ThisThreadQueue();
   for (Slot& s : slots_) ShowValue(s);
   WindowView view;
-  for (const Slot& s : slots_) view.controls.push_back(s.view);
+  for (const Slot& s : slots_) view.controls.push_back(Shown(s));
   view.window = Shown();
   open_ = true;
   CurrentDisplay().OpenWindow(view, queue_);
@@ -329,6 +330,29 @@ void Window::Alert(int keyCode) {
 void Window::Unalert(int keyCode) {
   alerts_.erase(std::remove(alerts_.begin(), alerts_.end(), keyCode), alerts_.end());
   PushWindow();
+}
+
+void Window::AlertOn(int control, int keyCode) {
+  Slot* s = Find(control);
+  if (!s || std::find(s->view.alertKeys.begin(), s->view.alertKeys.end(), keyCode) != s->view.alertKeys.end()) return;
+  s->view.alertKeys.push_back(keyCode);
+  Push(*s);
+}
+
+void Window::UnalertOn(int control, int keyCode) {
+  Slot* s = Find(control);
+  if (!s) return;
+  auto& keys = s->view.alertKeys;
+  auto kept = std::remove(keys.begin(), keys.end(), keyCode);
+  if (kept == keys.end()) return;
+  keys.erase(kept, keys.end());
+  Push(*s);
+}
+
+int Window::ShowPopup(PopupMenuRequest request) {
+  if (!open_) return 0;
+  request.window = props_.id;
+  return CurrentDisplay().ShowPopupMenu(request);
 }
 
 int Window::AddHandler(int code, std::function<void(const Event&)> handler) {
@@ -387,8 +411,7 @@ bool Window::Apply(Event& e) {
       bool alerted = std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end();
       if (!alerted)
         if (const Slot* s = Find(e.control))
-          alerted = std::find(s->description.alertKeys.begin(), s->description.alertKeys.end(), key) !=
-                    s->description.alertKeys.end();
+          alerted = std::find(s->view.alertKeys.begin(), s->view.alertKeys.end(), key) != s->view.alertKeys.end();
       e.keyCode = key;
       return alerted;
     }
@@ -486,11 +509,21 @@ const Window::Slot* Window::Find(int control) const {
 }
 
 void Window::Push(const Slot& slot) {
-  if (open_) CurrentDisplay().UpdateControl(props_.id, slot.view);
+  if (open_) CurrentDisplay().UpdateControl(props_.id, Shown(slot));
 }
 
-void Window::PushWindow() {
-  if (open_) CurrentDisplay().UpdateWindow(Shown());
+void Window::PushWindow(bool placed) {
+  if (!open_) return;
+  WindowProperties p = Shown();
+  p.placeWindow = placed;
+  CurrentDisplay().UpdateWindow(p);
+}
+
+ControlView Window::Shown(const Slot& slot) const {
+  ControlView v = slot.view;
+  for (int key : slot.view.alertKeys)
+    for (int from : KeysAliasedTo(key)) v.alertKeys.push_back(from);
+  return v;
 }
 
 WindowProperties Window::Shown() const {
@@ -498,11 +531,6 @@ WindowProperties Window::Shown() const {
   p.alertKeys = alerts_;
   for (int key : alerts_)
     for (int from : KeysAliasedTo(key)) p.alertKeys.push_back(from);
-  for (const Slot& s : slots_)
-    for (int key : s.description.alertKeys) {
-      p.alertKeys.push_back(key);
-      for (int from : KeysAliasedTo(key)) p.alertKeys.push_back(from);
-    }
   return p;
 }
 

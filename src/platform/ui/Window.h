@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/display/PopupMenuRequest.h"
 #include "platform/event/Event.h"
 #include "platform/picture/Picture.h"
 #include "platform/ui/UseBinding.h"
@@ -123,6 +124,14 @@ class Window {
   // aliased to it, delivered as it).
   void Alert(int keyCode);
   void Unalert(int keyCode);
+  // Likewise, but only while `control` has the focus; elsewhere the key does
+  // what it always does (a letter typed into an entry stays a letter).
+  void AlertOn(int control, int keyCode);
+  void UnalertOn(int control, int keyCode);
+  // Shows a popup menu over this window (at the mouse, or at `request.control`
+  // when request.atMouse is off) and waits for the user: the chosen entry's
+  // id, or 0 when the menu was dismissed or the window is not open.
+  int ShowPopup(PopupMenuRequest request);
   // Calls `handler` for each event of `code` NextEvent returns, before the
   // caller sees it. Returns an id for RemoveHandler.
   int AddHandler(int code, std::function<void(const Event&)> handler);
@@ -143,7 +152,9 @@ class Window {
   Slot* Find(int control);
   const Slot* Find(int control) const;
   void Push(const Slot& slot);
-  void PushWindow();
+  // Sends the window's properties; `placed` when the program changed its geometry.
+  void PushWindow(bool placed = false);
+  ControlView Shown(const Slot& slot) const;  // the view with its alerted keys' aliases
   WindowProperties Shown() const;  // props_ with every alerted key
   void ShowValue(Slot& slot);
   // Brings the model up to date with `event`; false drops the event.

@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "platform/display/qt/QtKeyCodes.h"
+#include "platform/display/qt/QtPopupMenu.h"
+#include "platform/display/qt/QtRegionClick.h"
 #include "platform/display/qt/QtWindow.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
@@ -105,6 +107,12 @@ int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
   return answer;
 }
 
+int QtDisplay::ShowPopupMenu(const PopupMenuRequest& request) {
+  return Ask<int>([this, request](std::function<void(int)> reply) {
+    ShowQtPopupMenu(request, Window(request.window), images_, std::move(reply));
+  }, 0);
+}
+
 // ---- Windows ----
 
 void QtDisplay::OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) {
@@ -125,7 +133,11 @@ void QtDisplay::Open(const WindowView& view, std::shared_ptr<EventQueue> events)
 
 void QtDisplay::UpdateWindow(const WindowProperties& properties) {
   Queue([this, properties] {
-    if (QtWindow* window = Window(properties.id)) window->ApplyWindow(properties);
+    QtWindow* window = Window(properties.id);
+    if (!window) return;
+    WindowProperties kept = properties;  // unplaced: the window stays where the user has it
+    if (!properties.placeWindow) kept.geometry = window->View().window.geometry;
+    window->ApplyWindow(kept);
   });
 }
 
@@ -196,6 +208,7 @@ void QtDisplay::Beep() {
 // ---- Keys ----
 
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
+  PassRegionClick(watched, event);
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   auto* window = qobject_cast<QtWindow*>(widget->window());

@@ -30,6 +30,7 @@ class QtDisplay : public QObject, public Display {
   ~QtDisplay() override;
 
   int ShowMessage(const MessageBoxRequest& request) override;
+  int ShowPopupMenu(const PopupMenuRequest& request) override;  // QtPopupMenu.h
   void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) override;
   void UpdateWindow(const WindowProperties& properties) override;
   void UpdateControl(int window, const ControlView& control) override;

@@ -20,7 +20,7 @@ int VirtualKey(int key) {
       {Qt::Key_PageDown, KeyCode::PageDown}, {Qt::Key_End, KeyCode::End}, {Qt::Key_Home, KeyCode::Home},
       {Qt::Key_Left, 0x25},      {Qt::Key_Up, KeyCode::Up},       {Qt::Key_Right, 0x27},
       {Qt::Key_Down, KeyCode::Down}, {Qt::Key_Print, 0x2C},      {Qt::Key_Insert, 0x2D},
-      {Qt::Key_Delete, KeyCode::Delete},
+      {Qt::Key_Delete, KeyCode::Delete}, {Qt::Key_Menu, 0x5D},
       // Punctuation keys of a US keyboard, shifted or not.
       {Qt::Key_Semicolon, 0xBA}, {Qt::Key_Colon, 0xBA},         {Qt::Key_Equal, 0xBB},
       {Qt::Key_Plus, 0xBB},      {Qt::Key_Comma, 0xBC},         {Qt::Key_Less, 0xBC},

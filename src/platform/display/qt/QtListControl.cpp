@@ -256,6 +256,13 @@ void QtListControl::mousePressEvent(QMouseEvent* event) {
   if (row > 0 && event->button() == Qt::LeftButton) Highlight(row, KeyCode::MouseLeft);
 }
 
+void QtListControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton || !rect().contains(event->position().toPoint())) return;
+  int row = RowAt(event->position().toPoint());
+  if (row > 0 && view_.selected != row) Highlight(row, KeyCode::MouseRight);
+  Send(EventCode::MouseUp, row, KeyCode::MouseRight);
+}
+
 void QtListControl::mouseDoubleClickEvent(QMouseEvent* event) {
   int row = RowAt(event->position().toPoint());
   if (row > 0 && event->button() == Qt::LeftButton) {

@@ -40,6 +40,7 @@ class QtListControl : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;  // right button: EVENT:MouseUp
   void wheelEvent(QWheelEvent* event) override;
 
  private:

@@ -391,7 +391,9 @@ void QtWindow::changeEvent(QEvent* event) {
 }
 
 bool QtWindow::TakeAlertKey(int keyCode) {
-  for (int alerted : view_.window.alertKeys)
+  std::vector<int> keys = view_.window.alertKeys;
+  if (const Shown* focused = Find(focus_)) keys.insert(keys.end(), focused->view.alertKeys.begin(), focused->view.alertKeys.end());
+  for (int alerted : keys)
     if (alerted == keyCode) {
       PostControl(EventCode::AlertKey, focus_, 0, {}, keyCode);
       return true;

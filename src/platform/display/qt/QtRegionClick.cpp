@@ -1,0 +1,43 @@
+#include "platform/display/qt/QtRegionClick.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+#include "platform/display/qt/QtControlWidgets.h"
+
+namespace quillora {
+
+void PassRegionClick(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease) return;
+  auto* region = qobject_cast<QtRegion*>(watched);
+  if (!region || !region->parentWidget()) return;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  QPoint at = mouse->position().toPoint();
+  if (mouse->button() != Qt::LeftButton || !region->rect().contains(at)) return;
+  QWidget* parent = region->parentWidget();
+  QPoint inParent = region->mapTo(parent, at);
+  // The widget beneath, as if the region were not there (regions above it too).
+  std::vector<QPointer<QWidget>> lifted;
+  QWidget* beneath = parent->childAt(inParent);
+  while (qobject_cast<QtRegion*>(beneath)) {
+    beneath->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    lifted.emplace_back(beneath);
+    beneath = parent->childAt(inParent);
+  }
+  for (const QPointer<QWidget>& w : lifted)
+    if (w) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  QAbstractButton* button = nullptr;
+  for (QWidget* w = beneath; w && w != parent; w = w->parentWidget())
+    if ((button = qobject_cast<QAbstractButton*>(w))) break;
+  if (!button || !button->isEnabled()) return;
+  // After the region's own handling of the release, so MouseUp comes first.
+  QPointer<QAbstractButton> target(button);
+  QTimer::singleShot(0, button, [target] {
+    if (target && target->isEnabled() && target->isVisible()) target->click();
+  });
+}
+
+}  // namespace quillora
