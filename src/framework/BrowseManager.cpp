@@ -375,19 +375,21 @@ void BrowseManager::UpdateWindow() {
 
 void BrowseManager::ArmKeys() {
   if (!window_) return;
-  window_->Alert(BrowseKey::ContextMenu);
+  // All on the list itself: typed into an entry of the window, these keys
+  // stay the entry's.
+  window_->AlertOn(ILC, BrowseKey::ContextMenu);
   if (EDITVIAPOPUP) {
-    if (INSERTCONTROL) window_->Alert(BrowseKey::Insert);
-    if (CHANGECONTROL) window_->Alert(KeyCode::CtrlBit | KeyCode::Enter);
-    if (DELETECONTROL) window_->Alert(BrowseKey::Delete);
-    if (VIEWCONTROL) window_->Alert(KeyCode::ShiftBit | KeyCode::Enter);
+    if (INSERTCONTROL) window_->AlertOn(ILC, BrowseKey::Insert);
+    if (CHANGECONTROL) window_->AlertOn(ILC, KeyCode::CtrlBit | KeyCode::Enter);
+    if (DELETECONTROL) window_->AlertOn(ILC, BrowseKey::Delete);
+    if (VIEWCONTROL) window_->AlertOn(ILC, KeyCode::ShiftBit | KeyCode::Enter);
   }
   bool locators = std::any_of(orders_.begin(), orders_.end(), [](const SortOrder& o) { return o.locator; });
   if (locators) {
-    for (int k = 'A'; k <= 'Z'; ++k) window_->Alert(k);
-    for (int k = '0'; k <= '9'; ++k) window_->Alert(k);
-    window_->Alert(BrowseKey::Space);
-    window_->Alert(BrowseKey::Backspace);
+    for (int k = 'A'; k <= 'Z'; ++k) window_->AlertOn(ILC, k);
+    for (int k = '0'; k <= '9'; ++k) window_->AlertOn(ILC, k);
+    window_->AlertOn(ILC, BrowseKey::Space);
+    window_->AlertOn(ILC, BrowseKey::Backspace);
   }
   BrowseBuildPopup();
 }
@@ -426,6 +428,42 @@ void BrowseManager::BrowseBuildPopup() {
     add(QUERYCONTROL, "&Query", "Query");
     if (QUERY) QUERY->QueryBuildPopup(POPUP, QUERYCONTROL, EventCode::NewSelection);
   }
+}
+
+namespace {
+// The entries of `parent` in the menu, ids = the item's place in Items() + 1.
+std::vector<PopupMenuEntry> PopupEntries(const PopupMenu& popup, std::string_view parent) {
+  std::vector<PopupMenuEntry> entries;
+  const std::vector<PopupItem>& all = popup.Items();
+  for (const PopupItem* item : popup.ItemsIn(parent)) {
+    PopupMenuEntry e;
+    e.id = static_cast<int>(item - all.data()) + 1;
+    e.text = item->text;
+    e.icon = item->icon;
+    e.separator = item->separator;
+    e.disabled = item->disabled;
+    if (item->submenu) {
+      e.items = PopupEntries(popup, item->name);
+      if (e.items.empty()) continue;  // an empty sub-menu offers nothing
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+}  // namespace
+
+void BrowseManager::BrowseShowPopup(bool atMouse) {
+  if (!USEPOPUP || POPUP.Items().empty()) return;
+  UpdateButtons();  // items mimic their buttons as they are now
+  PREVCHOICE = CURRENTCHOICE;
+  PopupMenuRequest request;
+  request.atMouse = atMouse;
+  request.control = ILC;
+  request.items = PopupEntries(POPUP, "");
+  int chosen = window_->ShowPopup(std::move(request));
+  if (chosen < 1 || chosen > static_cast<int>(POPUP.Items().size())) return;
+  std::string name = POPUP.Items()[static_cast<std::size_t>(chosen - 1)].name;
+  BrowseTakePopupChoice(name);
 }
 
 void BrowseManager::BrowseTakePopupChoice(std::string_view name) {
@@ -621,13 +659,17 @@ int BrowseManager::TakeEvent(const Event& event) {
       case EventCode::Accepted:
         if (event.keyCode == KeyCode::MouseLeft2) Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
         return SeverityNone;
+      case EventCode::MouseUp:
+        // Released over a row, which the list highlighted first.
+        if (event.keyCode == KeyCode::MouseRight && event.data >= 1) BrowseShowPopup(/*atMouse=*/true);
+        return SeverityNone;
       case EventCode::AlertKey: {
         const int key = event.keyCode;
         if (key == BrowseKey::Insert) Press(INSERTCONTROL);
         else if (key == BrowseKey::Delete) { if (hasRows) Press(DELETECONTROL); }
         else if (key == (KeyCode::CtrlBit | KeyCode::Enter)) { if (hasRows) Press(CHANGECONTROL); }
         else if (key == (KeyCode::ShiftBit | KeyCode::Enter)) { if (hasRows) Press(VIEWCONTROL); }
-        else if (key == BrowseKey::ContextMenu) {}  // the popup is shown by the display
+        else if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
         else if ((key & (KeyCode::CtrlBit | KeyCode::AltBit)) == 0) LocatorKey(key);
         return SeverityNone;
       }

@@ -128,6 +128,9 @@ class BrowseManager : public ViewManager, public WindowComponent {
   bool BrowseFetchHighlighted();
   // Applies the query (button or popup choice).
   void BrowseApplyQuery();
+  // With USEPOPUP: shows the popup (at the mouse, or at the list) and takes
+  // the item chosen, if any. Blocks while the menu is shown.
+  void BrowseShowPopup(bool atMouse);
   // A popup item was chosen: its control gets its event.
   void BrowseTakePopupChoice(std::string_view item);
   // Builds the popup items (the window's key set-up calls it through ArmKeys).

@@ -283,7 +283,7 @@ class PreviewWindow : public WindowController {
       case kPrevious: GoTo(p_.CURRENTPAGE - 1); return SeverityNone;
       case kJump: Jump(); return SeverityNone;
       case kChangeDisplay: ChangeDisplay(); return SeverityNone;
-      case kToolbarZoom: window().Select(kZoomList); return SeverityNone;
+      case kToolbarZoom: ZoomPopup(); return SeverityNone;
       case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), p_.CURRENTPAGE)); return SeverityNone;
       case kAcross: case kDown: ChangeTiles(c); return SeverityNone;
       case kZoomList: ZoomText(window().Text(kZoomList)); return SeverityNone;
@@ -295,6 +295,24 @@ class PreviewWindow : public WindowController {
   bool Tiled() const { return p_.ZOOMINDEX == 1; }
   int Shown() const {
     return Tiled() ? std::max(1, std::min(p_.PAGESACROSS * p_.PAGESDOWN, p_.PageCount() - p_.FIRSTPAGE + 1)) : 1;
+  }
+
+  // The zoom button: the zoom table as a popup, the zoom in use checked.
+  void ZoomPopup() {
+    PopupMenuRequest request;
+    request.atMouse = false;
+    request.control = kToolbarZoom;
+    for (int i = 0; i < kPreviewZoomCount; ++i) {
+      PopupMenuEntry entry;
+      entry.id = i + 1;
+      entry.text = kPreviewZooms[i].menuText;
+      entry.checked = i + 1 == p_.ZOOMINDEX;
+      request.items.push_back(std::move(entry));
+    }
+    int chosen = window().ShowPopup(std::move(request));
+    if (chosen < 1 || chosen > kPreviewZoomCount) return;
+    SelectZoom(chosen);
+    Refresh();
   }
 
   void SelectZoom(int entry) {
@@ -396,9 +414,6 @@ class PreviewWindow : public WindowController {
   }
 
   void Refresh() {
-    // The window model sends its cached geometry with every change of its
-    // properties: bring it up to date first, so a move by the user stands.
-    window().Geometry();
     int pages = p_.PageCount();
     bool tiled = Tiled();
     int first = tiled ? p_.FIRSTPAGE : p_.CURRENTPAGE;

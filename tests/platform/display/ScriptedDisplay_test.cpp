@@ -230,5 +230,144 @@ TEST_F(ScriptedDisplayTest, MessageBoxesTakeQueuedAnswersInOrder) {
   EXPECT_TRUE(display.Messages().empty());
 }
 
+
+// A popup with a separator, a checked item, a disabled one and a sub-menu.
+PopupMenuRequest SamplePopup() {
+  PopupMenuRequest r;
+  r.window = 41;
+  auto item = [](int id, const char* text) {
+    PopupMenuEntry e;
+    e.id = id;
+    e.text = text;
+    return e;
+  };
+  r.items.push_back(item(1, "&Change"));
+  PopupMenuEntry separator;
+  separator.separator = true;
+  r.items.push_back(separator);
+  PopupMenuEntry off = item(2, "&Delete");
+  off.disabled = true;
+  r.items.push_back(off);
+  PopupMenuEntry checked = item(3, "Tile pages");
+  checked.checked = true;
+  r.items.push_back(checked);
+  PopupMenuEntry sub = item(0, "View");
+  sub.items = {item(4, "Saved One"), item(5, "Saved Two")};
+  r.items.push_back(sub);
+  return r;
+}
+
+TEST_F(ScriptedDisplayTest, PopupsTakeQueuedChoicesByTextAndAreRecorded) {
+  struct Case {
+    const char* answer;  // nullptr: nothing queued
+    int chosen;
+  };
+  const Case cases[] = {
+      {"&Change", 1}, {"Change", 1}, {"Saved Two", 5},  // by text, with or without '&'; inside a sub-menu
+      {"Delete", 0},                                     // a disabled entry cannot be chosen
+      {"View", 0},                                       // nor a sub-menu itself
+      {"Nothing like it", 0}, {"", 0}, {nullptr, 0},     // dismissed
+  };
+  for (const Case& c : cases) {
+    if (c.answer) display.AnswerNextPopup(c.answer);
+    EXPECT_EQ(display.ShowPopupMenu(SamplePopup()), c.chosen) << (c.answer ? c.answer : "(none queued)");
+  }
+  std::vector<ScriptedDisplay::ShownPopup> shown = display.Popups();
+  ASSERT_EQ(shown.size(), std::size(cases));
+  EXPECT_EQ(shown[2].answer, 5);
+  ASSERT_EQ(shown[0].request.items.size(), 5u);
+  EXPECT_TRUE(shown[0].request.items[3].checked);
+  EXPECT_EQ(shown[0].request.items[4].items.size(), 2u);
+  EXPECT_EQ(FindPopupEntry(shown[0].request.items, 5)->text, "Saved Two");
+  EXPECT_EQ(FindPopupEntry(shown[0].request.items, 9), nullptr);
+}
+
+TEST_F(ScriptedDisplayTest, AClickOnARegionPostsMouseUpThenPressesTheButtonBeneath) {
+  ControlView button = Make(20, "?SENDMAIL", ControlKind::Button, "Send Mail");
+  button.rect = DialogRect{100, 50, 40, 14};
+  display.UpdateControl(kWindow, button);
+  ControlView region = Make(100, "LinkHotspot", ControlKind::Region);
+  region.rect = button.rect;
+  display.UpdateControl(kWindow, region);
+  ControlView bare = Make(101, "LinkHotspot", ControlKind::Region);
+  bare.rect = DialogRect{150, 80, 10, 10};
+  display.UpdateControl(kWindow, bare);
+  Drain(*queue);
+
+  ASSERT_TRUE(display.Click(kWindow, "#100"));
+  std::vector<Event> events = Drain(*queue);
+  std::vector<std::pair<int, int>> got;  // (code, control) without the focus move
+  for (const Event& e : events)
+    if (e.code != EventCode::Selected) got.push_back({e.code, e.control});
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{EventCode::MouseUp, 100}, {EventCode::Accepted, 20}}));
+  EXPECT_EQ(events.front().keyCode, KeyCode::MouseLeft);
+
+  ASSERT_TRUE(display.Click(kWindow, "#101"));
+  events = Drain(*queue);
+  ASSERT_EQ(events.size(), 1u) << "nothing beneath: only the region hears the click";
+  EXPECT_EQ(events[0].control, 101);
+
+  button.disabled = true;
+  display.UpdateControl(kWindow, button);
+  ASSERT_TRUE(display.Click(kWindow, "#100"));
+  EXPECT_EQ(Drain(*queue).size(), 1u) << "a disabled button beneath is not pressed";
+
+  region.hidden = true;
+  display.UpdateControl(kWindow, region);
+  EXPECT_FALSE(display.Click(kWindow, "#100"));
+  EXPECT_FALSE(display.Click(kWindow, "?OK")) << "only regions are clicked this way";
+  EXPECT_TRUE(Drain(*queue).empty());
+}
+
+TEST_F(ScriptedDisplayTest, RightClickOnAListRowHighlightsItThenPostsMouseUp) {
+  Drain(*queue);
+  ASSERT_TRUE(display.RightClickRow(kWindow, "?LIST", 2));
+  std::vector<Event> events = Drain(*queue);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].code, EventCode::Selected);
+  EXPECT_EQ(events[1].code, EventCode::NewSelection);
+  EXPECT_EQ(events[1].data, 2);
+  EXPECT_EQ(events[2].code, EventCode::MouseUp);
+  EXPECT_EQ(events[2].keyCode, KeyCode::MouseRight);
+  EXPECT_EQ(events[2].data, 2);
+  ASSERT_TRUE(display.RightClickRow(kWindow, "?LIST", 2));
+  events = Drain(*queue);
+  ASSERT_EQ(events.size(), 1u) << "the highlighted row stays: only the MouseUp";
+  EXPECT_FALSE(display.RightClickRow(kWindow, "?LIST", 3)) << "no third row shown";
+}
+
+TEST_F(ScriptedDisplayTest, KeysAlertedOnAControlArriveOnlyWhileItHasTheFocus) {
+  std::optional<WindowView> v = display.View(kWindow);
+  ControlView list = *FindControl(*v, 4);
+  list.alertKeys = {'A', 0x5D};
+  display.UpdateControl(kWindow, list);
+  ASSERT_TRUE(display.Focus(kWindow, "?NAME"));
+  Drain(*queue);
+  EXPECT_FALSE(display.PressKey(kWindow, 'A')) << "in the entry the letter is the entry's";
+  EXPECT_TRUE(display.PressKey(kWindow, KeyCode::F12)) << "window keys still everywhere";
+  Drain(*queue);
+  ASSERT_TRUE(display.Focus(kWindow, "?LIST"));
+  Drain(*queue);
+  ASSERT_TRUE(display.PressKey(kWindow, 'A'));
+  std::vector<Event> events = Drain(*queue);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].code, EventCode::AlertKey);
+  EXPECT_EQ(events[0].control, 4);
+  EXPECT_EQ(events[0].keyCode, 'A');
+}
+
+TEST_F(ScriptedDisplayTest, WindowPropertiesMoveTheWindowOnlyWhenThePlacementIsTheProgramsOwn) {
+  ASSERT_TRUE(display.Move(kWindow, 70, 80));
+  WindowProperties p = display.View(kWindow)->window;
+  p.geometry = WindowGeometry{10, 20, 200, 120, WindowState::Normal};  // a stale copy
+  p.statusTexts = {"Page 2 of 6"};
+  display.UpdateWindow(p);
+  EXPECT_EQ(display.Geometry(kWindow), (WindowGeometry{70, 80, 200, 120, WindowState::Normal}));
+  EXPECT_EQ(display.View(kWindow)->window.statusTexts, std::vector<std::string>{"Page 2 of 6"});
+  p.placeWindow = true;
+  display.UpdateWindow(p);
+  EXPECT_EQ(display.Geometry(kWindow), (WindowGeometry{10, 20, 200, 120, WindowState::Normal}));
+}
+
 }  // namespace
 }  // namespace quillora
