@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/base/Resources.h"
 
@@ -52,12 +55,43 @@ QPixmap Load(const std::string& path) {
 
 }  // namespace
 
+bool ImageStore::IsFile(const std::string& name) {
+  return !name.empty() && name[0] != '~' && name[0] != '*' && std::filesystem::path(name).is_absolute();
+}
+
+QPixmap ImageStore::FromFile(const std::string& path) {
+  std::error_code ec;
+  auto modified = std::filesystem::last_write_time(path, ec);
+  std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+  auto known = files_.begin();
+  while (known != files_.end() && known->path != path) ++known;
+  if (ec) {  // gone: forget it
+    if (known != files_.end()) files_.erase(known);
+    return QPixmap();
+  }
+  std::int64_t stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
+  if (known != files_.end() && known->modified == stamp && known->size == size) {
+    files_.splice(files_.begin(), files_, known);
+    return known->pixmap;
+  }
+  if (known != files_.end()) files_.erase(known);
+  QPixmap pixmap(QString::fromStdString(path));
+  if (pixmap.isNull()) return pixmap;
+  files_.push_front(FilePicture{path, stamp, size, pixmap});
+  if (files_.size() > kFileCache) files_.pop_back();
+  return pixmap;
+}
+
 std::string ImageStore::ResourcePath(const std::string& name) {
   auto [folder, file] = Place(name);
   return file.empty() ? std::string() : Embedded(folder + file);
 }
 
 QIcon ImageStore::Icon(const std::string& name) {
+  if (IsFile(name)) {
+    QPixmap pixmap = FromFile(name);
+    if (!pixmap.isNull()) return QIcon(pixmap);
+  }
   auto found = icons_.find(name);
   if (found != icons_.end()) return found->second;
   QIcon icon;
@@ -74,7 +108,11 @@ QIcon ImageStore::Icon(const std::string& name) {
   return icon;
 }
 
-QPixmap ImageStore::Picture(const std::string& name) { return Load(ResourcePath(name)); }
+QPixmap ImageStore::Picture(const std::string& name) {
+  if (IsFile(name))
+    if (QPixmap pixmap = FromFile(name); !pixmap.isNull()) return pixmap;
+  return Load(ResourcePath(name));
+}
 
 bool ImageStore::Cursor(const std::string& name, QCursor& cursor) {
   static const std::pair<const char*, Qt::CursorShape> kShapes[] = {

@@ -26,6 +26,38 @@ void QtCanvas::paintEvent(QPaintEvent*) {
   painter.drawPixmap(rect(), wallpaper_);
 }
 
+void QtButton::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  scaled_ = QPixmap();
+  update();
+}
+
+QRect QtButton::PictureRect() const {
+  if (picture_.isNull()) return QRect();
+  QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+  return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+void QtButton::paintEvent(QPaintEvent* event) {
+  if (picture_.isNull()) {
+    QToolButton::paintEvent(event);
+    return;
+  }
+  QRect target = PictureRect();
+  qreal ratio = devicePixelRatioF();
+  if (scaled_.isNull() || scaled_.size() != target.size() * ratio) {
+    scaled_ = picture_.scaled(target.size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled_.setDevicePixelRatio(ratio);
+  }
+  QPainter painter(this);
+  painter.drawPixmap(target.topLeft(), scaled_);
+  if (hasFocus()) {
+    // The focused page carries a dotted frame, as a focused button does.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.drawRect(target.adjusted(0, 0, -1, -1));
+  }
+}
+
 bool FitsSingleByte(const QString& text) {
   std::string single;
   return Utf8ToCp1252(text.toStdString(), single);

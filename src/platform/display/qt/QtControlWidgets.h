@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QValidator>
 #include <QWidget>
 #include <functional>
@@ -22,6 +23,27 @@ class QtCanvas : public QWidget {
 
  private:
   QPixmap wallpaper_;
+};
+
+// A push button. With a picture set (a page image of the print preview) it
+// shows only that picture, as large as its whole face allows with the
+// picture's proportions kept; otherwise it is a plain tool button.
+class QtButton : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit QtButton(QWidget* parent) : QToolButton(parent) {}
+  // A null picture makes it a plain button again.
+  void SetPicture(const QPixmap& picture);
+  bool HasPicture() const { return !picture_.isNull(); }
+  // Where the picture is drawn: centred, scaled to fit the face.
+  QRect PictureRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  QPixmap scaled_;  // picture_ at PictureRect()'s size, made when first drawn at it
 };
 
 // Refuses, with the desktop's beep, any text holding a character that

@@ -574,6 +574,13 @@ void QtWindow::Place(Shown& shown) {
     width = std::max(width, 1);
     height = std::max(height, 1);
   }
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    // A combination box's height is that of its dropped-down list; the box
+    // itself is one line high.
+    int line = QFontMetrics(combo->font()).height();
+    combo->setMaxVisibleItems(std::max(1, (height - natural.height()) / std::max(1, line)));
+    height = natural.height();
+  }
   widget->setGeometry(PixelsX(c.rect.x), PixelsY(c.rect.y), width, height);
 }
 
@@ -667,7 +674,7 @@ void QtWindow::Build(Shown& shown) {
     }
     case ControlKind::Button: {
       // A tool button can stand its icon beside or above its text.
-      auto* button = new QToolButton(parent);
+      auto* button = new QtButton(parent);
       button->setFocusPolicy(Qt::StrongFocus);
       connect(button, &QAbstractButton::clicked, this, [this, number] {
         if (Shown* s = Find(number)) Press(*s);
@@ -990,7 +997,16 @@ void QtWindow::Update(Shown& shown) {
       break;
   }
   Place(shown);
-  if (c.kind == ControlKind::Button) LayOutButton(*static_cast<QToolButton*>(widget), c, images_.Icon(c.icon));
+  if (c.kind == ControlKind::Button) {
+    auto* button = static_cast<QtButton*>(widget);
+    // A picture file from disk (a page image) fills the whole button.
+    QPixmap picture = ImageStore::IsFile(c.icon) ? images_.Picture(c.icon) : QPixmap();
+    button->SetPicture(picture);
+    if (picture.isNull())
+      LayOutButton(*button, c, images_.Icon(c.icon));
+    else
+      LayOutButton(*button, c, QIcon());
+  }
 }
 
 void QtWindow::BuildMenu(Shown& shown) {
