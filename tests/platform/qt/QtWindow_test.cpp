@@ -360,7 +360,7 @@ TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
   view.window.resizable = true;
   EventLog log;
   std::atomic<int> step{0};
-  WindowGeometry after;
+  WindowGeometry unplaced, after;
   Start([&] {
     auto queue = ThisThreadQueue();
     CurrentDisplay().OpenWindow(view, queue);
@@ -368,6 +368,10 @@ TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
     bigger.title = "Sizes, bigger";
     bigger.geometry.width = 240;
     bigger.geometry.height = 90;
+    // Properties that do not place the window leave it as it is.
+    CurrentDisplay().UpdateWindow(bigger);
+    unplaced = CurrentDisplay().QueryGeometry(view.window.id);
+    bigger.placeWindow = true;
     CurrentDisplay().UpdateWindow(bigger);
     after = CurrentDisplay().QueryGeometry(view.window.id);
     step = 1;
@@ -379,6 +383,8 @@ TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Sizes, bigger");
+  EXPECT_EQ(unplaced.width, 160);
+  EXPECT_EQ(unplaced.height, 60);
   EXPECT_EQ(after.width, 240);
   EXPECT_EQ(after.height, 90);
 
