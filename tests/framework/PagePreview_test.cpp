@@ -196,6 +196,34 @@ TEST_F(PagePreviewTest, AOnePageReportDisablesPagingAndAnEmptyListPrintsNothing)
   EXPECT_EQ(pagesLeft_, 0) << "a text that lists no page prints nothing";
 }
 
+TEST_F(PagePreviewTest, TheZoomButtonOffersTheZoomTableAsAPopupWithTheZoomInUseChecked) {
+  StartPreview(3);
+  display.AnswerNextPopup("100% Zoom");
+  ASSERT_TRUE(display.Press(preview_, "?TBARZOOM"));
+  Idle();
+  EXPECT_EQ(Status(1), "Zoom: 100%");
+  EXPECT_TRUE(Control("?ZOOM5") && Control("?ZOOM5")->checked);
+  ASSERT_TRUE(display.Press(preview_, "?TBARZOOM"));  // dismissed: the zoom stays
+  Idle();
+  EXPECT_EQ(Status(1), "Zoom: 100%");
+  std::vector<ScriptedDisplay::ShownPopup> popups = display.Popups();
+  ASSERT_EQ(popups.size(), 2u);
+  std::vector<std::string> texts;
+  std::vector<std::string> checked;
+  for (const PopupMenuEntry& e : popups[0].request.items) {
+    texts.push_back(e.text);
+    if (e.checked) checked.push_back(e.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Tile pages", "Page Width", "50% Zoom", "75% Zoom", "100% Zoom",
+                                             "200% Zoom", "300% Zoom"}));
+  EXPECT_EQ(checked, std::vector<std::string>{"Tile pages"});
+  ASSERT_EQ(popups[1].request.items.size(), 7u);
+  EXPECT_TRUE(popups[1].request.items[4].checked);
+  EXPECT_FALSE(popups[1].request.items[0].checked);
+  display.Press(preview_, "?EXIT");
+  ASSERT_TRUE(Ended());
+}
+
 TEST_F(PagePreviewTest, ThePreviewsGeometryIsKeptInItsOwnSection) {
   StartPreview(2);
   display.Move(preview_, 40, 30);

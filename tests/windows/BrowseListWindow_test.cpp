@@ -12,6 +12,7 @@
 #include "framework/QueryDialog.h"
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
+#include "platform/base/Text.h"
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
@@ -87,6 +88,7 @@ class TestListWindow : public WindowController {
     browse_.CHANGECONTROL = 7;
     browse_.DELETECONTROL = 8;
     browse_.EDITVIAPOPUP = true;
+    browse_.USEPOPUP = true;
     browse_.BrowseInit(5, view_, file_, scope_, *this);
     InitOpen(false);
     step_.KeyScaleInit(KeyScaleUpper);
@@ -249,6 +251,51 @@ TEST_F(BrowseListWindow, EntryLocatorTypedBThenRPositionsOnBr) {
   display.Scroll(win, "?LIST", EventCode::ScrollDown);
   Idle();
   EXPECT_EQ(display.Text(win, "?LOCATE"), "");
+}
+
+TEST_F(BrowseListWindow, TypingInTheLocatorEntryStaysTheEntrysAndTheListsKeysActOnlyOnTheList) {
+  Add("APPLE");
+  Run();
+  ASSERT_TRUE(display.Focus(win, "?LOCATE"));
+  for (int key : {int('B'), int(BrowseKey::Space), int(BrowseKey::Backspace), int(BrowseKey::Delete)})
+    EXPECT_FALSE(display.PressKey(win, key)) << "key " << key << " taken from the entry";
+  ASSERT_TRUE(display.Focus(win, "?LIST"));
+  EXPECT_TRUE(display.PressKey(win, 'B'));
+  EXPECT_TRUE(display.PressKey(win, BrowseKey::Delete));
+}
+
+TEST_F(BrowseListWindow, PopupOnARightClickedRowAndOnTheContextMenuKeyActsAsItsButtons) {
+  for (const char* t : {"ALPHA", "BETA", "GAMMA"}) Add(t);
+  std::vector<std::string> ran;  // request and topic the form got
+  form = [&ran](std::uint8_t request, RecordFile& file) {
+    ran.push_back(std::to_string(request) + " " + std::string(TrimRight(ReadText(file.buffer(), Notes().layout.fields()[Notes().topic]))));
+    return ResponseCancelled;
+  };
+  Run();
+  display.AnswerNextPopup("&Change");
+  ASSERT_TRUE(display.RightClickRow(win, "?LIST", 2));
+  Idle();
+  EXPECT_EQ(Selected(), 2) << "the row clicked is highlighted first";
+  EXPECT_EQ(ran, std::vector<std::string>{"2 BETA"});
+  std::vector<ScriptedDisplay::ShownPopup> popups = display.Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  std::vector<std::string> texts;
+  for (const PopupMenuEntry& e : popups[0].request.items) texts.push_back(e.separator ? "-" : e.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Insert", "&Change", "&Delete", "-", "&Query"}));
+  EXPECT_TRUE(popups[0].request.atMouse);
+
+  ASSERT_TRUE(display.Focus(win, "?LIST"));
+  display.AnswerNextPopup("Delete");
+  ASSERT_TRUE(display.PressKey(win, BrowseKey::ContextMenu));
+  Idle();
+  EXPECT_EQ(ran, (std::vector<std::string>{"2 BETA", "3 BETA"}));
+  ASSERT_EQ(display.Popups().size(), 2u);
+  EXPECT_FALSE(display.Popups()[1].request.atMouse) << "the key shows it at the list";
+
+  ASSERT_TRUE(display.RightClickRow(win, "?LIST", 1));  // dismissed: nothing runs
+  Idle();
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_EQ(display.Popups().size(), 3u);
 }
 
 TEST_F(BrowseListWindow, ChangeThatLeavesTheFilterRemovesTheRowAndTabKeepsHighlight) {
