@@ -125,6 +125,7 @@ void QtDisplay::Open(const WindowView& view, std::shared_ptr<EventQueue> events)
   // older windows below it), leaves other threads' windows free.
   QtWindow* below = TopWindowOf(view.window.thread);
   auto* window = new QtWindow(view, std::move(events), images_, below);
+  window->SetPrinterSetup(&printerSetup_);
   if (below) window->setWindowModality(Qt::WindowModal);
   windows_[view.window.id] = window;
   order_.push_back(view.window.id);

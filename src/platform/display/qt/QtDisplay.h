@@ -7,6 +7,9 @@
 // program thread. Only the newest window of a thread takes input: it stands on
 // the thread's older windows, modal to them alone; message boxes are modal to
 // the asking thread's newest window. See Display.h for the events posted.
+// Standard actions are carried out here: "close" posts EVENT:CloseWindow,
+// "printsetup" runs the printer's set-up without the GUI thread waiting
+// (QtPrinterSetup.h), "copy", "cut" and "paste" act on the focused control.
 
 #include <QObject>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/qt/ImageStore.h"
 #include "platform/display/qt/QtMessageBoxes.h"
+#include "platform/display/qt/QtPrinterSetup.h"
 
 namespace quillora {
 
@@ -44,6 +48,8 @@ class QtDisplay : public QObject, public Display {
   // GUI thread: the open window with this id, or null.
   QtWindow* Window(int id) const;
   ImageStore& Images() { return images_; }
+  // The printer set-up that windows' "printsetup" items and buttons start.
+  QtPrinterSetup& PrinterSetup() { return printerSetup_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +68,7 @@ class QtDisplay : public QObject, public Display {
 
   ImageStore images_;
   QtMessageBoxes boxes_;
+  QtPrinterSetup printerSetup_;
   // GUI thread only:
   std::map<int, QPointer<QtWindow>> windows_;
   std::vector<int> order_;  // open windows' ids, oldest first

@@ -27,6 +27,7 @@
 #include "platform/display/qt/QtColors.h"
 #include "platform/display/qt/QtControlWidgets.h"
 #include "platform/display/qt/QtListControl.h"
+#include "platform/display/qt/QtPrinterSetup.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/KeyCode.h"
 
@@ -600,6 +601,8 @@ void QtWindow::Press(Shown& shown) {
   }
   if (c.standardAction == "close") {
     PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
+  } else if (c.standardAction == "printsetup") {
+    if (printerSetup_) printerSetup_->Start();
   } else if (c.standardAction == "copy" || c.standardAction == "cut" || c.standardAction == "paste") {
     // On the selected text of the control that has the focus.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)

@@ -26,6 +26,7 @@ namespace quillora {
 class EventQueue;
 class ImageStore;
 class QtCanvas;
+class QtPrinterSetup;
 
 class QtWindow : public QMainWindow {
   Q_OBJECT
@@ -38,6 +39,10 @@ class QtWindow : public QMainWindow {
   int Id() const { return view_.window.id; }
   int Thread() const { return view_.window.thread; }
   const WindowView& View() const { return view_; }
+
+  // The printer set-up that "printsetup" items and buttons start (not owned;
+  // null: they do nothing).
+  void SetPrinterSetup(QtPrinterSetup* setup) { printerSetup_ = setup; }
 
   // Shows the window where its properties put it.
   void Open();
@@ -109,6 +114,7 @@ class QtWindow : public QMainWindow {
   WindowView view_;  // as last sent, with the user's tab and row choices
   std::shared_ptr<EventQueue> events_;
   ImageStore& images_;
+  QtPrinterSetup* printerSetup_ = nullptr;
   QtCanvas* canvas_;
   QToolBar* toolBar_ = nullptr;
   std::vector<QLabel*> statusParts_;

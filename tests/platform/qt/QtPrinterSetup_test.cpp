@@ -1,0 +1,117 @@
+// The standard "printsetup" action: the printer's set-up runs while every
+// window stays usable, and the program is not asked.
+
+#include <QAbstractButton>
+#include <QMenuBar>
+#include <QPrintDialog>
+
+#include "QtFixture.h"
+#include "platform/display/qt/QtWindow.h"
+#include "platform/report/DesktopPrinter.h"
+#include "platform/report/Printer.h"
+
+namespace quillora::testing {
+namespace {
+
+constexpr int kSetupItem = 3, kSetupButton = 4, kPlainButton = 1;
+
+// A small window with a "&Printer Setup" menu item and a set-up button.
+WindowView SetupView(int id) {
+  WindowView view;
+  view.window.id = id;
+  view.window.thread = 1;
+  view.window.title = "Printing";
+  view.window.geometry = {0, 0, 160, 60};
+  view.window.font = {"MS Sans Serif", 8};
+  view.controls.push_back(MakeControl(kPlainButton, ControlKind::Button, {10, 35, 60, 16}, "&Press"));
+  view.controls.push_back(MakeControl(2, ControlKind::Entry, {10, 10, 140, 10}));
+  ControlView item = MakeControl(kSetupItem, ControlKind::MenuItem, {}, "&Printer Setup");
+  item.standardAction = "printsetup";
+  view.controls.push_back(item);
+  ControlView button = MakeControl(kSetupButton, ControlKind::Button, {90, 35, 60, 16}, "Set&up");
+  button.standardAction = "printsetup";
+  view.controls.push_back(button);
+  return view;
+}
+
+QAction* MenuItem(QtWindow& window, const QString& text) {
+  for (QAction* action : window.menuBar()->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+QPrintDialog* ShownPrintDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QPrintDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+class QtPrinterSetupTest : public QtDisplayTest {
+ protected:
+  void TearDown() override {
+    QtDisplayTest::TearDown();  // ends a set-up left open
+    InstallPrinter(nullptr);
+  }
+};
+
+TEST_F(QtPrinterSetupTest, TheItemAndTheButtonRunTheInstalledPrintersSetupWithoutAskingTheProgram) {
+  RecordingPrinter printer;
+  printer.ChooseOnSetup(PrinterChoice{"", "/tmp/chosen.pdf"});
+  InstallPrinter(&printer);
+  WindowView view = SetupView(61);
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(61);
+  ASSERT_NE(window, nullptr);
+  QAction* item = MenuItem(*window, "&Printer Setup");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(PumpUntil([&] { return printer.Setups() == 1 && !display_->PrinterSetup().Running(); }));
+  EXPECT_EQ(printer.Target().pdfFile, "/tmp/chosen.pdf");
+  qobject_cast<QAbstractButton*>(window->ControlWidget(kSetupButton))->click();
+  ASSERT_TRUE(PumpUntil([&] { return printer.Setups() == 2 && !display_->PrinterSetup().Running(); }));
+
+  // Only the plain button reaches the program.
+  qobject_cast<QAbstractButton*>(window->ControlWidget(kPlainButton))->click();
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::Accepted); }));
+  for (const Event& e : log.All())
+    if (e.code == EventCode::Accepted) {
+      EXPECT_EQ(e.control, kPlainButton);
+    }
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+TEST_F(QtPrinterSetupTest, TheWindowsStayUsableWhileTheDesktopsSetupDialogIsOpen) {
+  DesktopPrinter printer;
+  InstallPrinter(&printer);
+  WindowView view = SetupView(62);
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(62);
+  ASSERT_NE(window, nullptr);
+  auto* setup = qobject_cast<QAbstractButton*>(window->ControlWidget(kSetupButton));
+  setup->click();
+  QPrintDialog* dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = ShownPrintDialog()) != nullptr; }));
+  EXPECT_TRUE(display_->PrinterSetup().Running());
+  SaveScreenshot(*dialog, "qt_printer_setup");
+
+  // The program and its window go on while the dialog is open; a second
+  // press opens no second dialog.
+  qobject_cast<QAbstractButton*>(window->ControlWidget(kPlainButton))->click();
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::Accepted); }));
+  EXPECT_FALSE(display_->PrinterSetup().Start());
+  dialog->reject();
+  ASSERT_TRUE(PumpUntil([&] { return !display_->PrinterSetup().Running(); }));
+  EXPECT_EQ(printer.Target(), PrinterChoice{}) << "a cancelled set-up keeps the target";
+
+  // A set-up still open when the display goes is cancelled, not waited for.
+  setup->click();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPrintDialog() != nullptr; }));
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+}  // namespace
+}  // namespace quillora::testing
