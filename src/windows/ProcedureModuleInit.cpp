@@ -1,5 +1,6 @@
 #include "windows/ProcedureModuleInit.h"
 
+#include "framework/FrameworkWindowKinds.h"
 #include "platform/ui/ControlKindRegistry.h"
 
 namespace quillora {
@@ -10,13 +11,19 @@ void aboutProcedureModuleInit() { ControlKindRegistry::Enter({K::String, K::Butt
 
 void MainProcedureModuleInit() {
   ControlKindRegistry::Enter({K::String, K::Entry, K::Button, K::Prompt, K::List, K::Sheet, K::Tab});
+  EnterQueryDialogControlKinds();
 }
 
 void printnote1ProcedureModuleInit() {
   ControlKindRegistry::Enter({K::VariableString, K::String, K::Line, K::Box, K::Button, K::Text, K::Progress});
+  EnterReportProgressControlKinds();
+  EnterPreviewControlKinds();
 }
 
-void BrowseARCProcedureModuleInit() { ControlKindRegistry::Enter({K::Button, K::List, K::Sheet, K::Tab}); }
+void BrowseARCProcedureModuleInit() {
+  ControlKindRegistry::Enter({K::Button, K::List, K::Sheet, K::Tab});
+  EnterQueryDialogControlKinds();
+}
 
 void UpdateSNotes1ProcedureModuleInit() {
   ControlKindRegistry::Enter({K::String, K::Entry, K::Button, K::Prompt, K::Text});
@@ -24,16 +31,21 @@ void UpdateSNotes1ProcedureModuleInit() {
 
 void printnoteProcedureModuleInit() {
   ControlKindRegistry::Enter({K::VariableString, K::String, K::Line, K::Box, K::Button, K::Text, K::Progress});
+  EnterReportProgressControlKinds();
+  EnterPreviewControlKinds();
 }
 
 void UpdateSNotesProcedureModuleInit() {
   ControlKindRegistry::Enter(
       {K::VariableString, K::String, K::Region, K::Entry, K::Button, K::Prompt, K::Check, K::Text});
+  EnterDatePickerControlKinds();
 }
 
 void MultiNoteProcedureModuleInit() {
   ControlKindRegistry::Enter(
       {K::VariableString, K::String, K::Line, K::Box, K::Button, K::Check, K::Text, K::Progress});
+  EnterReportProgressControlKinds();
+  EnterPreviewControlKinds();
 }
 
 void ProcedureModuleInits() {

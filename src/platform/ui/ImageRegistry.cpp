@@ -10,7 +10,9 @@ const char* const kFiles[] = {"brevin.ico", "mark.ico",   "insert3.ico",   "chg4
                               "close.ico",  "delete4.ico", "padpencl.ico", "View.ico",
                               "Calendar-32.ico", "QkLoad.ico", "QkQBE.ico", "findit.ico",
                               "hand.cur",   "notepad.bmp"};
-const char* const kBuiltIns[] = {"*help", "*ok", "*cancel", "*print", "*deskprint", "*delete", "*find", "*wait"};
+const char* const kBuiltIns[] = {"*help",     "*ok",        "*cancel",   "*print",    "*deskprint",
+                                 "*delete",   "*find",      "*wait",     "*prevyear", "*prevmonth",
+                                 "*prevweek", "*nextweek",  "*nextmonth", "*nextyear"};
 
 std::string_view Bare(std::string_view name) {
   if (!name.empty() && name[0] == '~') name.remove_prefix(1);

@@ -4,8 +4,9 @@
 // leading '~' (embedded in the program); names compare without regard to case.
 // Names starting with '*' are the display's built-in images: "*help" (set 1,
 // the stock question mark), and set 2: "*ok" (green tick), "*cancel" (red
-// cross), "*print", "*deskprint", "*delete" (red X), "*find" (magnifier); and
-// the cursor "*wait".
+// cross), "*print", "*deskprint", "*delete" (red X), "*find" (magnifier), the
+// date picker's navigation arrows "*prevyear", "*prevmonth", "*prevweek",
+// "*nextweek", "*nextmonth", "*nextyear"; and the cursor "*wait".
 
 #include <string>
 #include <string_view>
