@@ -70,31 +70,68 @@ bool TakesFocus(ControlKind kind) {
   }
 }
 
+// Kinds that frame or hold other controls and never cover them.
+bool IsBackground(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Sheet: case ControlKind::Group: case ControlKind::Option: case ControlKind::Panel:
+    case ControlKind::Box:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsMenuKind(ControlKind kind) {
   return kind == ControlKind::Menu || kind == ControlKind::MenuItem || kind == ControlKind::Separator;
 }
 
-// Stands the icon beside the text when both fit across the button, else above
-// it; the icon is drawn at 32 pixels where there is room, else at 16.
+// The text broken into two lines at the blank nearest its middle, or "" when
+// it has no blank.
+QString TwoLines(const QString& text) {
+  int best = -1;
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == ' ' && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))) best = i;
+  if (best < 0) return QString();
+  QString broken = text;
+  broken[best] = '\n';
+  return broken;
+}
+
+// Stands the icon beside the text when both fit across the button (the text
+// broken into two lines if need be), else above it; the icon is drawn at 32
+// pixels where there is room, else at 16. An icon alone takes the whole face
+// when it fits there.
 void LayOutButton(QToolButton& button, const ControlView& c, QIcon icon) {
+  QString text = QString::fromUtf8(c.text.c_str());
+  button.setText(text);
   button.setIcon(icon);
   if (icon.isNull()) {
     button.setToolButtonStyle(Qt::ToolButtonTextOnly);
     return;
   }
-  auto fits = [&](Qt::ToolButtonStyle style, int size) {
+  auto fits = [&](Qt::ToolButtonStyle style, int size, const QString& shown) {
     button.setToolButtonStyle(style);
     button.setIconSize(QSize(size, size));
+    button.setText(shown);
     QSize wanted = button.sizeHint();
+    if (style == Qt::ToolButtonIconOnly) return size <= button.width() - 4 && size <= button.height() - 4;
     return wanted.width() <= button.width() && wanted.height() <= button.height();
   };
-  Qt::ToolButtonStyle styles[] = {Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextUnderIcon};
-  if (c.text.empty()) styles[0] = styles[1] = Qt::ToolButtonIconOnly;
-  if (!c.iconLeft) styles[0] = styles[1];
-  for (Qt::ToolButtonStyle style : styles)
+  if (c.text.empty()) {
     for (int size : {32, 16})
-      if (fits(style, size)) return;
-  fits(styles[0], 16);  // too small for any: the smallest, clipped
+      if (fits(Qt::ToolButtonIconOnly, size, text)) return;
+    fits(Qt::ToolButtonIconOnly, 16, text);
+    return;
+  }
+  QString broken = TwoLines(text);
+  if (c.iconLeft)
+    for (int size : {32, 16}) {
+      if (fits(Qt::ToolButtonTextBesideIcon, size, text)) return;
+      if (!broken.isEmpty() && fits(Qt::ToolButtonTextBesideIcon, size, broken)) return;
+    }
+  for (int size : {32, 16})
+    if (fits(Qt::ToolButtonTextUnderIcon, size, text)) return;
+  fits(c.iconLeft ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon, 16, text);  // too small: clipped
 }
 
 }  // namespace
@@ -838,8 +875,20 @@ void QtWindow::Build(Shown& shown) {
   }
   shown.widget = widget;
   if (!TakesFocus(c.kind) && c.kind != ControlKind::Sheet) widget->setFocusPolicy(Qt::NoFocus);
-  // Fill the canvas in control order: later controls lie on top of earlier ones.
+  // Fill the canvas in control order: later controls lie on top of earlier
+  // ones, except that frames and sheets are backgrounds: they lie beneath
+  // every other control, whatever the order (a list declared before the
+  // sheet around it still shows).
   widget->raise();
+  if (IsBackground(c.kind))
+    for (const ControlView& other : view_.controls) {
+      const Shown* built = Find(other.number);
+      if (other.number == number || !built || !built->widget || IsBackground(other.kind) ||
+          built->widget->parentWidget() != parent)
+        continue;
+      widget->stackUnder(built->widget);
+      break;
+    }
 }
 
 void QtWindow::Update(Shown& shown) {
