@@ -1,0 +1,109 @@
+#include "reports/printnote.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "framework/SettingsStore.h"
+#include "platform/display/MessageBox.h"
+
+#include "reports/ReportScenario.h"
+
+namespace quillora {
+namespace {
+
+using testing::TestNote;
+
+const DayNumber kMarch20 = DayFromDate(2009, 3, 20);
+const DayNumber kMarch21 = DayFromDate(2009, 3, 21);
+constexpr std::size_t kMemoLength = sizeof(NoteRecord::MAINMEMO);
+
+class PrintnoteTest : public testing::ReportScenario {};
+
+TEST_F(PrintnoteTest, TheHighlightedNotePrintsWithItsTwinsAndNoOtherWithoutAProgressWindow) {
+  const std::vector<TestNote> notes = {
+      {"Dentist", "N", kMarch20, "memo of the highlighted note"},
+      {"DENTIST", "N", kMarch20, "twin in upper case", "Y", DayFromDate(2008, 5, 5)},
+      {"dentist   ", "N", kMarch20, "twin with trailing blanks"},
+      {"Dentist", "N", kMarch21, "other reminder date"},
+      {"Dentist", "Y", kMarch20, "other archive flag"},
+      {"Dentists", "N", kMarch20, "longer topic"},
+      {"Garden", "N", kNoDate, "unrelated note"},
+  };
+  StartReport(&printnote, notes, RequestProcess, /*highlighted=*/0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
+  EXPECT_FALSE(EverShown("Progress..."));
+  EXPECT_EQ(CursorChanges(), (std::vector<bool>{true, false}));
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_TRUE(Captions().empty()) << ::testing::PrintToString(Captions());
+  std::string text = PrintedText();
+  testing::SaveScreenshots(pdf, "printnote");
+  for (const char* printed : {"memo of the highlighted note", "twin in upper case", "twin with trailing blanks"})
+    EXPECT_NE(text.find(printed), std::string::npos) << printed << "\n" << text;
+  for (const char* left : {"other reminder date", "other archive flag", "longer topic", "unrelated note"})
+    EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+}
+
+TEST_F(PrintnoteTest, ANoteDeletedSinceTheListWasReadGivesNoRecordsAndNoPreview) {
+  const std::vector<TestNote> notes = {{"Garden", "N", kNoDate, "still here"}};
+  // The list read "Dentist" before another station deleted it.
+  beforeRun = [] { testing::FillNote(Snotes().record(), TestNote{"Dentist", "N", kMarch20, "deleted"}); };
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&printnote, notes, RequestProcess);
+  EXPECT_EQ(TickUntilPreview(), 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_FALSE(EverShown("Report Preview"));
+  EXPECT_FALSE(EverShown("Progress..."));
+  EXPECT_FALSE(Printed());
+  EXPECT_EQ(CursorChanges(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(PrintnoteTest, ExitInThePreviewPrintsNothingAndTheRunStillCompletes) {
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?EXIT"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_TRUE(printer.Jobs().empty());
+  EXPECT_FALSE(Printed());
+  WindowPlacement placement;
+  EXPECT_TRUE(AppSettings().SettingsRestoreWindow("printnote", placement)) << "geometry kept under printnote";
+}
+
+TEST_F(PrintnoteTest, AMemoOfFullLengthPrintsEveryCharacter) {
+  std::string memo;
+  std::vector<std::string> words;
+  for (int i = 0; memo.size() + 6 <= kMemoLength; ++i) {
+    char word[8];
+    std::snprintf(word, sizeof word, "w%04d", i);
+    words.push_back(word);
+    memo += word;
+    memo += ' ';
+  }
+  memo += std::string(kMemoLength - memo.size(), 'z');
+  ASSERT_EQ(memo.size(), kMemoLength);
+  StartReport(&printnote, {{"Long memo", "N", kMarch20, memo}}, RequestProcess, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  std::string text = PrintedText();
+  testing::SaveScreenshots(pdf, "printnote-long-memo");
+  std::size_t at = 0;
+  for (const std::string& word : words) {
+    std::size_t found = text.find(word, at);
+    ASSERT_NE(found, std::string::npos) << word << " missing or out of order";
+    at = found + word.size();
+  }
+  EXPECT_NE(text.find(std::string(kMemoLength - 6 * words.size(), 'z'), at), std::string::npos)
+      << "the memo's last characters";
+}
+
+}  // namespace
+}  // namespace quillora
