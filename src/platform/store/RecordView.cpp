@@ -47,6 +47,10 @@ struct ViewState {
   std::function<bool()> filter;
   std::vector<std::pair<std::size_t, ColumnValue>> range;
   std::vector<PushedCondition> pushed;
+  // The index that serves the order (with the pushed fixed fields ahead of
+  // it when there are some); empty when none is known to exist.
+  std::string orderIndex;
+  std::string pushedIndex;
   int readAhead = 1;
 
   Anchor anchor = Anchor::kStart;
@@ -189,11 +193,10 @@ struct ViewState {
       }
       switch (c.test) {
         case Test::Equal:
-          if (!c.ignoreCase) {
-            add(col + " = ?");
-            bind(text);
-          }
-          add(col + " = ? COLLATE NOCASE");  // implied by the exact test; lets a key's index serve
+          // Without regard to case even for an exact test: implied by it, it
+          // lets the keys' indexes serve (a byte-exact term beside it makes
+          // the planner sort); the filter still refuses the other case.
+          add(col + " = ? COLLATE NOCASE");
           bind(text);
           break;
         case Test::NotEqual:
@@ -269,6 +272,63 @@ struct ViewState {
     return fixed;
   }
 
+  // When the pushed conditions fix a key's leading fields and bound a date
+  // that follows them, and so few rows pass them that sorting those rows
+  // costs less than walking the order's index past every row they refuse,
+  // " INDEXED BY" that key's index; otherwise nothing. The count is taken
+  // afresh each time rows are fetched, so it follows the file's changes.
+  std::string SparseIndex(const Level& pushedLevel) {
+    if (pushed.empty() || range.size() > 0) return {};
+    const std::vector<std::size_t> fixed = FixedFields();
+    for (const KeyDesc& key : file->layout->keys()) {
+      std::size_t i = 0;
+      while (i < key.components.size() &&
+             std::find(fixed.begin(), fixed.end(), key.components[i]) != fixed.end()) {
+        ++i;
+      }
+      if (i == key.components.size() || !Bounded(key.components[i])) continue;
+      if (!parts.empty() && parts.front().field == key.components.front()) return {};  // the order's own index
+      const std::string hint = " INDEXED BY " + Quote(IndexName(file->table, key));
+      Statement* probe = file->conn.Cached("SELECT count(*) FROM (SELECT 1 FROM " + Quote(file->table) + hint +
+                                           " WHERE " + pushedLevel.where + " LIMIT " +
+                                           std::to_string(kSparseRows) + ")");
+      if (!probe) return {};
+      int n = 1;
+      for (const Bind& b : pushedLevel.binds) probe->BindOptional(n++, b.value);
+      const bool sparse = probe->Step() == SQLITE_ROW && probe->Int(0) < kSparseRows;
+      probe->Reset();
+      return sparse ? hint : std::string();
+    }
+    return {};
+  }
+  static constexpr int kSparseRows = 1000;
+
+  // The index to read with: the sparse one, else the order's own (so that the
+  // planner does not take a key that serves only the pushed values and sort).
+  std::string ReadingIndex(const Level& pushedLevel) {
+    if (pushed.empty() || !range.empty()) return {};
+    std::string sparse = SparseIndex(pushedLevel);
+    if (!sparse.empty()) return sparse;
+    const std::string& index = pushedIndex.empty() ? orderIndex : pushedIndex;
+    return index.empty() ? std::string() : " INDEXED BY " + Quote(index);
+  }
+
+  // Whether a pushed condition bounds date field `field` away from no date.
+  bool Bounded(std::size_t field) const {
+    const FieldDesc& f = file->layout->fields()[field];
+    if (f.kind != FieldKind::kDate) return false;
+    for (const PushedCondition& c : pushed) {
+      if (c.field != field) continue;
+      const double v = c.days + (c.fromToday ? CurrentClock().Today() : 0);
+      using Test = PushedCondition::Test;
+      if ((c.test == Test::Greater && v >= 0) || (c.test == Test::GreaterEqual && v > 0) ||
+          (c.test == Test::Equal && v != 0)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   std::string OrderBy(bool forward) const {
     std::string out;
     for (const Part& p : parts) {
@@ -310,7 +370,8 @@ struct ViewState {
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
     if (!PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
-    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE ";
+    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + ReadingIndex(rangeLevel) +
+                             " WHERE ";
     const std::string tail = " ORDER BY " + OrderBy(forward) + " LIMIT ?";
     for (const Level& level : Levels(forward)) {
       std::string where = rangeLevel.where;
@@ -431,6 +492,7 @@ struct ViewState {
   // an index over those fields and then the order, so that reading it is a
   // range scan of exactly the rows the pushed values allow.
   void EnsurePushedIndex() {
+    pushedIndex.clear();
     if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
     std::vector<std::size_t> fixed = FixedFields();
     // Fields that lead the order already are served by the order's index.
@@ -457,13 +519,17 @@ struct ViewState {
               (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
       columns += ", " + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
     }
-    file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns + ")");
+    if (file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns +
+                        ")") == SQLITE_OK) {
+      pushedIndex = name;
+    }
   }
 
   // Gives an order that no key's index serves an index of its own, so that
   // reading it stays a range scan. Without write access it is read with
   // SQLite sorting instead.
   void EnsureOrderIndex() {
+    orderIndex.clear();
     if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
     bool allAscending = true;
     for (const Part& p : parts) allAscending = allAscending && !p.descending;
@@ -475,7 +541,10 @@ struct ViewState {
           same = key.components[i] == parts[i].field &&
                  (FieldOf(parts[i]).kind == FieldKind::kDate || key.options.caseSensitive == parts[i].caseSensitive);
         }
-        if (same) return;
+        if (same) {
+          orderIndex = IndexName(file->table, key);
+          return;
+        }
       }
     }
     std::string name = file->table + "_order";
@@ -485,7 +554,16 @@ struct ViewState {
               (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
       columns += (columns.empty() ? "" : ", ") + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
     }
-    file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns + ")");
+    if (!allAscending) {
+      // Ties are in ascending row-id order; SQLite takes an index's implicit
+      // row id as serving that only when every column ascends.
+      name += "_id";
+      columns += ", \"_id\"";
+    }
+    if (file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns +
+                        ")") == SQLITE_OK) {
+      orderIndex = name;
+    }
   }
 };
 

@@ -1,0 +1,519 @@
+// The main list's reading through the view manager and the store (filters
+// of the four tabs with their conditions pushed into the database), next to
+// the plain SQLite query that fetches the same rows, on notes files of
+// 10 000 and 1 000 000 notes. Read the figures as ratios: List/... over
+// Sql/... of the same name and size. peak_rss_mb is the process's peak.
+//
+// The notes: topics of made-up words, note dates over 26 years, reminder
+// dates on 40%; a reminder that is due is done, except for ten notes per
+// file, so that Current Reminders passes only those ten: the tab whose filter
+// matches few notes. Files are made once in $QUILLORA_BENCH_DIR (default
+// <temp>/quillora-bench) and reused.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/KeyScale.h"
+#include "framework/ViewManager.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Date.h"
+#include "platform/expr/NameTable.h"
+#include "platform/store/RecordFields.h"
+#include "platform/store/RecordFile.h"
+#include "platform/store/RecordLayout.h"
+#include "platform/store/RecordView.h"
+
+namespace quillora {
+namespace {
+
+constexpr int kPage = 20;
+const DayNumber kToday = DayFromDate(2026, 6, 15);
+
+struct Notes {
+  RecordLayout layout{"notes"};
+  std::size_t topic, reminder, notedate, reminderdate, mainmemo, done, url, email;
+  std::size_t keys[4];
+  Notes() {
+    topic = layout.AddText("TOPIC", 60);
+    reminder = layout.AddChar("REMINDER");
+    notedate = layout.AddDate("NOTEDATE");
+    reminderdate = layout.AddDate("REMINDERDATE");
+    mainmemo = layout.AddText("MAINMEMO", 5050);
+    done = layout.AddChar("DONE");
+    url = layout.AddText("URL", 60);
+    email = layout.AddText("EMAILADDRESS", 50);
+    layout.SetBlob("IMAGE");
+    keys[0] = layout.AddKey("SNOT", {reminder, reminderdate, topic});
+    keys[1] = layout.AddKey("MAINKEY", {topic, notedate});
+    keys[2] = layout.AddKey("ALLNOTES", {notedate});
+    keys[3] = layout.AddKey("DONYET", {done, reminderdate});
+  }
+  const FieldDesc& F(std::size_t i) const { return layout.fields()[i]; }
+};
+
+Notes& TheNotes() {
+  static Notes notes;
+  return notes;
+}
+
+std::string Word(std::mt19937& rng) {
+  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "ta", "vo", "shi", "pe", "gu", "da", "zo"};
+  std::string w;
+  const int n = 2 + static_cast<int>(rng() % 3);
+  for (int i = 0; i < n; ++i) w += syllables[rng() % 12];
+  return w;
+}
+
+std::string BenchDir() {
+  const char* env = std::getenv("QUILLORA_BENCH_DIR");
+  auto dir = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "quillora-bench";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void FillNote(std::mt19937& rng, int i, int rows, char* buf) {
+  Notes& n = TheNotes();
+  ClearRecord(buf, n.layout);
+  WriteText(buf, n.F(n.topic), Word(rng) + " " + Word(rng));
+  WriteText(buf, n.F(n.reminder), rng() % 20 == 0 ? "Y" : "N");
+  WriteDate(buf, n.F(n.notedate), kToday - 1 - static_cast<DayNumber>(rng() % (26 * 365)));
+  WriteText(buf, n.F(n.mainmemo), "memo " + Word(rng) + " " + Word(rng) + " " + Word(rng));
+  std::string done = rng() % 10 < 3 ? "Y" : "N";
+  if (i % (rows / 10) == 7) {  // one of the ten current reminders
+    WriteDate(buf, n.F(n.reminderdate), kToday - 2 + i % 5);
+    done = "N";
+  } else if (rng() % 10 < 4) {
+    const DayNumber due = kToday - 9000 + static_cast<DayNumber>(rng() % 9400);
+    WriteDate(buf, n.F(n.reminderdate), due);
+    done = due <= kToday + 3 ? "Y" : "N";
+  }
+  WriteText(buf, n.F(n.done), done);
+}
+
+std::string NotesFile(int rows) {
+  const std::string path = BenchDir() + "/browse-notes-" + std::to_string(rows) + ".db";
+  if (std::filesystem::exists(path)) return path;
+  Notes& n = TheNotes();
+  const std::string tmp = path + ".part";
+  std::filesystem::remove(tmp);
+  std::vector<char> buf(n.layout.recordSize());
+  RecordFile file(n.layout, tmp + "\\!notes", buf.data());
+  if (!file.Create().ok() || !file.Open(open_mode::kReadWrite | open_mode::kDenyAll).ok()) std::exit(1);
+  std::mt19937 rng(42);
+  file.Begin(10);
+  for (int i = 0; i < rows; ++i) {
+    FillNote(rng, i, rows, buf.data());
+    if (!file.Add().ok()) std::exit(1);
+    if (i % 50000 == 49999) {
+      file.Commit();
+      file.Begin(10);
+    }
+  }
+  file.Commit();
+  file.Close();
+  std::filesystem::rename(tmp, path);
+  std::filesystem::remove(tmp + ".lck");
+  return path;
+}
+
+// The main list's four views, as its window sets them up.
+struct Tab {
+  std::size_t key;
+  const char* filter;
+  const char* appended;
+  const char* sqlWhere;  // the same rows in plain SQL; ?1 = today + 3 as ISO
+  const char* sqlOrder;
+};
+const Tab kTabs[] = {
+    {0, "(sno:done ='N' and sno:reminderdate='')", "", "DONE = 'N' AND REMINDERDATE IS NULL",
+     "REMINDER COLLATE NOCASE, REMINDERDATE, TOPIC COLLATE NOCASE, _id"},
+    {2, "(sno:reminderdate <= today()+3 and sno:reminderdate > '' and sno:done='N')", "",
+     "REMINDERDATE <= ?1 AND REMINDERDATE IS NOT NULL AND DONE = 'N'", "NOTEDATE, _id"},
+    {3, "(sno:done='Y')", "-sno:notedate", "DONE = 'Y'", "DONE COLLATE NOCASE, REMINDERDATE, NOTEDATE DESC, _id"},
+    {1, "", "sno:NOTEDATE", "1", "TOPIC COLLATE NOCASE, NOTEDATE, _id"},
+};
+const char* kTabNames[] = {"NotesOnly", "CurrentReminders", "DoneItems", "Everything"};
+
+class Lists : public ViewManager {
+ public:
+  void Select(int order) {
+    current_ = order;
+    ViewApplyOrder();
+  }
+};
+
+struct ListHandle {
+  FixedClock clock{kToday};
+  std::vector<char> buf;
+  std::unique_ptr<RecordFile> file;
+  std::unique_ptr<RecordView> view;
+  NameTable names;
+  Lists lists;
+  KeyScale scale;
+};
+
+ListHandle& List(int rows) {
+  static std::map<int, std::unique_ptr<ListHandle>> handles;
+  auto& h = handles[rows];
+  if (!h) {
+    h = std::make_unique<ListHandle>();
+    InstallClock(&h->clock);
+    Notes& n = TheNotes();
+    h->buf.assign(n.layout.recordSize(), ' ');
+    h->file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", h->buf.data());
+    if (!h->file->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
+    h->view = std::make_unique<RecordView>(*h->file);
+    for (const FieldDesc& field : n.layout.fields()) {
+      const FieldDesc* f = &field;
+      const char* buffer = h->buf.data();
+      if (field.kind == FieldKind::kDate) {
+        h->names.Add("SNO:" + field.name, ExprFieldKind::Date,
+                     [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
+      } else {
+        h->names.Add("SNO:" + field.name, ExprFieldKind::Text,
+                     [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
+      }
+    }
+    h->lists.ViewInit(*h->view, *h->file, h->names);
+    for (const Tab& t : kTabs) {
+      h->lists.ViewAddOrder(n.keys[t.key], nullptr);
+      h->lists.ViewSetFilter(t.filter);
+      h->lists.ViewAppendOrder(t.appended);
+    }
+    h->scale.KeyScaleInit(KeyScaleUpper);
+    for (int tab = 1; tab <= 4; ++tab) h->lists.Select(tab);  // makes the indexes the views want, once
+  }
+  return *h;
+}
+
+sqlite3* Sql(int rows) {
+  static std::map<int, sqlite3*> dbs;
+  sqlite3*& db = dbs[rows];
+  if (!db) {
+    List(rows);
+    sqlite3_open_v2(NotesFile(rows).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  return db;
+}
+
+std::string Iso(DayNumber day) {
+  const CivilDate d = DateFromDay(day);
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return iso;
+}
+
+const char* kColumns = "_id, _version, TOPIC, REMINDER, NOTEDATE, REMINDERDATE, MAINMEMO, DONE, URL, EMAILADDRESS";
+
+// Runs `sql` and steps through its rows; the plain query's share of the work.
+int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
+  static std::map<std::string, sqlite3_stmt*> cache;
+  sqlite3_stmt*& st = cache[sql];
+  if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  for (std::size_t i = 0; i < binds.size(); ++i) {
+    sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
+  }
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++n;
+  }
+  sqlite3_reset(st);
+  return n;
+}
+
+void PeakRss(benchmark::State& state) {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+int ReadRows(RecordView& view, bool forward, int n = kPage) {
+  int got = 0;
+  while (got < n && (forward ? view.Next() : view.Previous()).ok()) ++got;
+  return got;
+}
+
+// --- First fill of each tab ---
+void List_FirstFill(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.lists.Select(tab + 1);
+  for (auto _ : state) {
+    h.view->SetToFirst();
+    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+void Sql_FirstFill(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  const Tab& t = kTabs[state.range(1)];
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
+                          t.sqlOrder + " LIMIT 20";
+  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
+  for (auto _ : state) benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
+  state.SetLabel(kTabNames[state.range(1)]);
+}
+
+// --- Page down from the first page, and scroll to the bottom ---
+void List_PageDown(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.lists.Select(tab + 1);
+  h.view->SetToFirst();
+  ReadRows(*h.view, true);
+  const std::optional<ViewPosition> bottom = h.view->Position();
+  for (auto _ : state) {
+    if (bottom) h.view->SetToPosition(*bottom, true);
+    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+void Sql_PageDown(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  // The second page by keyset, as a hand-written query would read it.
+  const Tab& t = kTabs[tab];
+  const std::string first = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
+                            t.sqlOrder + " LIMIT 1 OFFSET 19";
+  std::vector<std::string> binds;
+  if (std::string(t.sqlWhere).find("?1") != std::string::npos) binds.push_back(Iso(kToday + 3));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, first.c_str(), -1, &st, nullptr);
+  for (std::size_t i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
+  std::string id = "0", topic, reminder, notedate, reminderdate;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    auto text = [&](int c) { const auto* p = sqlite3_column_text(st, c); return p ? std::string(reinterpret_cast<const char*>(p)) : std::string(); };
+    id = text(0), topic = text(2), reminder = text(3), notedate = text(4), reminderdate = text(5);
+  }
+  sqlite3_finalize(st);
+  std::string sql;
+  std::vector<std::string> b = binds;
+  const std::string n = std::to_string(binds.size() + 1);
+  switch (tab) {
+    case 0:  // no reminder date: order REMINDER, TOPIC, _id
+      sql = std::string(" AND (REMINDER > ?") + n + " COLLATE NOCASE OR (REMINDER = ?" + n +
+            " COLLATE NOCASE AND (TOPIC > ?" + std::to_string(binds.size() + 2) + " COLLATE NOCASE OR (TOPIC = ?" +
+            std::to_string(binds.size() + 2) + " COLLATE NOCASE AND _id > " + id + "))))";
+      b.push_back(reminder);
+      b.push_back(topic);
+      break;
+    case 1:
+      sql = " AND (NOTEDATE, _id) > (?" + n + ", " + id + ")";
+      b.push_back(notedate);
+      break;
+    case 2:
+      sql = std::string(" AND (REMINDERDATE > ?") + n + " OR (REMINDERDATE = ?" + n + " AND (NOTEDATE < ?" +
+            std::to_string(binds.size() + 2) + " OR (NOTEDATE = ?" + std::to_string(binds.size() + 2) + " AND _id > " +
+            id + "))))";
+      b.push_back(reminderdate);
+      b.push_back(notedate);
+      break;
+    default:
+      sql = " AND (TOPIC COLLATE NOCASE, NOTEDATE, _id) > (?" + n + ", ?" + std::to_string(binds.size() + 2) + ", " + id + ")";
+      b.push_back(topic);
+      b.push_back(notedate);
+      break;
+  }
+  const std::string page = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + sql + " ORDER BY " +
+                           t.sqlOrder + " LIMIT 20";
+  for (auto _ : state) benchmark::DoNotOptimize(RunSql(db, page, b));
+  state.SetLabel(kTabNames[tab]);
+}
+
+void List_ScrollBottom(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.lists.Select(tab + 1);
+  for (auto _ : state) {
+    h.view->SetToLast();
+    benchmark::DoNotOptimize(ReadRows(*h.view, false));
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+std::string Reversed(const std::string& order) {
+  std::string out, item;
+  std::size_t at = 0;
+  while (at <= order.size()) {
+    const std::size_t comma = order.find(", ", at);
+    item = order.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    const bool desc = item.size() > 5 && item.substr(item.size() - 5) == " DESC";
+    out += (out.empty() ? "" : ", ") + (desc ? item.substr(0, item.size() - 5) : item + " DESC");
+    if (comma == std::string::npos) break;
+    at = comma + 2;
+  }
+  return out;
+}
+
+void Sql_ScrollBottom(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  const Tab& t = kTabs[state.range(1)];
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
+                          Reversed(t.sqlOrder) + " LIMIT 20";
+  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
+  for (auto _ : state) benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
+  state.SetLabel(kTabNames[state.range(1)]);
+}
+
+// --- Everything: thumb drag to 50 through the step object, locator jump ---
+std::string TopicAt(ListHandle& h, bool last) {
+  h.view->SetReadAhead(1);
+  last ? h.view->SetToLast() : h.view->SetToFirst();
+  (last ? h.view->Previous() : h.view->Next());
+  return ReadText(h.buf.data(), TheNotes().F(TheNotes().topic));
+}
+
+void List_ThumbDrag50(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  h.lists.Select(4);
+  for (auto _ : state) {
+    // The step object's limits are the first and last keys of the order.
+    h.scale.KeyScaleSetLimit(TopicAt(h, false), TopicAt(h, true));
+    WriteText(h.buf.data(), TheNotes().F(TheNotes().topic), h.scale.KeyScaleGetValue(50));
+    h.view->SetReadAhead(kPage);
+    h.view->SetToKeyValues(1);
+    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+  }
+  PeakRss(state);
+}
+
+void Sql_ThumbDrag50(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  h.lists.Select(4);
+  h.scale.KeyScaleSetLimit(TopicAt(h, false), TopicAt(h, true));
+  const std::string at = h.scale.KeyScaleGetValue(50);
+  const std::string ends = "SELECT TOPIC FROM notes ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 1";
+  const std::string endsBack = "SELECT TOPIC FROM notes ORDER BY TOPIC COLLATE NOCASE DESC, NOTEDATE DESC, _id DESC LIMIT 1";
+  const std::string sql = std::string("SELECT ") + kColumns +
+                          " FROM notes WHERE TOPIC >= ?1 COLLATE NOCASE ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 20";
+  for (auto _ : state) {
+    RunSql(db, ends, {});
+    RunSql(db, endsBack, {});
+    benchmark::DoNotOptimize(RunSql(db, sql, {at}));
+  }
+}
+
+const char* kLocatorTexts[] = {"ka", "mishi", "ru", "ta lo", "zozo", "pe", "gu", "vo"};
+
+void List_LocatorJump(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  h.lists.Select(4);
+  h.view->SetReadAhead(kPage);
+  int i = 0;
+  for (auto _ : state) {
+    WriteText(h.buf.data(), TheNotes().F(TheNotes().topic), kLocatorTexts[i++ % 8]);
+    h.view->SetToKeyValues(1);
+    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+  }
+  PeakRss(state);
+}
+
+void Sql_LocatorJump(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  const std::string sql = std::string("SELECT ") + kColumns +
+                          " FROM notes WHERE TOPIC >= ?1 COLLATE NOCASE ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 20";
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(RunSql(db, sql, {kLocatorTexts[i++ % 8]}));
+}
+
+// --- Refill after an insert: add a note, read the page from it, take it out again ---
+void List_RefillAfterInsert(benchmark::State& state) {
+  ListHandle& h = List(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.lists.Select(tab + 1);
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    FillNote(rng, 7, 10, h.buf.data());  // a current reminder: it passes every tab but two
+    h.file->Add();
+    h.view->Flush();
+    h.view->SetReadAhead(kPage);
+    h.view->SetToKeyValues(h.lists.ViewOrderComponents());
+    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+    state.PauseTiming();
+    if (h.file->CurrentRowId()) {
+      const RowId id = *h.file->CurrentRowId();
+      h.file->GetAt(id);
+      h.file->Delete();
+    }
+    state.ResumeTiming();
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+void Sql_RefillAfterInsert(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  List(rows);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(NotesFile(rows).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_busy_timeout(db, 10000);
+  const Tab& t = kTabs[state.range(1)];
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO notes (TOPIC, REMINDER, NOTEDATE, REMINDERDATE, MAINMEMO, DONE, URL, EMAILADDRESS) "
+                     "VALUES ('kalo mishi', 'N', ?1, ?2, 'memo', 'N', '', '')",
+                     -1, &ins, nullptr);
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
+                          t.sqlOrder + " LIMIT 20";
+  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
+  for (auto _ : state) {
+    sqlite3_bind_text(ins, 1, Iso(kToday - 100).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, Iso(kToday).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+    benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
+    state.PauseTiming();
+    sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+  }
+  sqlite3_finalize(ins);
+  sqlite3_close(db);
+  state.SetLabel(kTabNames[state.range(1)]);
+}
+
+void Tabs(benchmark::internal::Benchmark* b) {
+  for (int rows : {10000, 1000000})
+    for (int tab = 0; tab < 4; ++tab) b->Args({rows, tab});
+  b->Unit(benchmark::kMicrosecond);
+}
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(List_FirstFill)->Apply(Tabs);
+BENCHMARK(Sql_FirstFill)->Apply(Tabs);
+BENCHMARK(List_PageDown)->Apply(Tabs);
+BENCHMARK(Sql_PageDown)->Apply(Tabs);
+BENCHMARK(List_ScrollBottom)->Apply(Tabs);
+BENCHMARK(Sql_ScrollBottom)->Apply(Tabs);
+BENCHMARK(List_ThumbDrag50)->Apply(Sizes);
+BENCHMARK(Sql_ThumbDrag50)->Apply(Sizes);
+BENCHMARK(List_LocatorJump)->Apply(Sizes);
+BENCHMARK(Sql_LocatorJump)->Apply(Sizes);
+BENCHMARK(List_RefillAfterInsert)->Apply(Tabs);
+BENCHMARK(Sql_RefillAfterInsert)->Apply(Tabs);
+
+}  // namespace
+}  // namespace quillora
+
+BENCHMARK_MAIN();
