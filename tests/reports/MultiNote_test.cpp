@@ -1,0 +1,107 @@
+#include "reports/MultiNote.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/SavedQueryFilter.h"
+#include "framework/SettingsStore.h"
+#include "platform/display/MessageBox.h"
+#include "reports/ReportScenario.h"
+
+namespace quillora {
+namespace {
+
+using testing::TestNote;
+
+const DayNumber kMarch18 = DayFromDate(2009, 3, 18);
+const DayNumber kMarch25 = DayFromDate(2009, 3, 25);
+
+// The Done Items tab's filter as the main list saves it.
+constexpr const char* kDoneItems = "((sno:done='Y'))";
+
+const std::vector<TestNote> kNotes = {
+    {"zebra done", "N", kMarch18, "memo zebra", "Y"},
+    {"Apple done", "N", kMarch25, "memo apple late", "Y"},
+    {"apple done", "N", kMarch18, "memo apple early", "Y"},
+    {"Archived done", "Y", kNoDate, "memo archived", "Y"},
+    {"Open note", "N", kNoDate, "memo open", "N"},
+    {"Mango done", "N", kNoDate, "memo mango", "Y"},
+    {"Reminder open", "N", kMarch18, "memo reminder", "N"},
+};
+
+class MultiNoteTest : public testing::ReportScenario {
+ protected:
+  void TearDown() override {
+    ReportScenario::TearDown();
+    SetSavedQueryFilter("");
+  }
+};
+
+TEST_F(MultiNoteTest, TheDoneItemsFilterPrintsOnlyDoneNotesInArchiveFlagReminderDateTopicOrder) {
+  SetSavedQueryFilter(kDoneItems);
+  StartReport(&MultiNote, kNotes);
+  EXPECT_NE(display.WindowTitled("Progress..."), 0) << "shown from the start";
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_TRUE(Captions().empty()) << ::testing::PrintToString(Captions());
+  std::string text = PrintedText();
+  testing::SaveScreenshots(pdf, "MultiNote");
+  // SNO:SNOT: flag "N" before "Y"; no date first; then by date; then topic, case ignored.
+  const char* order[] = {"memo mango", "memo apple early", "memo zebra", "memo apple late", "memo archived"};
+  std::size_t at = 0;
+  for (const char* memo : order) {
+    std::size_t found = text.find(memo, at);
+    ASSERT_NE(found, std::string::npos) << memo << " missing or out of order\n" << text;
+    at = found;
+  }
+  for (const char* left : {"memo open", "memo reminder"}) EXPECT_EQ(text.find(left), std::string::npos) << left;
+  EXPECT_NE(text.find("Quillora: MultiNote Report"), std::string::npos);
+  EXPECT_NE(text.find("Page 1"), std::string::npos);
+  WindowPlacement placement;
+  EXPECT_TRUE(AppSettings().SettingsRestoreWindow("MultiNote", placement)) << "geometry kept under MultiNote";
+}
+
+TEST_F(MultiNoteTest, CancelInTheProgressWindowShowsNoPreviewAndPrintsNothing) {
+  SetSavedQueryFilter(kDoneItems);
+  StartReport(&MultiNote, kNotes);
+  int progress = display.WindowTitled("Progress...");
+  ASSERT_NE(progress, 0);
+  EXPECT_EQ(display.Text(progress, "?PROGRESS:PCTTEXT"), "1% Complete") << "the first note is read as the run opens";
+  ASSERT_TRUE(display.Press(progress, "?PROGRESS:CANCEL"));
+  for (int i = 0; i < 5; ++i) timers.Advance(10);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_FALSE(EverShown("Report Preview"));
+  EXPECT_FALSE(Printed());
+  EXPECT_TRUE(printer.Jobs().empty());
+}
+
+TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
+  SetSavedQueryFilter("((sno:done='Y')) AND (UPPER(sno:topic)='NOTHING')");
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&MultiNote, kNotes);
+  EXPECT_EQ(TickUntilPreview(), 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_FALSE(EverShown("Report Preview"));
+  EXPECT_FALSE(Printed());
+}
+
+TEST_F(MultiNoteTest, AFilterTheViewCannotUseIsReportedAndTheNotesPrintWithoutIt) {
+  SetSavedQueryFilter("((sno:done='Y'");
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&MultiNote, kNotes);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
+  EXPECT_EQ(Captions(), std::vector<std::string>{"View Open Error"});
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  std::string text = PrintedText();
+  for (const TestNote& n : kNotes) EXPECT_NE(text.find(n.memo), std::string::npos) << n.memo;
+}
+
+}  // namespace
+}  // namespace quillora
