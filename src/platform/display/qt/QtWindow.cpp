@@ -114,7 +114,10 @@ void LayOutButton(QToolButton& button, const ControlView& c, QIcon icon) {
     button.setIconSize(QSize(size, size));
     button.setText(shown);
     QSize wanted = button.sizeHint();
-    if (style == Qt::ToolButtonIconOnly) return size <= button.width() - 4 && size <= button.height() - 4;
+    if (style == Qt::ToolButtonIconOnly) {
+      int frame = c.flat ? 0 : 4;  // a flat button draws no bevel around its icon
+      return size <= button.width() - frame && size <= button.height() - frame;
+    }
     return wanted.width() <= button.width() && wanted.height() <= button.height();
   };
   if (c.text.empty()) {
