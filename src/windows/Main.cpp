@@ -1,0 +1,83 @@
+#include "windows/Main.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/ProcedureThreadEnds.h"
+#include "frame/ThreadFiles.h"
+#include "frame/ThreadManagers.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/store/RecordView.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+#include "windows/MainWindow.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kDescription = "Main";
+
+// The main list's view on one thread (ProcedureViewUsed and the view), bound
+// to that thread's copy of the notes file. A main list run while another
+// is open on the thread (the topic lookup) reads through a view of its own.
+struct MainListView {
+  bool used = false;
+  bool busy = false;
+  std::unique_ptr<RecordView> view;
+};
+
+void ReportNotSetUp(const std::string& text) {
+  MessageBoxRequest box;
+  box.caption = "Window Error";
+  box.text = text;
+  box.icon = MessageIcon::Stop;
+  CurrentDisplay().ShowMessage(box);
+}
+
+}  // namespace
+
+void Main() {
+  ThreadContext* context = ThreadContext::Current();
+  if (!context) return;
+  MainListView& local = context->Local<MainListView>();
+  local.used = true;
+  AddProcedureModuleThreadEnd(&MainProcedureModuleThreadEnd);  // once per program
+  Result<std::unique_ptr<Window>> built = BuildWindow(kDescription);
+  if (!built.ok() || !RelateSnotes()) {
+    ReportNotSetUp(built.ok() ? "The note files are not set up on this thread." : built.status().text());
+    context->PendingRequest = 0;
+    context->LastResponse = ResponseCancelled;
+    return;
+  }
+  std::unique_ptr<Window> window = std::move(built.value());
+  std::unique_ptr<RecordView> nested;
+  RecordView* view;
+  const bool outer = !local.busy;
+  if (outer) {
+    if (!local.view) local.view = std::make_unique<RecordView>(Snotes().file());
+    local.busy = true;
+    view = local.view.get();
+  } else {
+    nested = std::make_unique<RecordView>(Snotes().file());
+    view = nested.get();
+  }
+  std::uint8_t response;
+  {
+    MainWindow controller(*window, Snotes(), *RelateSnotes(), *view);
+    response = controller.WindowRun();
+  }
+  if (outer) local.busy = false;
+  context->LastResponse = response;
+  nested.reset();
+  window->Close();
+}
+
+void MainProcedureModuleThreadEnd() {
+  ThreadContext* context = ThreadContext::Current();
+  if (!context) return;
+  if (MainListView* local = context->FindLocal<MainListView>(); local && local->used) local->view.reset();
+}
+
+}  // namespace quillora

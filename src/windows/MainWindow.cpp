@@ -1,0 +1,296 @@
+#include "windows/MainWindow.h"
+
+#include "frame/FileStructure.h"
+#include "frame/ProgramMain.h"
+#include "frame/NoteFiles.h"
+#include "frame/SavedQueryFilter.h"
+#include "frame/SnotesFileManager.h"
+#include "frame/SnotesRelationManager.h"
+#include "frame/ThreadManagers.h"
+#include "framework/ContextHelp.h"
+#include "framework/ErrorReporter.h"
+#include "framework/SettingsStore.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/store/RecordFields.h"
+#include "platform/store/RecordView.h"
+#include "platform/thread/ProgramRuntime.h"
+#include "platform/thread/ThreadContext.h"
+#include "windows/Main.h"
+#include "windows/MainCommandLine.h"
+#include "windows/UpdateSNotes.h"
+#include "windows/about.h"
+#if __has_include("windows/BrowseARC.h")
+#include "windows/BrowseARC.h"
+#define QUILLORA_HAS_BROWSEARC 1
+#endif
+#if __has_include("reports/printnote.h")
+#include "reports/printnote.h"
+#define QUILLORA_HAS_PRINTNOTE 1
+#endif
+#if __has_include("reports/MultiNote.h")
+#include "reports/MultiNote.h"
+#define QUILLORA_HAS_MULTINOTE 1
+#endif
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kProcedure = "Main";
+constexpr const char* kQueryFamily = "Main";
+constexpr std::size_t kThreadStack = 25000;
+
+// Controls of resources/windows/Main.win.
+constexpr int kAbout = 4;
+constexpr int kEmailSupport = 5;
+constexpr int kSheet = 6;
+constexpr int kNotesOnlyTab = 7;
+constexpr int kSelect = 8;
+constexpr int kCurrentRemindersTab = 9;
+constexpr int kDoneItemsTab = 10;
+constexpr int kEverythingTab = 11;
+constexpr int kTopicEntry = 13;
+constexpr int kList = 14;
+constexpr int kInsert = 15;
+constexpr int kChange = 16;
+constexpr int kHelp = 17;
+constexpr int kClose = 18;
+constexpr int kPrint = 20;
+constexpr int kDelete = 21;
+constexpr int kViewArchive = 22;
+constexpr int kQuery = 23;
+constexpr int kPrintFindBys = 24;
+
+// The four views, in tab order.
+constexpr const char* kNotesOnlyFilter = "(sno:done ='N' and sno:reminderdate='')";
+constexpr const char* kCurrentRemindersFilter =
+    "(sno:reminderdate <= today()+3 and sno:reminderdate > '' and sno:done='N')";
+constexpr const char* kDoneItemsFilter = "(sno:done='Y')";
+constexpr const char* kDoneItemsOrder = "-sno:notedate";
+constexpr const char* kEverythingOrder = "sno:NOTEDATE";
+
+// "SNO:<field>" for each field of the thread's notes record buffer; dates
+// are their day numbers (0 = none), so "sno:reminderdate=''" holds for none.
+void AddNoteNames(NameTable& names, FileStructure& notes) {
+  for (const FieldDesc& field : SnotesLayout().fields()) {
+    const FieldDesc* f = &field;
+    const char* buffer = notes.buffer();
+    if (field.kind == FieldKind::kDate)
+      names.Add("SNO:" + field.name, ExprFieldKind::Date,
+                [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
+    else
+      names.Add("SNO:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Window& window, FileStructure& notes, SnotesRelationManager& relation, RecordView& view)
+    : WindowController(window), notes_(notes), relation_(relation), view_(view) {
+  browser_.USEPOPUP = true;
+  browser_.EDITVIAPOPUP = true;
+}
+
+int MainWindow::WindowInit() {
+  if (int r = InitBegin(kProcedure, kEmailSupport); r != SeverityNone) return r;
+  WindowAddButtonAction(kClose, ResponseCompleted);
+  relation_.RelationOpen();
+  FILESOPENED = true;
+  AddNoteNames(names_, notes_);
+  browser_.Init(kList, view_, notes_.file(), names_, *this,
+                NoteBrowser::Tabs{kSheet, kNotesOnlyTab, kCurrentRemindersTab, kDoneItemsTab}, kSelect, kInsert,
+                kChange, kDelete);
+  InitOpen(/*withResizer=*/true);
+  query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), kQueryFamily);
+  query_.QKSUPPORT = true;
+  query_.QKICON = "QkLoad.ico";
+  query_.QKMENUICON = "QkQBE.ico";
+  query_.PARENTWINDOW = MYWINDOW;
+  DefineViews();
+  browser_.QUERYCONTROL = kQuery;
+  browser_.QUERY = &query_;
+  query_.DefineNoteItems();
+  browser_.ASKPROCEDURE = kNoteFormProcedure;
+  browser_.PRINTPROCEDURE = kNotePrintProcedure;
+  browser_.PRINTCONTROL = kPrint;
+  WindowArmKeys();
+  InitHelp(HelpTopics::WindowAndControls);  // "Main.htm" and the ten control topics
+  return SeverityNone;
+}
+
+void MainWindow::DefineViews() {
+  // Notes Only: not done, no reminder date; located by the archive flag.
+  browser_.BrowseDefineOrder(nullptr, snotes_key::kSnot);
+  browser_.ViewSetFilter(kNotesOnlyFilter);
+  browser_.BrowseAttachLocator(notesOnlyLocator_, kTopicEntry);
+  // Current Reminders: not done, reminder date up to three days ahead, by note date.
+  browser_.BrowseDefineOrder(nullptr, snotes_key::kAllNotes);
+  browser_.ViewSetFilter(kCurrentRemindersFilter);
+  // Done Items: by reminder date, newest note first.
+  browser_.BrowseDefineOrder(nullptr, snotes_key::kDonYet);
+  browser_.ViewSetFilter(kDoneItemsFilter);
+  browser_.ViewAppendOrder(kDoneItemsOrder);
+  // Everything: by topic and note date, with the thumb's step object.
+  step_.KeyScaleInit(KeyScaleUpper, KeyScaleCharacterSetMode);
+  browser_.BrowseDefineOrder(&step_, snotes_key::kMainKey);
+  browser_.ViewAppendOrder(kEverythingOrder);
+  browser_.BrowseAttachLocator(everythingLocator_, kTopicEntry);
+  // The rows: the reminder date (with the mark), note date, topic, memo; done and archive flag kept.
+  browser_.BrowseMapColumn(note_field::kReminderDate, 1, "@D17B");
+  browser_.BrowseMapColumn(note_field::kNoteDate, 2, "@d17");
+  browser_.BrowseMapColumn(note_field::kTopic, 3, "@s60");
+  browser_.BrowseMapColumn(note_field::kMainMemo, 4, "@s255");
+  browser_.BrowseMapColumn(note_field::kDone, 0);
+  browser_.BrowseMapColumn(note_field::kReminder, 0);
+}
+
+int MainWindow::WindowShutdown() {
+  if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  if (FILESOPENED) relation_.RelationClose();
+  ShutdownEnd();
+  return SeverityNone;
+}
+
+std::uint8_t MainWindow::WindowRunChild(std::uint16_t number, std::uint8_t request) {
+  WindowController::WindowRunChild(number, request);
+  ThreadContext* context = ThreadContext::Current();
+  context->PendingRequest = request;
+  switch (number) {
+    case kMainLookupProcedure: Main(); break;
+    case kNoteFormProcedure: RunNoteForm(request); break;
+    case kNotePrintProcedure:
+#ifdef QUILLORA_HAS_PRINTNOTE
+      printnote();
+#else
+      context->PendingRequest = RequestNone;
+      context->LastResponse = ResponseCancelled;
+#endif
+      break;
+    default: break;
+  }
+  return context->LastResponse;
+}
+
+// The form's close puts the record buffer back as this list had it when the
+// form opened the file (the primed record, or the note as read before the
+// change). The list then positions by the buffer and judges its filter on
+// it, so the note the form wrote is read back first: the changed note by its
+// row, the added note as the newest row (an archived note, moved out of the
+// file as the form closed, is found by neither).
+void MainWindow::RunNoteForm(std::uint8_t request) {
+  RecordFile& file = notes_.file();
+  const std::optional<RowId> changed = request == RequestChange ? file.CurrentRowId() : std::nullopt;
+  const std::optional<RowId> newestBefore = request == RequestInsert ? NewestRow() : std::nullopt;
+  UpdateSNotes();
+  if (ThreadContext::Current()->LastResponse != ResponseCompleted) return;
+  if (changed) {
+    const NoteRecord kept = notes_.record();
+    if (!file.GetAt(*changed).ok()) notes_.record() = kept;
+  } else if (request == RequestInsert) {
+    const NoteRecord kept = notes_.record();
+    RecordView newest(file);
+    newest.SetToLast();
+    const bool added = newest.Previous().ok() && file.CurrentRowId() && (!newestBefore || *file.CurrentRowId() > *newestBefore);
+    if (!added) notes_.record() = kept;
+  }
+}
+
+// The row id of the newest note (the highest), leaving the buffer as it was.
+std::optional<RowId> MainWindow::NewestRow() {
+  const NoteRecord kept = notes_.record();
+  RecordView newest(notes_.file());
+  newest.SetToLast();
+  std::optional<RowId> id = newest.Previous().ok() ? notes_.file().CurrentRowId() : std::nullopt;
+  notes_.record() = kept;
+  return id;
+}
+
+void MainWindow::UpdateForCommand() {
+  WindowUpdate();
+  if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
+}
+
+int MainWindow::WindowOnAccepted() {
+  const int result = WindowController::WindowOnAccepted();
+  switch (CurrentEvent().control) {
+    case kAbout:
+      UpdateForCommand();
+      StartThread(about, kThreadStack);
+      WindowReset(false);
+      break;
+    case kEmailSupport:
+      UpdateForCommand();
+      ShellOpen(MYWINDOW->Id(), kSupportMailTarget);
+      break;
+    case kHelp:
+      UpdateForCommand();
+      if (ContextHelp* help = Help()) help->HelpShowTopic("", /*windowTopic=*/1);
+      break;
+    case kViewArchive:
+      UpdateForCommand();
+#ifdef QUILLORA_HAS_BROWSEARC
+      StartThread(BrowseARC, kThreadStack);
+#endif
+      WindowReset(false);
+      break;
+    case kPrintFindBys:
+      UpdateForCommand();
+      PrintFindBys();
+      break;
+    case kTopicEntry:
+      if (int r = LookUpTopic(); r != SeverityNone) return r;
+      WindowReset(true);
+      break;
+    default: break;
+  }
+  return result;
+}
+
+// The entry's lookup: the highlighted note is fetched again by its key; only
+// when another station removed it, or changed its key, does a second main
+// list open for the user to choose a note by double-click.
+int MainWindow::LookUpTopic() {
+  const NoteRecord& note = notes_.record();
+  if (FieldText(note.TOPIC).empty()) return SeverityNone;
+  SnotesFileManager* file = AccessSnotes();
+  if (!file || file->FileTryFetch(snotes_key::kSnot) == SeverityNone) return SeverityNone;
+  if (WindowRunChild(kMainLookupProcedure, RequestSelect) == ResponseCompleted) return SeverityNone;
+  MYWINDOW->Select(kTopicEntry);
+  return SeverityNotify;
+}
+
+void MainWindow::PrintFindBys() {
+  if (SavedQueryFilter().find_first_not_of(' ') != std::string::npos) {
+#ifdef QUILLORA_HAS_MULTINOTE
+    ThreadContext::Current()->PendingRequest = RequestNone;
+    MultiNote();
+#endif
+    return;
+  }
+  MessageBoxRequest box;
+  box.caption = "Print Find By's";
+  box.text = kNoQueryToPrint;
+  box.buttons = Button::Ok;
+  box.defaultButton = Button::Ok;
+  box.icon = MessageIcon::Exclamation;
+  CurrentDisplay().ShowMessage(box);
+}
+
+int MainWindow::WindowOnSelected() {
+  const int result = WindowController::WindowOnSelected();
+  if (CurrentEvent().control == kPrintFindBys) SetSavedQueryFilter(browser_.ViewJoinedFilter());
+  return result;
+}
+
+int MainWindow::WindowOnWindowEvent() {
+  const int result = WindowController::WindowOnWindowEvent();
+  if (CurrentEvent().code == EventCode::OpenWindow) {
+    MYWINDOW->SetSelected(kSheet, OpensOnCurrentReminders(ProgramParameters()) ? kCurrentRemindersTab : kEverythingTab);
+    WindowReset(false);
+  }
+  return result;
+}
+
+}  // namespace quillora

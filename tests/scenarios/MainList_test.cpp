@@ -1,0 +1,397 @@
+// A person's day with the main list: the whole program runs on its threads
+// and the test acts as the user through the scripted display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/SavedQueryFilter.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
+#include "scenarios/MainProgram.h"
+#include "windows/MainCommandLine.h"
+#include "windows/MainWindow.h"
+#include "windows/NoteBrowser.h"
+
+namespace quillora::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr int kNotesOnly = 7, kCurrentReminders = 9, kDoneItems = 10, kEverything = 11;
+
+class MainList : public MainProgram {};
+
+TEST_F(MainList, FirstStartCreatesTheNotesFileSilentlyAndOpensOnEverything) {
+  Start();
+  EXPECT_TRUE(std::filesystem::exists("QVX.db"));
+  EXPECT_TRUE(display.Messages().empty());
+  EXPECT_EQ(Tab(), kEverything);
+  EXPECT_TRUE(Topics().empty());
+  for (int command : {16, 20, 21}) EXPECT_TRUE(Disabled(command)) << command;
+  EXPECT_FALSE(Disabled(15));
+  EXPECT_TRUE(Control(8).hidden);  // the select button stays hidden
+  ASSERT_TRUE(Close());
+}
+
+// Each note lands on the tabs whose filter it passes; the mark shows for a
+// reminder date up to today + 3 on every tab, done or not.
+TEST_F(MainList, EachTabListsTheNotesItsFilterPassesAndMarksDueReminders) {
+  Seed({{"Plain idea"},
+        {"Due in three", kToday + 3},
+        {"Due in four", kToday + 4},
+        {"Overdue", kToday - 1, "N", DayFromDate(2009, 2, 1)},
+        {"Done late", kToday - 2, "Y", DayFromDate(2009, 1, 5)},
+        {"Done early", kToday - 2, "Y", DayFromDate(2009, 1, 9)},
+        {"Done no date", kNoDate, "Y"}});
+  Start();
+  struct Case {
+    int tab;
+    Texts listed;
+    Texts marked;
+  };
+  const Case cases[] = {
+      {kEverything,
+       {"Done early", "Done late", "Done no date", "Due in four", "Due in three", "Overdue", "Plain idea"},
+       {"Done early", "Done late", "Due in three", "Overdue"}},
+      {kNotesOnly, {"Plain idea"}, {}},
+      // by note date
+      {kCurrentReminders, {"Overdue", "Due in three"}, {"Overdue", "Due in three"}},
+      // by reminder date, then the newest note date first
+      {kDoneItems, {"Done no date", "Done early", "Done late"}, {"Done early", "Done late"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_TRUE(display.ChooseTab(win, Control(c.tab).label));
+    Idle();
+    EXPECT_EQ(Topics(), c.listed);
+    EXPECT_EQ(Marked(), c.marked);
+  }
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, ReminderMarkRule) {
+  struct Case {
+    DayNumber reminder;
+    bool due;
+  };
+  for (const Case& c : {Case{kNoDate, false}, Case{kToday - 400, true}, Case{kToday, true}, Case{kToday + 3, true},
+                        Case{kToday + 4, false}})
+    EXPECT_EQ(ReminderDue(c.reminder, kToday), c.due) << c.reminder - kToday;
+}
+
+// Adding through the form on each tab; the new note is highlighted where its
+// tab shows it and only there.
+TEST_F(MainList, NotesAddedOnEachTabAppearWhereTheyBelong) {
+  Start();
+  struct Add {
+    int tab;
+    std::string topic;
+    DayNumber reminder;
+    bool done;
+    bool shownHere;
+  };
+  const Add adds[] = {
+      {kNotesOnly, "Call plumber", kNoDate, false, true},
+      {kCurrentReminders, "Pay rent", kToday + 3, false, true},
+      {kCurrentReminders, "Renew passport", kToday + 4, false, false},
+      {kDoneItems, "Taxes filed", kToday - 10, true, true},
+      {kEverything, "Lunch with Ann", kNoDate, false, true},
+  };
+  for (const Add& a : adds) {
+    SCOPED_TRACE(a.topic);
+    ASSERT_TRUE(display.ChooseTab(win, Control(a.tab).label));
+    Idle();
+    ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+    Idle();
+    int form = display.WindowTitled("Adding a Notes Record");
+    ASSERT_NE(form, 0);
+    // The note date shows today from the start.
+    EXPECT_EQ(display.Text(form, "?SNO:NOTEDATE"), DateText(kToday));
+    ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", a.topic));
+    if (a.reminder != kNoDate) {
+      ASSERT_TRUE(display.Type(form, "?SNO:REMINDERDATE", DateText(a.reminder)));
+    }
+    if (a.done) {
+      ASSERT_TRUE(display.Press(form, "?SNO:DONE"));
+    }
+    ASSERT_TRUE(display.Press(form, "?OK"));
+    Idle();
+    EXPECT_FALSE(display.IsOpen(form));
+    Texts shown = Topics();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), a.topic) != shown.end(), a.shownHere);
+    if (a.shownHere) {
+      EXPECT_EQ(Highlighted(), a.topic);
+    }
+  }
+  ASSERT_TRUE(display.ChooseTab(win, "?TAB1"));
+  Idle();
+  EXPECT_EQ(Topics(), (Texts{"Call plumber", "Lunch with Ann", "Pay rent", "Renew passport", "Taxes filed"}));
+  EXPECT_EQ(Marked(), (Texts{"Pay rent", "Taxes filed"}));
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, CancellingANewNoteAsksToSaveBecauseTheNoteDateWasDefaulted) {
+  Start();
+  ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+  Idle();
+  int form = display.WindowTitled("Adding a Notes Record");
+  ASSERT_NE(form, 0);
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(form, "?CANCEL"));
+  Idle();
+  EXPECT_FALSE(display.IsOpen(form));
+  EXPECT_EQ(Captions(), Texts{"Save Record"});
+  EXPECT_TRUE(Topics().empty());
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, ChangingAReminderAndMarkingItDoneMovesItBetweenTabs) {
+  Seed({{"Dentist", kToday + 2}, {"Vet", kToday + 1}, {"Garden"}});
+  Start({"/CR"});
+  EXPECT_EQ(Tab(), kCurrentReminders);
+  EXPECT_EQ(Topics(), (Texts{"Dentist", "Vet"}));
+  // A later reminder date takes the note out of Current Reminders at once.
+  ASSERT_TRUE(Highlight("Dentist"));
+  ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
+  Idle();
+  int form = display.WindowTitled("Changing a Notes Record");
+  ASSERT_NE(form, 0);
+  ASSERT_TRUE(display.Type(form, "?SNO:REMINDERDATE", DateText(kToday + 9)));
+  ASSERT_TRUE(display.Press(form, "?OK"));
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"Vet"});
+  EXPECT_EQ(Highlighted(), "Vet");
+  // Marked done, it leaves Current Reminders and is listed on Done Items.
+  ASSERT_TRUE(display.PressKey(win, KeyCode::CtrlBit | KeyCode::Enter) || display.Press(win, "?CHANGE:3"));
+  Idle();
+  form = display.WindowTitled("Changing a Notes Record");
+  ASSERT_NE(form, 0);
+  ASSERT_TRUE(display.Press(form, "?SNO:DONE"));
+  ASSERT_TRUE(display.Press(form, "?OK"));
+  Idle();
+  EXPECT_TRUE(Topics().empty());
+  EXPECT_TRUE(Disabled(16));
+  ASSERT_TRUE(display.ChooseTab(win, "?TAB3"));
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"Vet"});
+  ASSERT_TRUE(display.ChooseTab(win, "?TAB4:2"));
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"Garden"});
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, DeleteAsksConfirmDeleteAndNoKeepsTheNote) {
+  Seed({{"Keep me"}, {"Remove me"}});
+  Start();
+  ASSERT_TRUE(Highlight("Remove me"));
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(win, "?DELETE:3"));
+  Idle();
+  EXPECT_EQ(Topics(), (Texts{"Keep me", "Remove me"}));
+  display.AnswerNextMessage(Button::Yes);
+  ASSERT_TRUE(display.Press(win, "?DELETE:3"));
+  Idle();
+  EXPECT_EQ(Captions(), (Texts{"Confirm Delete", "Confirm Delete"}));
+  EXPECT_EQ(Topics(), Texts{"Keep me"});
+  EXPECT_EQ(Highlighted(), "Keep me");
+  EXPECT_FALSE(Holds(SnotesLayout(), kSnotesStoreName, "Remove me"));
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, TypingInTheTopicEntryFindsTheFirstTopicNotLessThanIt) {
+  Seed({{"apple"}, {"Abacus"}, {"ACME order"}, {"Banana"}, {"Cherry"}});
+  Start();
+  ASSERT_TRUE(display.Type(win, "?SNO:TOPIC", "ab"));
+  Idle();
+  EXPECT_EQ(Highlighted(), "Abacus");
+  ASSERT_TRUE(display.Type(win, "?SNO:TOPIC", "bz"));
+  Idle();
+  EXPECT_EQ(Highlighted(), "Cherry");
+  EXPECT_TRUE(display.Messages().empty());
+  ASSERT_TRUE(Close());
+}
+
+// Find By on Everything with "1: Topic" Contains; Print Find By's captures
+// the whole filter when it takes the focus.
+TEST_F(MainList, FindByTopicContainsAndPrintFindBysCapturesTheFilterOnFocus) {
+  Seed({{"Lunch with Ann"}, {"Dinner"}, {"Late lunch", kNoDate, "Y"}});
+  Start();
+  // Everything without a query: nothing to print.
+  display.AnswerNextMessage(Button::Ok);
+  ASSERT_TRUE(display.Press(win, "?QUERYREPORTBUTTON"));
+  Idle();
+  ASSERT_EQ(display.Messages().size(), 1u);
+  EXPECT_EQ(display.Messages()[0].request.text, kNoQueryToPrint);
+  EXPECT_EQ(SavedQueryFilter(), "");
+
+  ASSERT_TRUE(display.Press(win, "?QUERY"));
+  Idle();
+  int dialog = display.WindowTitled("Query by Example Settings");
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
+  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
+  Idle();
+  ASSERT_TRUE(display.Type(dialog, "?EDITFIELD", "1: Topic"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?OK"));
+  Idle();
+  EXPECT_EQ(Topics(), (Texts{"Late lunch", "Lunch with Ann"}));
+  ASSERT_TRUE(display.Focus(win, "?QUERYREPORTBUTTON"));
+  Idle();
+  EXPECT_EQ(SavedQueryFilter(), "(INSTRING('LUNCH',UPPER(SNO:TOPIC),1,1) <> 0)");
+
+  // Done Items has no query: its own filter, once more in parentheses. A
+  // press while the button keeps the focus keeps what was captured.
+  ASSERT_TRUE(display.ChooseTab(win, "?TAB3"));
+  Idle();
+  EXPECT_EQ(SavedQueryFilter(), "(INSTRING('LUNCH',UPPER(SNO:TOPIC),1,1) <> 0)");
+  ASSERT_TRUE(display.Focus(win, "?BROWSE:1"));
+  ASSERT_TRUE(display.Press(win, "?QUERYREPORTBUTTON"));
+  Idle();
+  EXPECT_EQ(SavedQueryFilter(), "((sno:done='Y'))");
+  // The multi-note report runs on this thread: its preview comes up over the list.
+  const int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.PressCloseBox(preview));
+  Idle();
+  EXPECT_EQ(display.NewestWindow(), win);
+  ASSERT_TRUE(display.ChooseTab(win, "?TAB1"));
+  Idle();
+  EXPECT_EQ(Topics(), (Texts{"Late lunch", "Lunch with Ann"}));  // the query stays on its tab
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, ArchivedNoteLeavesTheNotesFileForTheArchive) {
+  Seed({{"Old plan"}, {"Current plan"}});
+  Start();
+  ASSERT_TRUE(Highlight("Old plan"));
+  ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
+  Idle();
+  int form = display.WindowTitled("Changing a Notes Record");
+  ASSERT_NE(form, 0);
+  ASSERT_TRUE(display.Press(form, "?SNO:REMINDER"));
+  ASSERT_TRUE(display.Press(form, "?OK"));
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"Current plan"});
+  std::string flag;
+  EXPECT_TRUE(Holds(ArchiveLayout(), kArchiveStoreName, "Old plan", &flag));
+  EXPECT_EQ(flag, "Y");
+  EXPECT_FALSE(Holds(SnotesLayout(), kSnotesStoreName, "Old plan"));
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, SendMailAndRecallInTheNoteForm) {
+  Seed({{"Quote", kNoDate, "N", DayFromDate(2009, 3, 1), "Prices for May   "}});
+  Start();
+  ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
+  Idle();
+  int form = display.WindowTitled("Changing a Notes Record");
+  ASSERT_NE(form, 0);
+  ASSERT_TRUE(display.Type(form, "?SNO:EMAILADDRESS", "ann@example.org"));
+  display.AnswerNextMessage(Button::Ok);
+  ASSERT_TRUE(display.Press(form, "?BUTTON5"));
+  Idle();
+  EXPECT_EQ(shell.Opened(), Texts{"mailto:ann@example.org?subject=Quote"});
+  EXPECT_EQ(clipboard.Text(), "Prices for May");
+  ASSERT_TRUE(display.Press(form, "?OK"));
+  Idle();
+  // A new note recalls the e-mail address of the note completed last.
+  ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+  Idle();
+  form = display.WindowTitled("Adding a Notes Record");
+  ASSERT_NE(form, 0);
+  ASSERT_TRUE(display.Focus(form, "?SNO:EMAILADDRESS"));
+  ASSERT_TRUE(display.PressKey(form, KeyCode::Recall));
+  Idle();
+  EXPECT_EQ(display.Text(form, "?SNO:EMAILADDRESS"), "ann@example.org");
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.Press(form, "?CANCEL"));
+  Idle();
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainList, WindowCommandsEmailSupportHelpPrinterSetupAbout) {
+  Start();
+  ASSERT_TRUE(display.Press(win, "Email Support"));
+  Idle();
+  EXPECT_EQ(shell.Opened(), Texts{kSupportMailTarget});
+  EXPECT_EQ(std::string(kSupportMailTarget).rfind("mailto:", 0), 0u);
+  EXPECT_NE(std::string(kSupportMailTarget).find("?subject=QVX4"), std::string::npos);
+
+  ASSERT_TRUE(display.Press(win, "?HELP"));
+  Idle();
+  ASSERT_FALSE(help.Requests().empty());
+  EXPECT_EQ(help.Requests().back().path, "notes.chm::/Main.htm");
+
+  ASSERT_TRUE(display.Press(win, "?ITEM2"));
+  Idle();
+  EXPECT_EQ(display.StandardActions(), Texts{"printsetup"});
+
+  // Two About windows on two threads; the main list stays usable, and the
+  // program ends only when the last About window is closed.
+  ASSERT_TRUE(display.Press(win, "?ABOUT"));
+  Idle();
+  ASSERT_TRUE(display.Press(win, "?ABOUT"));
+  Idle();
+  std::vector<int> abouts;
+  for (int w : display.OpenWindows())
+    if (display.Title(w) == "About Quillora") abouts.push_back(w);
+  ASSERT_EQ(abouts.size(), 2u);
+  ASSERT_TRUE(display.Press(win, "?CLOSE"));
+  Idle();
+  EXPECT_FALSE(display.IsOpen(win));
+  EXPECT_FALSE(WaitUntilProgramEnded(std::chrono::milliseconds(0)));
+  ASSERT_TRUE(display.Press(abouts[0], "?CLOSE") || display.PressCloseBox(abouts[0]));
+  Idle();
+  EXPECT_FALSE(WaitUntilProgramEnded(std::chrono::milliseconds(0)));
+  ASSERT_TRUE(display.PressCloseBox(abouts[1]));
+  EXPECT_TRUE(WaitUntilProgramEnded(std::chrono::seconds(30)));
+}
+
+TEST_F(MainList, CommandLineChoosesTheOpeningTab) {
+  struct Case {
+    std::vector<std::string> parameters;
+    int tab;
+  };
+  const Case cases[] = {
+      {{}, kEverything},          {{"/CR"}, kCurrentReminders}, {{"/cr"}, kCurrentReminders},
+      {{"/Crx"}, kCurrentReminders}, {{"CR"}, kEverything},    {{"x,/CR"}, kCurrentReminders},
+      {{"a/cr"}, kCurrentReminders}, {{"\"/C\"R"}, kCurrentReminders}, {{"/C", "R"}, kEverything},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters.empty() ? "none" : c.parameters[0]);
+    EXPECT_EQ(OpensOnCurrentReminders(c.parameters), c.tab == kCurrentReminders);
+  }
+  // The real start, both ways.
+  for (const Case& c : {cases[1], cases[4]}) {
+    Start(c.parameters);
+    EXPECT_EQ(Tab(), c.tab);
+    ASSERT_TRUE(Close());
+  }
+}
+
+TEST_F(MainList, WindowGeometryIsKeptInTheSettingsFileBetweenRuns) {
+  Start();
+  ASSERT_TRUE(display.Move(win, 120, 80));
+  ASSERT_TRUE(display.Resize(win, 900, 700));
+  Idle();
+  ASSERT_TRUE(Close());
+  std::ifstream ini(ConfigFolder() + "/quillora/QVX3.INI");
+  std::stringstream text;
+  text << ini.rdbuf();
+  EXPECT_NE(text.str().find("[Main]"), std::string::npos) << text.str();
+  Start();
+  WindowGeometry g = display.Geometry(win);
+  EXPECT_EQ(g.x, 120);
+  EXPECT_EQ(g.y, 80);
+  EXPECT_EQ(g.width, 900);
+  EXPECT_EQ(g.height, 700);
+  ASSERT_TRUE(Close());
+}
+
+}  // namespace
+}  // namespace quillora::testing
