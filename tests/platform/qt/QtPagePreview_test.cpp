@@ -160,6 +160,12 @@ TEST_F(QtPagePreviewTest, ShowsTheReportPagesAsWholePicturesAndRedrawsThemAtTheN
   QtButton* page = WaitForPage(*window, 1, tiled);
   ASSERT_NE(page, nullptr);
   ExpectFilled(*page);
+  // The tool bar lies across the top of the client area, the pages below it.
+  QWidget* toolBar = window->ControlWidget(30);
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_EQ(toolBar->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(toolBar->width(), window->centralWidget()->width());
+  EXPECT_GE(page->y(), toolBar->geometry().bottom());
   EXPECT_TRUE(window->menuBar()->isVisible());
   EXPECT_TRUE(window->statusBar()->isVisible());
   SaveScreenshot(*window, "qt_preview_tiled");
@@ -171,6 +177,7 @@ TEST_F(QtPagePreviewTest, ShowsTheReportPagesAsWholePicturesAndRedrawsThemAtTheN
   ASSERT_NE(page, nullptr);
   ExpectFilled(*page);
   EXPECT_GT(page->height(), 400);
+  EXPECT_EQ(toolBar->width(), window->centralWidget()->width()) << "the tool bar follows the window's width";
 
   // A click on the page shows it at page width, with its text large enough to read.
   page->click();

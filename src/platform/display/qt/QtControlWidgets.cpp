@@ -26,6 +26,11 @@ void QtCanvas::paintEvent(QPaintEvent*) {
   painter.drawPixmap(rect(), wallpaper_);
 }
 
+void QtCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (onResize) onResize();
+}
+
 void QtButton::SetPicture(const QPixmap& picture) {
   picture_ = picture;
   scaled_ = QPixmap();

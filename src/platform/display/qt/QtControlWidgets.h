@@ -17,9 +17,12 @@ class QtCanvas : public QWidget {
  public:
   explicit QtCanvas(QWidget* parent);
   void SetWallpaper(const QPixmap& wallpaper);
+  // Called after every change of its size.
+  std::function<void()> onResize;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPixmap wallpaper_;

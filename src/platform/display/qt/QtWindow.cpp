@@ -143,6 +143,10 @@ QtWindow::QtWindow(const WindowView& view, std::shared_ptr<EventQueue> events, I
     : QMainWindow(parent), view_(view), events_(std::move(events)), images_(images) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   canvas_ = new QtCanvas(this);
+  canvas_->onResize = [this] {
+    for (auto& [number, shown] : controls_)
+      if (shown.view.kind == ControlKind::ToolBar) Place(shown);
+  };
   setCentralWidget(canvas_);
   sizedTimer_.setSingleShot(true);
   sizedTimer_.setInterval(kSizedDelayMs);
@@ -605,7 +609,10 @@ void QtWindow::Place(Shown& shown) {
   QWidget* widget = shown.widget;
   if (!widget || c.kind == ControlKind::Tab) return;
   if (c.kind == ControlKind::ToolBar) {
-    widget->setFixedHeight(PixelsY(c.rect.height > 0 ? c.rect.height : 16));
+    // As wide as the window, whatever its size.
+    int x = PixelsX(c.rect.x);
+    int width = std::max(c.rect.width > 0 ? PixelsX(c.rect.width) : 0, canvas_->width() - x);
+    widget->setGeometry(x, PixelsY(c.rect.y), width, PixelsY(c.rect.height > 0 ? c.rect.height : 16));
     return;
   }
   QSize natural = widget->sizeHint();
@@ -859,16 +866,12 @@ void QtWindow::Build(Shown& shown) {
       widget = new QtLine(parent);
       break;
     case ControlKind::ToolBar: {
-      if (!toolBar_) {
-        toolBar_ = new QToolBar(this);
-        toolBar_->setMovable(false);
-        toolBar_->setFloatable(false);
-        addToolBar(Qt::TopToolBarArea, toolBar_);
-      }
-      auto* panel = new QWidget(toolBar_);
-      toolBar_->addWidget(panel);
-      panel->setMinimumWidth(PixelsX(c.rect.width > 0 ? c.rect.width : 100));
-      widget = panel;
+      // The tool bar is part of the client area, across its top, as the
+      // windows that have one lay out their other controls below it.
+      auto* bar = new QFrame(parent);
+      bar->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+      bar->setAutoFillBackground(true);
+      widget = bar;
       break;
     }
     case ControlKind::Menu:
@@ -911,7 +914,9 @@ void QtWindow::Update(Shown& shown) {
     return;
   }
   widget->setFont(FontFor(c.font));
-  QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette();
+  // A tool bar keeps the desktop's colours on any window background.
+  QPalette palette = widget->parentWidget() && c.kind != ControlKind::ToolBar ? widget->parentWidget()->palette()
+                                                                              : QApplication::palette();
   if (QColor ink = TextColorFor(c); ink.isValid())
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) palette.setColor(role, ink);
   if (c.backColor != kNoColor) {

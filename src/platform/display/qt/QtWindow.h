@@ -116,7 +116,6 @@ class QtWindow : public QMainWindow {
   ImageStore& images_;
   QtPrinterSetup* printerSetup_ = nullptr;
   QtCanvas* canvas_;
-  QToolBar* toolBar_ = nullptr;
   std::vector<QLabel*> statusParts_;
   std::map<int, Shown> controls_;
   std::map<int, QButtonGroup*> optionGroups_;
