@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "framework/PagePreview.h"
 #include "framework/RecordNames.h"
 #include "framework/RecordProcessor.h"
+#include "framework/WaitCursor.h"
 #include "framework/WindowScenario.h"
 #include "support/TempDir.h"
 #include "platform/base/Clock.h"
@@ -32,7 +34,7 @@ using testing_support::kName;
 class StepClock : public Clock {
  public:
   DayNumber Today() const override { return DayFromDate(2009, 3, 17); }
-  int TimeOfDay() const override { return time.load(); }
+  int TimeOfDay() const override { return time.load() % kHundredthsPerDay; }
   std::atomic<int> time{23 * 360000};
 };
 
@@ -50,6 +52,8 @@ struct RunPlan {
   std::vector<int> recordTimes;  // hundredths each printed record takes, in order (then the last again)
   int records = 40;
   std::vector<std::string> names;  // when set, the records' names (else all "Item")
+  std::uint16_t deferWindow = 0;
+  bool waitCursor = false;
 };
 
 // What the program thread saw, read by the test once the thread waits.
@@ -107,6 +111,8 @@ class ItemReport : public ReportController {
     WindowAddButtonAction(4, ResponseCancelled);
     ReportInit(process_, report_, &preview_);
     RECORDSPERCYCLE = run_.startPerCycle;
+    DEFERWINDOW = run_.deferWindow;
+    WAITCURSOR = run_.waitCursor;
     return SeverityNone;
   }
   int WindowOnWindowEvent() override {
@@ -208,6 +214,7 @@ TEST_F(ReportControllerTest, RecordsPerCycleFollowTheTimeACycleTakes) {
     std::vector<int> recordTimes;
     int printedInFirstEvent;
     int perCycleAfter;
+    int startTime = 12 * 360000;
   };
   const Case cases[] = {
       // 30 of a slice of 100: doubled to 2, and a second cycle in the same
@@ -217,12 +224,16 @@ TEST_F(ReportControllerTest, RecordsPerCycleFollowTheTimeACycleTakes) {
       {"one record per cycle is never halved", 1, {200}, 1, 1},
       {"between 0.8 and 1.5 slices nothing changes", 2, {50}, 2, 2},
       {"a cycle of 160 with 4 per cycle halves to 2", 4, {40}, 4, 2},
+      // The time of day starts again at midnight; the cycle still took 200.
+      {"a slow cycle across midnight stays slow", 1, {200}, 1, 1, kHundredthsPerDay - 50},
+      {"a fast cycle across midnight doubles", 1, {30}, 2, 4, kHundredthsPerDay - 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     seen.printed = 0;
     seen.printedInFirstTimer = -1;
     seen.perCycleAfterFirstTimer = -1;
+    clock.time = c.startTime;
     StartRun(RunPlan{c.startPerCycle, c.recordTimes});
     int w = display.WindowTitled("Progress...");
     ASSERT_NE(w, 0) << Captions();
@@ -268,6 +279,37 @@ TEST_F(ReportControllerTest, PercentRisesThroughTheOrderFromAtLeastOneToAtMostAH
   EXPECT_FALSE(display.IsOpen(w)) << "the progress window is hidden before the preview opens";
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
   ASSERT_TRUE(Ended());
+}
+
+std::mutex gCursorMutex;
+std::vector<bool> gCursor;  // guarded by gCursorMutex
+void RecordCursor(bool busy) {
+  std::lock_guard<std::mutex> lock(gCursorMutex);
+  gCursor.push_back(busy);
+}
+
+TEST_F(ReportControllerTest, ADeferredWindowRunsHiddenWithTheWaitCursorUntilItsTimeIsUp) {
+  SetWaitCursorHook(&RecordCursor);
+  RunPlan plan{1, {110}, 40};
+  plan.deferWindow = 1;
+  plan.waitCursor = true;
+  StartRun(plan);
+  EXPECT_EQ(display.WindowTitled("Progress..."), 0);
+  EXPECT_EQ(seen.printed, 0);
+  Tick();  // one record of 110 hundredths: the second event finds the second gone
+  EXPECT_EQ(display.WindowTitled("Progress..."), 0);
+  EXPECT_EQ(seen.printed, 1) << "the hidden window's timer drives the run";
+  Tick();
+  int w = display.WindowTitled("Progress...");
+  ASSERT_NE(w, 0);
+  {
+    std::lock_guard<std::mutex> lock(gCursorMutex);
+    EXPECT_EQ(gCursor, (std::vector<bool>{true, false})) << "the normal cursor comes back with the window";
+  }
+  ASSERT_TRUE(display.Press(w, "?PROGRESS:CANCEL"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(seen.response, ResponseCancelled);
+  SetWaitCursorHook(nullptr);
 }
 
 }  // namespace
