@@ -1,0 +1,139 @@
+// The main list and the note form on the real Qt display (headless), with
+// screenshots saved under the build folder's screenshots/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/display/qt/QtDisplay.h"
+#include "scenarios/MainProgram.h"
+
+namespace quillora::testing {
+namespace {
+
+// Keeps the GUI thread running until `done` holds; false when it never does
+// (a guard against a hung test, far beyond any machine's pace).
+bool PumpUntil(const std::function<bool()>& done) {
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  return true;
+}
+
+// Pumps until every program thread waits for the user.
+bool Settle() {
+  return PumpUntil([] { return WaitUntilProgramIdle(std::chrono::milliseconds(0)); });
+}
+
+QWidget* TopLevel(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+QAbstractButton* ButtonIn(QWidget* window, const QString& text) {
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (b->text() == text || b->toolTip() == text) return b;
+  return nullptr;
+}
+
+std::filesystem::path Save(QWidget& widget, const std::string& name) {
+  const char* build = std::getenv("QUILLORA_BUILD_DIR");
+  std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "screenshots";
+  std::filesystem::create_directories(folder);
+  std::filesystem::path file = folder / (name + ".png");
+  widget.grab().save(QString::fromStdString(file.string()), "PNG");
+  return file;
+}
+
+class MainListScreens : public MainProgram {
+ protected:
+  void SetUp() override {
+    MainProgram::SetUp();
+    qt_ = std::make_unique<QtDisplay>();
+    InstallDisplay(qt_.get());
+  }
+  void TearDown() override {
+    if (ProgramMainRunning() || LiveProgramThreads() > 0) {
+      ProgramExit(0);
+      PumpUntil([] { return LiveProgramThreads() == 0; });
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
+    QCoreApplication::processEvents();
+    InstallDisplay(nullptr);
+    qt_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainProgram::TearDown();
+  }
+  std::unique_ptr<QtDisplay> qt_;
+};
+
+TEST_F(MainListScreens, MainListOnEachTabTheNoteFormAndTheDatePicker) {
+  Seed({{"Call the plumber about the kitchen tap", kNoDate, "N", kToday - 3, "Leaks again after the last fix."},
+        {"Pay the rent", kToday + 2, "N", kToday - 10, "Transfer before the first."},
+        {"Dentist at nine", kToday - 1, "N", kToday - 20, "Bring the insurance card."},
+        {"Renew passport", kToday + 30, "N", kToday - 2},
+        {"Taxes filed", kToday - 5, "Y", kToday - 40, "Receipt in the blue folder."}});
+  ASSERT_TRUE(StartProgram([] { ProgramMain(Main); }, [](int) {}));
+  QWidget* main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = TopLevel("Quillora")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  QTabWidget* tabs = main->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()).remove('&'), "Everything");
+  ASSERT_EQ(tabs->count(), 4);
+  const char* names[] = {"main-notes-only", "main-current-reminders", "main-done-items", "main-everything"};
+  for (int i = 0; i < 4; ++i) {
+    tabs->setCurrentIndex(i);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(std::filesystem::exists(Save(*main, names[i])));
+  }
+  // The note form over the highlighted note, then its date picker.
+  QAbstractButton* change = ButtonIn(main, "&Change");
+  ASSERT_NE(change, nullptr);
+  EXPECT_FALSE(change->icon().isNull());
+  change->click();
+  QWidget* form = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (form = TopLevel("Changing a Notes Record")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(std::filesystem::exists(Save(*form, "note-form")));
+  QAbstractButton* calendar = nullptr;
+  for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+    if (b->text().isEmpty() && !b->icon().isNull() && b->isVisible()) calendar = calendar ? calendar : b;
+  ASSERT_NE(calendar, nullptr);
+  calendar->click();
+  QWidget* picker = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (picker = TopLevel("Select a Date")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(std::filesystem::exists(Save(*picker, "date-picker")));
+  // Close the picker, leave the form unchanged, close the main list: the program ends.
+  QAbstractButton* close = ButtonIn(picker, "&Close");
+  ASSERT_NE(close, nullptr);
+  close->click();
+  ASSERT_TRUE(PumpUntil([] { return TopLevel("Select a Date") == nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* cancel = ButtonIn(form, "Cancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(PumpUntil([] { return TopLevel("Changing a Notes Record") == nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* closeMain = ButtonIn(main, "Close");
+  ASSERT_NE(closeMain, nullptr);
+  closeMain->click();
+  EXPECT_TRUE(PumpUntil([] { return !ProgramMainRunning() && LiveProgramThreads() == 0; }));
+}
+
+}  // namespace
+}  // namespace quillora::testing
