@@ -352,6 +352,21 @@ TEST_F(MainList, WindowCommandsEmailSupportHelpPrinterSetupAbout) {
   EXPECT_TRUE(WaitUntilProgramEnded(std::chrono::seconds(30)));
 }
 
+TEST_F(MainList, PrintOneNotePrintsTheHighlightedNoteThroughThePreview) {
+  Seed({{"First"}, {"Second"}});
+  Start();
+  ASSERT_TRUE(Highlight("Second"));
+  ASSERT_TRUE(display.Press(win, "?PRINT"));
+  Idle();
+  const int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.PressCloseBox(preview));
+  Idle();
+  EXPECT_EQ(display.NewestWindow(), win);
+  EXPECT_EQ(Highlighted(), "Second");
+  ASSERT_TRUE(Close());
+}
+
 TEST_F(MainList, CommandLineChoosesTheOpeningTab) {
   struct Case {
     std::vector<std::string> parameters;
