@@ -76,6 +76,36 @@ TEST_F(PrintnoteTest, ExitInThePreviewPrintsNothingAndTheRunStillCompletes) {
   EXPECT_TRUE(AppSettings().SettingsRestoreWindow("printnote", placement)) << "geometry kept under printnote";
 }
 
+TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
+  printer.ChooseOnSetup(PrinterChoice{"", dir.File("no-such-folder/printout.pdf")});
+  printer.Setup();
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Print Error"});
+  EXPECT_EQ(response, ResponseCompleted);
+}
+
+TEST_F(PrintnoteTest, ASecondRunOnTheThreadKeepsNothingOfTheFirstsRange) {
+  const std::vector<TestNote> notes = {{"Dentist", "N", kMarch20, "first memo"}, {"Garden", "N", kNoDate, "second memo"}};
+  StartReport([] { printnote(); printnote(); }, notes, RequestProcess, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?EXIT"));
+  Idle();
+  EXPECT_NE(display.WindowTitled("Progress..."), 0) << "no request: the window is shown from the start";
+  preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  std::string text = PrintedText();
+  EXPECT_NE(text.find("first memo"), std::string::npos);
+  EXPECT_NE(text.find("second memo"), std::string::npos);
+}
+
 TEST_F(PrintnoteTest, AMemoOfFullLengthPrintsEveryCharacter) {
   std::string memo;
   std::vector<std::string> words;
