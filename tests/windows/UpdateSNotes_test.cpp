@@ -272,24 +272,21 @@ TEST_F(UpdateSNotesTest, GoToUrlOpensTheAddress) {
   ASSERT_TRUE(Ended());
 }
 
-// A click over Send Mail or GoToURL lands on the hot spot lying over the
-// button: the hot spot's own action on the release, then the button's.
-TEST_F(UpdateSNotesTest, HotSpotsOverSendMailAndGoToUrlOpenTheirAddressesThenTheButtonsAct) {
+// A click over Send Mail or GoToURL opens one address, not two: the button
+// beneath the hot spot takes the click, the hot spot shows the hand cursor.
+TEST_F(UpdateSNotesTest, AClickOverTheHotSpotsOpensEachAddressOnce) {
   int w = Run(RequestChange, {"Dentist", "Bring card  ", "ann@example.com  ", "http://example.com/x  "});
   ASSERT_NE(w, 0);
   display.AnswerNextMessage(Button::Ok);  // Send Mail's notice about the clipboard
   ASSERT_TRUE(display.Click(w, "#100"));
   Idle();
-  EXPECT_EQ(shell.Opened(), (std::vector<std::string>{"mailto:ann@example.com",
-                                                      "mailto:ann@example.com?subject=Dentist"}));
+  EXPECT_EQ(shell.Opened(), (std::vector<std::string>{"mailto:ann@example.com?subject=Dentist"}));
   EXPECT_EQ(clipboard.Text(), "Bring card");
 
   ASSERT_TRUE(display.Click(w, "#101"));
   Idle();
-  std::vector<std::string> opened = shell.Opened();
-  ASSERT_EQ(opened.size(), 4u);
-  EXPECT_EQ(opened[2], "http://example.com/x");
-  EXPECT_EQ(opened[3], "http://example.com/x");
+  EXPECT_EQ(shell.Opened(), (std::vector<std::string>{"mailto:ann@example.com?subject=Dentist",
+                                                      "http://example.com/x"}));
 
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());

@@ -447,16 +447,17 @@ bool ScriptedDisplay::Click(int window, std::string_view region) {
   if (!r || r->kind != ControlKind::Region || !Reachable(*w, *r)) return false;
   const int x = r->rect.x + std::max(r->rect.width, 0) / 2;
   const int y = r->rect.y + std::max(r->rect.height, 0) / 2;
-  Post(*w, Event{EventCode::MouseUp, window, r->number, 0, {}, KeyCode::MouseLeft});
-  // The topmost (latest) button under the point takes the click too.
+  // One click does one thing: the topmost (latest) enabled button under the
+  // point takes it; over nothing clickable the region posts its MouseUp.
   for (auto c = w->view.controls.rbegin(); c != w->view.controls.rend(); ++c) {
     if (c->kind != ControlKind::Button || !Reachable(*w, *c)) continue;
     const DialogRect& b = c->rect;
     if (x < b.x || y < b.y || x >= b.x + b.width || y >= b.y + b.height) continue;
     if (!c->flat) MoveFocus(*w, c->number);
     Post(*w, Event{EventCode::Accepted, window, c->number, 0, {}, KeyCode::MouseLeft});
-    break;
+    return true;
   }
+  Post(*w, Event{EventCode::MouseUp, window, r->number, 0, {}, KeyCode::MouseLeft});
   return true;
 }
 

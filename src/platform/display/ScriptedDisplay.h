@@ -95,9 +95,10 @@ class ScriptedDisplay : public Display {
   // otherwise presses the default button. False when the key did nothing.
   // Keys are not typed into entries here: use Type.
   bool PressKey(int window, int keyCode);
-  // A left click in the middle of a region (by label or number "#100"): posts
-  // EVENT:MouseUp to it, then presses the button beneath it, if any, as a
-  // real click does. False when the region is hidden or unreachable.
+  // A left click in the middle of a region (by label or number "#100"): an
+  // enabled button beneath takes it (one click does one thing), else the
+  // region gets EVENT:MouseUp, as a real click does. False when the region is
+  // hidden or unreachable.
   bool Click(int window, std::string_view region);
   // The right mouse button released over shown row `row` of a list (0: below
   // the rows): the row is highlighted (EVENT:NewSelection), then EVENT:MouseUp

@@ -282,7 +282,7 @@ TEST_F(ScriptedDisplayTest, PopupsTakeQueuedChoicesByTextAndAreRecorded) {
   EXPECT_EQ(FindPopupEntry(shown[0].request.items, 9), nullptr);
 }
 
-TEST_F(ScriptedDisplayTest, AClickOnARegionPostsMouseUpThenPressesTheButtonBeneath) {
+TEST_F(ScriptedDisplayTest, AClickOnARegionPressesTheButtonBeneathOrElsePostsMouseUp) {
   ControlView button = Make(20, "?SENDMAIL", ControlKind::Button, "Send Mail");
   button.rect = DialogRect{100, 50, 40, 14};
   display.UpdateControl(kWindow, button);
@@ -299,8 +299,9 @@ TEST_F(ScriptedDisplayTest, AClickOnARegionPostsMouseUpThenPressesTheButtonBenea
   std::vector<std::pair<int, int>> got;  // (code, control) without the focus move
   for (const Event& e : events)
     if (e.code != EventCode::Selected) got.push_back({e.code, e.control});
-  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{EventCode::MouseUp, 100}, {EventCode::Accepted, 20}}));
-  EXPECT_EQ(events.front().keyCode, KeyCode::MouseLeft);
+  // One click does one thing: the button beneath takes it.
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{EventCode::Accepted, 20}}));
+  EXPECT_EQ(events.back().keyCode, KeyCode::MouseLeft);
 
   ASSERT_TRUE(display.Click(kWindow, "#101"));
   events = Drain(*queue);
@@ -310,7 +311,10 @@ TEST_F(ScriptedDisplayTest, AClickOnARegionPostsMouseUpThenPressesTheButtonBenea
   button.disabled = true;
   display.UpdateControl(kWindow, button);
   ASSERT_TRUE(display.Click(kWindow, "#100"));
-  EXPECT_EQ(Drain(*queue).size(), 1u) << "a disabled button beneath is not pressed";
+  events = Drain(*queue);
+  ASSERT_EQ(events.size(), 1u) << "a disabled button beneath is not pressed";
+  EXPECT_EQ(events[0].code, EventCode::MouseUp);
+  EXPECT_EQ(events[0].control, 100);
 
   region.hidden = true;
   display.UpdateControl(kWindow, region);

@@ -209,7 +209,7 @@ void QtDisplay::Beep() {
 // ---- Keys ----
 
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
-  PassRegionClick(watched, event);
+  if (PassRegionClick(watched, event)) return true;
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   auto* window = qobject_cast<QtWindow*>(widget->window());

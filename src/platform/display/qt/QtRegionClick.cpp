@@ -10,13 +10,13 @@
 
 namespace quillora {
 
-void PassRegionClick(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonRelease) return;
+bool PassRegionClick(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* region = qobject_cast<QtRegion*>(watched);
-  if (!region || !region->parentWidget()) return;
+  if (!region || !region->parentWidget()) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
-  if (mouse->button() != Qt::LeftButton || !region->rect().contains(at)) return;
+  if (mouse->button() != Qt::LeftButton || !region->rect().contains(at)) return false;
   QWidget* parent = region->parentWidget();
   QPoint inParent = region->mapTo(parent, at);
   // The widget beneath, as if the region were not there (regions above it too).
@@ -32,12 +32,12 @@ void PassRegionClick(QObject* watched, QEvent* event) {
   QAbstractButton* button = nullptr;
   for (QWidget* w = beneath; w && w != parent; w = w->parentWidget())
     if ((button = qobject_cast<QAbstractButton*>(w))) break;
-  if (!button || !button->isEnabled()) return;
-  // After the region's own handling of the release, so MouseUp comes first.
+  if (!button || !button->isEnabled()) return false;
   QPointer<QAbstractButton> target(button);
   QTimer::singleShot(0, button, [target] {
     if (target && target->isEnabled() && target->isVisible()) target->click();
   });
+  return true;
 }
 
 }  // namespace quillora

@@ -1,9 +1,9 @@
 #pragma once
 // A region lies over other controls (the note form's hot spots lie over its
-// Send Mail and GoToURL buttons) and takes their mouse clicks: a left click
-// released over a region, after the region has posted its EVENT:MouseUp,
-// also clicks the enabled button beneath it, as the click would have done
-// without the region. GUI thread only.
+// Send Mail and GoToURL buttons). One click does one thing: a left click
+// released over a region with an enabled button beneath it clicks that button
+// (the region only shows its cursor); over nothing clickable, the region
+// posts its EVENT:MouseUp. GUI thread only.
 
 class QEvent;
 class QObject;
@@ -11,7 +11,8 @@ class QObject;
 namespace quillora {
 
 // Looks at every event of the application; acts on a left-button release over
-// a region. Never takes the event: the region still sees it.
-void PassRegionClick(QObject* watched, QEvent* event);
+// a region. True when it handed the click to a button beneath (the event is
+// then taken: the region does not see it).
+bool PassRegionClick(QObject* watched, QEvent* event);
 
 }  // namespace quillora
