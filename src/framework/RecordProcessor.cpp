@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/FileManager.h"
+#include "framework/FilterPushdown.h"
 #include "framework/KeyScale.h"
 #include "framework/RecordNames.h"
 #include "framework/RelationManager.h"
@@ -148,6 +149,7 @@ Status RecordProcessor::ProcessReset() {
   order.dirty = false;
   order.applied = ProcessFilterText();
   VIEW->SetFilter({});
+  VIEW->SetPushedConditions({});
   filter_ = Expression();
   if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
   ApplyRange();
@@ -162,10 +164,7 @@ Status RecordProcessor::ProcessReset() {
   } else {
     result = parsed.status();
   }
-  if (!filter_.empty()) {
-    Expression* filter = &filter_;
-    VIEW->SetFilter([filter] { return filter->Passes(); });
-  }
+  UseFilter();
   VIEW->SetToFirst();
   return result;
 }
@@ -174,13 +173,21 @@ void RecordProcessor::ProcessSetViewFilter(std::string_view text) {
   Result<Expression> parsed = Expression::Parse(text, *scope_);
   if (!parsed.ok()) return;
   filter_ = parsed.value();
+  UseFilter();
+  VIEW->SetToFirst();
+}
+
+void RecordProcessor::UseFilter() {
   if (filter_.empty()) {
     VIEW->SetFilter({});
-  } else {
-    Expression* filter = &filter_;
-    VIEW->SetFilter([filter] { return filter->Passes(); });
+    VIEW->SetPushedConditions({});
+    return;
   }
-  VIEW->SetToFirst();
+  Expression* filter = &filter_;
+  VIEW->SetFilter([filter] { return filter->Passes(); });
+  // Its simple conditions are tested in the database too, so that a filter
+  // that passes few notes does not read the whole file.
+  VIEW->SetPushedConditions(PushableConditions(filter_, *FILE));
 }
 
 int RecordProcessor::ProcessNext() {
@@ -221,6 +228,7 @@ void RecordProcessor::ProcessShutdown() {
   if (VIEW) {
     // The view outlives the process: it must not keep this process's filter.
     VIEW->SetFilter({});
+    VIEW->SetPushedConditions({});
     VIEW->SetRange({});
   }
   if (quickScan_) ProcessQuickScan(false);

@@ -99,6 +99,8 @@ class RecordProcessor : public ViewManager {
   std::vector<RangeLimit>& Range();
   void SetLimits();
   void ApplyRange();
+  // Hands filter_ to the view (none when it is empty).
+  void UseFilter();
 
   RelationManager* primary_ = nullptr;
   Window* window_ = nullptr;
