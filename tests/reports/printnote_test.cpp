@@ -110,7 +110,7 @@ TEST_F(PrintnoteTest, AMemoOfFullLengthPrintsEveryCharacter) {
   std::string memo;
   std::vector<std::string> words;
   for (int i = 0; memo.size() + 6 <= kMemoLength; ++i) {
-    char word[8];
+    char word[16];
     std::snprintf(word, sizeof word, "w%04d", i);
     words.push_back(word);
     memo += word;
