@@ -1,7 +1,9 @@
 #include "windows/ProcedureModuleInit.h"
 
+#include "frame/ProcedureThreadEnds.h"
 #include "framework/FrameworkWindowKinds.h"
 #include "platform/ui/ControlKindRegistry.h"
+#include "windows/BrowseARC.h"
 
 namespace quillora {
 
@@ -23,6 +25,7 @@ void printnote1ProcedureModuleInit() {
 void BrowseARCProcedureModuleInit() {
   ControlKindRegistry::Enter({K::Button, K::List, K::Sheet, K::Tab});
   EnterQueryDialogControlKinds();
+  AddProcedureModuleThreadEnd(&BrowseARCProcedureModuleThreadEnd);
 }
 
 void UpdateSNotes1ProcedureModuleInit() {

@@ -1,0 +1,234 @@
+#include "windows/BrowseARC.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/NoteFiles.h"
+#include "frame/ProcedureThreadEnds.h"
+#include "frame/ThreadFiles.h"
+#include "frame/ThreadManagers.h"
+#include "framework/BrowseManager.h"
+#include "framework/ContextHelp.h"
+#include "framework/ErrorReporter.h"
+#include "framework/KeyLocator.h"
+#include "framework/KeyScale.h"
+#include "framework/QueryByExample.h"
+#include "framework/QueryDialog.h"
+#include "framework/SettingsStore.h"
+#include "framework/WindowController.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/expr/NameTable.h"
+#include "platform/store/RecordFields.h"
+#include "platform/store/RecordView.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+#include "windows/UpdateSNotes1.h"
+#if __has_include("reports/printnote1.h")
+#include "reports/printnote1.h"
+#define QUILLORA_HAS_PRINTNOTE1 1
+#endif
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kProcedure = "BrowseARC";
+constexpr const char* kQueryFamily = "Main";
+
+// Controls of resources/windows/BrowseARC.win.
+constexpr int kPrint = 1;
+constexpr int kList = 2;
+constexpr int kInsert = 3;
+constexpr int kChange = 4;
+constexpr int kDelete = 5;
+constexpr int kSelect = 8;
+constexpr int kQuery = 9;
+constexpr int kHelp = 10;
+constexpr int kClose = 11;
+
+// Procedures run through ArchiveWindow::WindowRunChild.
+constexpr std::uint16_t kFormProcedure = 1;
+constexpr std::uint16_t kReportProcedure = 2;
+
+struct QueryField {
+  const char* picture;
+  const char* title;
+  const char* expression;
+};
+constexpr QueryField kQueryFields[] = {
+    {"@s20", "Topic", "UPPER(arc:TOPIC)"},
+    {"@D17", "Note Date", "UPPER(arc:NOTEDATE)"},
+    {"@D17", "Reminder Date", "UPPER(arc:REMINDERDATE)"},
+    {"@s40", "Memo", "UPPER(arc:MAINMEMO)"},
+};
+
+// The archive list's view on one thread (ProcedureViewUsed and the view):
+// bound to that thread's copy of the archive file.
+struct ArchiveListView {
+  bool used = false;
+  std::unique_ptr<RecordView> view;
+};
+
+// The names filter and query texts use: "ARC:<field>" for each field of the
+// thread's archive record buffer.
+void AddArchiveNames(NameTable& names, FileStructure& archive) {
+  const RecordLayout& layout = ArchiveLayout();
+  for (const FieldDesc& field : layout.fields()) {
+    const FieldDesc* f = &field;
+    const char* buffer = archive.buffer();
+    if (field.kind == FieldKind::kDate) {
+      names.Add("ARC:" + field.name, ExprFieldKind::Date,
+                [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
+    } else {
+      names.Add("ARC:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
+    }
+  }
+}
+
+class ArchiveBrowser : public BrowseManager {
+ public:
+  ArchiveBrowser() {
+    USEPOPUP = true;
+    EDITVIAPOPUP = true;
+  }
+  // The browse of the archive list: the select button hidden while not
+  // selecting, then the view, then the add, change and delete buttons.
+  void Init(int listControl, RecordView& view, RecordFile& file, const NameScope& names, WindowController& window) {
+    SELECTCONTROL = kSelect;
+    HIDESELECT = true;
+    BrowseInit(listControl, view, file, names, window);
+    INSERTCONTROL = kInsert;
+    CHANGECONTROL = kChange;
+    DELETECONTROL = kDelete;
+  }
+};
+
+class ArchiveWindow : public WindowController {
+ public:
+  ArchiveWindow(Window& window, RelationManager& archive, RecordView& view)
+      : WindowController(window), archive_(archive), view_(view) {}
+
+  int WindowInit() override {
+    if (int r = InitBegin(kProcedure, kPrint); r != SeverityNone) return r;
+    AddCloseButton(kClose);
+    archive_.RelationOpen();
+    FILESOPENED = true;
+    FileStructure& archive = Archive();
+    AddArchiveNames(names_, archive);
+    browser_.Init(kList, view_, archive.file(), names_, *this);
+    InitOpen(/*withResizer=*/true);
+    query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), kQueryFamily);
+    query_.QKSUPPORT = true;
+    query_.QKICON = "QkLoad.ico";
+    query_.QKMENUICON = "QkQBE.ico";
+    query_.PARENTWINDOW = MYWINDOW;
+    DefineOrder();
+    browser_.QUERYCONTROL = kQuery;
+    browser_.QUERY = &query_;
+    for (const QueryField& f : kQueryFields) query_.QueryDefineField(f.expression, f.title, f.picture, false);
+    browser_.ASKPROCEDURE = kFormProcedure;
+    browser_.PRINTPROCEDURE = kReportProcedure;
+    browser_.PRINTCONTROL = kPrint;
+    WindowArmKeys();
+    InitHelp(HelpTopics::WindowAndControls);  // "BrowseNotes.htm" and the control topics
+    return SeverityNone;
+  }
+
+  int WindowShutdown() override {
+    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    if (FILESOPENED) archive_.RelationClose();
+    ShutdownEnd();
+    return SeverityNone;
+  }
+
+  std::uint8_t WindowRunChild(std::uint16_t number, std::uint8_t request) override {
+    WindowController::WindowRunChild(number, request);
+    ThreadContext* context = ThreadContext::Current();
+    context->PendingRequest = request;
+    if (number == kFormProcedure) {
+      UpdateSNotes1();
+    } else if (number == kReportProcedure) {
+#ifdef QUILLORA_HAS_PRINTNOTE1
+      printnote1();
+#endif
+    }
+    return context->LastResponse;
+  }
+
+  int WindowOnAccepted() override {
+    int result = WindowController::WindowOnAccepted();
+    if (CurrentEvent().control == kHelp) {
+      WindowUpdate();
+      if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
+      if (ContextHelp* help = Help()) help->HelpShowTopic("", /*windowTopic=*/1);
+    }
+    return result;
+  }
+
+ private:
+  // The one order: ARC:SNOT with its step object and its key-press locator
+  // on ARC:REMINDER; the five column pairs.
+  void DefineOrder() {
+    step_.KeyScaleInit(KeyScaleUpper, KeyScaleCharacterSetMode);
+    browser_.BrowseDefineOrder(&step_, archive_key::kSnot);
+    locator_.NOCASE = true;
+    browser_.BrowseAttachLocator(locator_, 0);
+    browser_.BrowseMapColumn(note_field::kReminderDate, 1, "@D17B");
+    browser_.BrowseMapColumn(note_field::kNoteDate, 2, "@d17");
+    browser_.BrowseMapColumn(note_field::kTopic, 3, "@s60");
+    browser_.BrowseMapColumn(note_field::kMainMemo, 4, "@s255");
+    browser_.BrowseMapColumn(note_field::kReminder, 0);
+  }
+
+  RelationManager& archive_;
+  RecordView& view_;
+  NameTable names_;
+  ArchiveBrowser browser_;
+  QueryByExample query_;
+  QueryDialog dialog_;
+  KeyLocator locator_;
+  KeyScale step_;
+};
+
+void ReportNotSetUp(const std::string& text) {
+  MessageBoxRequest box;
+  box.caption = "Window Error";
+  box.text = text;
+  box.icon = MessageIcon::Stop;
+  CurrentDisplay().ShowMessage(box);
+}
+
+}  // namespace
+
+void BrowseARC() {
+  ThreadContext* context = ThreadContext::Current();
+  if (!context) return;
+  ArchiveListView& local = context->Local<ArchiveListView>();
+  local.used = true;
+  AddProcedureModuleThreadEnd(&BrowseARCProcedureModuleThreadEnd);  // once per program
+  Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
+  if (!built.ok() || !RelateArchive()) {
+    ReportNotSetUp(built.ok() ? "The note files are not set up on this thread." : built.status().text());
+    context->LastResponse = ResponseCancelled;
+    return;
+  }
+  std::unique_ptr<Window> window = std::move(built.value());
+  local.view = std::make_unique<RecordView>(Archive().file());
+  std::uint8_t response;
+  {
+    ArchiveWindow controller(*window, *RelateArchive(), *local.view);
+    response = controller.WindowRun();
+  }
+  context->LastResponse = response;
+  local.view.reset();
+  window->Close();
+}
+
+void BrowseARCProcedureModuleThreadEnd() {
+  ThreadContext* context = ThreadContext::Current();
+  if (!context) return;
+  if (ArchiveListView* local = context->FindLocal<ArchiveListView>(); local && local->used) local->view.reset();
+}
+
+}  // namespace quillora
