@@ -440,6 +440,10 @@ bool Window::Apply(Event& e) {
     case EventCode::Accepted: {
       Slot* s = Find(e.control);
       if (!s) return e.control == 0;
+      // A completion validates each control as it stands when its turn comes,
+      // so values the program set after the run began (a form's defaults on
+      // OK) are the ones validated and stored.
+      if (e.keyCode == kAcceptAllKey && s->view.kind != ControlKind::Check) e.text = s->view.text;
       return Take(*s, e);
     }
     default:
