@@ -289,6 +289,10 @@ void RecordCursor(bool busy) {
 }
 
 TEST_F(ReportControllerTest, ADeferredWindowRunsHiddenWithTheWaitCursorUntilItsTimeIsUp) {
+  {
+    std::lock_guard<std::mutex> lock(gCursorMutex);
+    gCursor.clear();
+  }
   SetWaitCursorHook(&RecordCursor);
   RunPlan plan{1, {110}, 40};
   plan.deferWindow = 1;
