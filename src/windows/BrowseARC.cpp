@@ -23,11 +23,8 @@
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
-#include "windows/UpdateSNotes1.h"
-#if __has_include("reports/printnote1.h")
 #include "reports/printnote1.h"
-#define QUILLORA_HAS_PRINTNOTE1 1
-#endif
+#include "windows/UpdateSNotes1.h"
 
 namespace quillora {
 
@@ -149,9 +146,7 @@ class ArchiveWindow : public WindowController {
     if (number == kFormProcedure) {
       UpdateSNotes1();
     } else if (number == kReportProcedure) {
-#ifdef QUILLORA_HAS_PRINTNOTE1
       printnote1();
-#endif
     }
     return context->LastResponse;
   }

@@ -19,10 +19,7 @@
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
-#if __has_include("reports/printnote1.h")
 #include "reports/printnote1.h"
-#define QUILLORA_HAS_PRINTNOTE1 1
-#endif
 
 namespace quillora {
 
@@ -143,9 +140,7 @@ class ArchivedNoteForm : public FormController {
   // report opens the archive file as a procedure of its own, so the buffer
   // and current record this form works on come back when it closes it.
   void PrintArchive() {
-#ifdef QUILLORA_HAS_PRINTNOTE1
     printnote1();
-#endif
   }
 
   ArchiveRecord& note_;
