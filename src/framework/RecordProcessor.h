@@ -91,6 +91,9 @@ class RecordProcessor : public ViewManager {
   // The quick scan of the primary file (RelationQuickScan) for the run.
   void ProcessQuickScan(bool on);
 
+  // The relation manager of the file the process reads; null before ProcessInit.
+  RelationManager* Primary() const { return primary_; }
+
  private:
   struct RangeLimit {
     std::size_t field;

@@ -6,7 +6,9 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/PagePreview.h"
+#include "framework/FileManager.h"
 #include "framework/RecordProcessor.h"
+#include "framework/RelationManager.h"
 #include "framework/WaitCursor.h"
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
@@ -23,6 +25,7 @@ namespace quillora {
 
 namespace {
 
+constexpr int kReadErrorMessage = 1;
 constexpr int kNoRecordsMessage = 25;
 constexpr int kPageErrorMessage = 22;
 constexpr int kViewOpenErrorMessage = 43;
@@ -147,9 +150,17 @@ int ReportController::ReportNextRecord() {
     MYWINDOW->Post(EventCode::CloseWindow);
     return SeverityNotify;
   }
+  if (r == SeverityFatal) ReportReadError();
   RESPONSE = ResponseCancelled;
   MYWINDOW->Post(EventCode::CloseWindow);
   return SeverityFatal;
+}
+
+// A record that cannot be read ends the run; the user is told why.
+void ReportController::ReportReadError() {
+  RelationManager* primary = PROCESS->Primary();
+  if (!ERRORS || !primary || !primary->ME) return;
+  ERRORS->FileRaise(kReadErrorMessage, primary->ME->FileName());
 }
 
 int ReportController::ReportTakeRecord() {

@@ -88,8 +88,8 @@ class ReportController : public WindowController {
   // No page is sent.
   virtual void ReportDiscardPages();
   // The next record: 0 when one is in the buffer; 5 at the end after at
-  // least one record (completed, close posted); 3 when reading failed or no
-  // record came at all (cancelled, close posted).
+  // least one record (completed, close posted); 3 when reading failed
+  // (message 1 first) or no record came at all (cancelled, close posted).
   virtual int ReportNextRecord();
   // Resets the process (message 43 for a filter it cannot use), reads the
   // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords.
@@ -110,6 +110,7 @@ class ReportController : public WindowController {
   bool ProgressShown() const { return shown_; }
 
  private:
+  void ReportReadError();
   void ShowProgress();
   void HideProgress();
   void SetProgressTimer(int hundredths);

@@ -21,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/store/RecordView.h"
+#include "platform/display/MessageBox.h"
 #include "platform/ui/WindowBuilder.h"
 
 namespace quillora {
@@ -279,6 +280,24 @@ TEST_F(ReportControllerTest, PercentRisesThroughTheOrderFromAtLeastOneToAtMostAH
   EXPECT_FALSE(display.IsOpen(w)) << "the progress window is hidden before the preview opens";
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
   ASSERT_TRUE(Ended());
+}
+
+TEST_F(ReportControllerTest, ARecordThatCannotBeReadEndsTheRunCancelledWithAMessageAndNoPreview) {
+  StartRun(RunPlan{1, {200}, 10});
+  int w = display.WindowTitled("Progress...");
+  ASSERT_NE(w, 0);
+  Tick();
+  EXPECT_EQ(seen.printed, 1);
+  ASSERT_TRUE(testing_support::ExecSql(workDir.path().string() + "/items" + std::to_string(serial_) + ".db",
+                                       "DROP TABLE items"));
+  display.AnswerNextMessage(Button::Ok);
+  Tick();
+  ASSERT_TRUE(Ended());
+  std::string shown = Captions();
+  EXPECT_EQ(shown.rfind("Record Retrieval Error: Error: (", 0), 0u) << shown;
+  EXPECT_NE(shown.find("from the items" + std::to_string(serial_) + ".db file."), std::string::npos) << shown;
+  EXPECT_EQ(seen.response, ResponseCancelled);
+  EXPECT_EQ(display.WindowTitled("Report Preview"), 0);
 }
 
 std::mutex gCursorMutex;
