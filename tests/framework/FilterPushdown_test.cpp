@@ -197,6 +197,65 @@ TEST_F(FilterPushdownTest, TheTabFiltersReadOnlyTheRowsTheyPass) {
   }
 }
 
+// Positioned at any note of the file (the notes the filter refuses too, as a
+// list is after adding one), on its key values or on its row, the rows read
+// on either side are the same with and without the pushed conditions.
+TEST_F(FilterPushdownTest, ReadingFromAnyPlaceGivesTheSameRows) {
+  const std::string d = std::to_string(today_);
+  const std::vector<std::string> filters = {
+      "(sno:done ='N' and sno:reminderdate='')",
+      "(sno:reminderdate <= today()+3 and sno:reminderdate > '' and sno:done='N')",
+      "(sno:done='Y')",
+      "sno:reminderdate = " + std::to_string(today_ + 4) + " and UPPER(sno:topic) = 'AB'",
+      "sno:reminder = 'Y' and sno:notedate = ''",
+      "UPPER(sno:topic) = 'LUNCH' and sno:done = 'n'",
+  };
+  const std::size_t components[] = {3, 1, 3, 2};
+  for (std::size_t o = 0; o < std::size(kOrders); ++o) {
+    const OrderCase& order = kOrders[o];
+    // Every note's record and its place in this order.
+    RecordView all(notes_.file);
+    ASSERT_TRUE(all.SetOrder(layout_.*order.key, order.appended).ok());
+    std::vector<std::vector<char>> records;
+    std::vector<ViewPosition> places;
+    while (all.Next().ok()) {
+      records.push_back(notes_.buffer);
+      places.push_back(*all.Position());
+    }
+    ASSERT_EQ(records.size(), 150u);
+    for (const std::string& text : filters) {
+      const Expression filter = Parse(text);
+      ASSERT_FALSE(PushableConditions(filter, notes_.file).empty()) << text;
+      // The ids read from each place: 4 forward, then 4 backward.
+      auto readAround = [&](bool push) {
+        RecordView view(notes_.file);
+        EXPECT_TRUE(view.SetOrder(layout_.*order.key, order.appended).ok());
+        view.SetReadAhead(3);
+        view.SetFilter([&filter] { return filter.Passes(); });
+        if (push) view.SetPushedConditions(PushableConditions(filter, notes_.file));
+        std::vector<RowId> ids;
+        for (std::size_t i = 0; i < records.size(); i += 2) {
+          for (int how = 0; how < 3; ++how) {
+            for (bool forward : {true, false}) {
+              if (how == 0) {
+                notes_.buffer = records[i];
+                EXPECT_TRUE(view.SetToKeyValues(components[o]).ok());
+              } else {
+                EXPECT_TRUE(view.SetToPosition(places[i], how == 2).ok());
+              }
+              for (int n = 0; n < 4 && (forward ? view.Next() : view.Previous()).ok(); ++n)
+                ids.push_back(view.Position()->id);
+              ids.push_back(-1);
+            }
+          }
+        }
+        return ids;
+      };
+      EXPECT_EQ(readAround(true), readAround(false)) << text << " / order " << order.appended;
+    }
+  }
+}
+
 TEST_F(FilterPushdownTest, ConditionsOnTodayFollowTheClock) {
   const Expression filter = Parse("(sno:reminderdate <= today()+3 and sno:reminderdate > '' and sno:done='N')");
   RecordView view(notes_.file);

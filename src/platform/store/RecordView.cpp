@@ -80,7 +80,11 @@ struct ViewState {
   // The levels that read, in `forward` or backward direction, every row on
   // the far side of the anchor: first the rows that share all anchor values,
   // then, component by component from the last, the rows that share the
-  // components before it and lie beyond it in this one.
+  // components before it and lie beyond it in this one. A level that the
+  // pushed conditions leave no row in (an anchor value other than the one
+  // they hold a field to, as after adding a note that the filter refuses)
+  // is left out: the database would walk the index past every row it holds
+  // to find that out.
   std::vector<Level> Levels(bool forward) const {
     std::vector<Level> levels;
     if (anchor == Anchor::kStart || anchor == Anchor::kEnd) {
@@ -89,18 +93,28 @@ struct ViewState {
     }
     const std::size_t m = anchorValues.size();
     const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
+    std::vector<std::optional<Fixed>> fixed;
+    for (const Part& p : parts) fixed.push_back(FixedValue(p.field));
+    auto possible = [&](std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!Possible(parts[i], fixed[i], Term::kEqual, anchorValues[i])) return false;
+      }
+      return true;
+    };
     auto prefix = [&](std::size_t count) {
       Level level;
       for (std::size_t i = 0; i < count; ++i) Equal(parts[i], anchorValues[i], level);
       return level;
     };
     if (anchorId) {
-      Level level = prefix(m);
-      if (!level.where.empty()) level.where += " AND ";
-      level.where += std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?";
-      level.binds.push_back({std::nullopt, anchorId});
-      levels.push_back(std::move(level));
-    } else if (inclusive) {
+      if (possible(m)) {
+        Level level = prefix(m);
+        if (!level.where.empty()) level.where += " AND ";
+        level.where += std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?";
+        level.binds.push_back({std::nullopt, anchorId});
+        levels.push_back(std::move(level));
+      }
+    } else if (inclusive && possible(m)) {
       levels.push_back(prefix(m));
     }
     for (std::size_t j = m; j-- > 0;) {
@@ -108,7 +122,9 @@ struct ViewState {
       const ColumnValue& v = anchorValues[j];
       const bool towardsLarger = forward != p.descending;
       const std::string col = Column(p);
+      if (!possible(j)) continue;
       if (towardsLarger) {
+        if (!Possible(p, fixed[j], v ? Term::kAbove : Term::kSome, v)) continue;
         Level level = prefix(j);
         if (!level.where.empty()) level.where += " AND ";
         if (v) {
@@ -119,12 +135,15 @@ struct ViewState {
         }
         levels.push_back(std::move(level));
       } else if (v) {
-        Level below = prefix(j);
-        if (!below.where.empty()) below.where += " AND ";
-        below.where += col + " < ?" + Collate(p);
-        below.binds.push_back({v, std::nullopt});
-        levels.push_back(std::move(below));
-        if (FieldOf(p).kind == FieldKind::kDate) {  // no date lies below every date
+        if (Possible(p, fixed[j], Term::kBelow, v)) {
+          Level below = prefix(j);
+          if (!below.where.empty()) below.where += " AND ";
+          below.where += col + " < ?" + Collate(p);
+          below.binds.push_back({v, std::nullopt});
+          levels.push_back(std::move(below));
+        }
+        if (FieldOf(p).kind == FieldKind::kDate && Possible(p, fixed[j], Term::kNone, v)) {
+          // no date lies below every date
           Level none = prefix(j);
           if (!none.where.empty()) none.where += " AND ";
           none.where += col + " IS NULL";
@@ -133,6 +152,70 @@ struct ViewState {
       }
     }
     return levels;
+  }
+
+  // The one value pushed conditions hold a field to: a text (the column's
+  // text equals it without regard to case, as pushed equal texts are tested)
+  // or, for a date field, one day (its ISO text) or no date (null).
+  struct Fixed {
+    ColumnValue value;
+  };
+  std::optional<Fixed> FixedValue(std::size_t field) const {
+    const FieldDesc& f = file->layout->fields()[field];
+    const double lastDay = DayFromDate(9999, 12, 31);
+    for (const PushedCondition& c : pushed) {
+      if (c.field != field || c.test != PushedCondition::Test::Equal) continue;
+      if (f.kind == FieldKind::kDate) {
+        if (c.fromToday || !std::isfinite(c.days) || c.days != std::floor(c.days)) continue;
+        if (c.days == 0) return Fixed{ColumnValue()};
+        if (c.days >= 1 && c.days <= lastDay) return Fixed{ColumnValue(IsoOf(c.days))};
+        continue;
+      }
+      if (c.text.find('\0') != std::string::npos) continue;
+      return Fixed{ColumnValue(Cp1252ToUtf8(TrimRight(c.text)))};
+    }
+    return std::nullopt;
+  }
+
+  // A level's test of one order component against an anchor value, as
+  // Levels writes it: = (IS for dates), >, <, IS NOT NULL, IS NULL.
+  enum class Term { kEqual, kAbove, kBelow, kSome, kNone };
+
+  // SQLite's NOCASE: ASCII capitals folded to small letters, then bytes.
+  static std::string Folded(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return out;
+  }
+
+  // False only when no row whose component `p` holds the fixed value can
+  // meet `term` against `v`; true whenever that is not certain.
+  bool Possible(const Part& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const {
+    if (!fixed) return true;
+    const ColumnValue& f = fixed->value;
+    if (FieldOf(p).kind == FieldKind::kDate) {
+      switch (term) {
+        case Term::kEqual: return f == v;
+        case Term::kAbove: return f && v && *f > *v;
+        case Term::kBelow: return f && v && *f < *v;
+        case Term::kSome: return f.has_value();
+        case Term::kNone: return !f.has_value();
+      }
+      return true;
+    }
+    if (!f || !v) return true;
+    // Equal under either collation implies equal without regard to case; an
+    // order under NOCASE compares as the fixed value does.
+    const int order = Folded(*f).compare(Folded(*v));
+    switch (term) {
+      case Term::kEqual: return order == 0;
+      case Term::kAbove: return !Collate(p).empty() ? order > 0 : true;
+      case Term::kBelow: return !Collate(p).empty() ? order < 0 : true;
+      case Term::kSome: case Term::kNone: return true;
+    }
+    return true;
   }
 
   // The pushed conditions as one WHERE part with its values; false when no
