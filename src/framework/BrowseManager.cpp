@@ -5,7 +5,9 @@
 
 #include "framework/EntryKeyLocator.h"
 #include "framework/ErrorReporter.h"
+#include "framework/FileManager.h"
 #include "framework/KeyScale.h"
+#include "framework/ManagerRegistry.h"
 #include "framework/QueryByExample.h"
 #include "framework/WindowController.h"
 #include "platform/base/LastError.h"
@@ -207,21 +209,8 @@ void BrowseManager::RefillAround() {
   AfterRefill();
 }
 
-void BrowseManager::RefillAtBuffer(std::size_t components, std::optional<std::int64_t> rowId) {
+void BrowseManager::RefillAtBuffer(std::size_t components) {
   VIEW->SetToKeyValues(components);
-  if (rowId) {
-    // Among records of equal key, find the one just written.
-    for (int i = 0; i < kReadAheadMax; ++i) {
-      if (!VIEW->Next().ok()) break;
-      const std::optional<ViewPosition>& p = VIEW->Position();
-      if (p && p->id == *rowId) {
-        VIEW->SetToPosition(*p);
-        RefillAround();
-        return;
-      }
-    }
-    VIEW->SetToKeyValues(components);
-  }
   RefillAround();
 }
 
@@ -495,24 +484,51 @@ bool BrowseManager::BrowsePrimeRecord() {
   return true;
 }
 
+// The form's close put this list's record buffer and file position back as
+// they were when the form opened the file, so the record the form wrote is
+// read back from what its close left with the file manager (the file itself,
+// when the file has no manager or the form's close put nothing back). The
+// buffer then holds that record as stored, or, when it is no longer stored
+// (moved to the archive as the form closed), its values as the form left
+// them. Returns its row; none when it is no longer stored.
+std::optional<RowId> BrowseManager::ReadBackWritten(FileManager* manager) {
+  std::optional<FileManager::LeftRecord> left;
+  if (manager) left = manager->FileTakeLeftByCalled();
+  std::optional<RowId> row = left ? left->position : FILE->CurrentRowId();
+  if (row && FILE->GetAt(*row).ok()) return row;
+  if (left) std::memcpy(FILE->buffer(), left->record.data(), std::min(left->record.size(), FILE->layout().recordSize()));
+  return std::nullopt;
+}
+
 void BrowseManager::RunForm(std::uint8_t request) {
   if (request == RequestInsert) {
     if (!BrowsePrimeRecord()) return;
   } else if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) {
     return;
   }
+  FileManager* manager = ThreadManagerRegistry().FileManagerOf(FILE);
+  if (manager) manager->FileTakeLeftByCalled();  // nothing from an earlier call counts
   std::uint8_t response = WINDOW->WindowRunChild(static_cast<std::uint16_t>(ASKPROCEDURE), request);
   reachedTop_ = reachedBottom_ = false;
   if (response == ResponseCompleted) {
     VIEW->Flush();
-    bool leaves = request == RequestDelete ||
-                  (request == RequestChange && !CurrentOrder().applied.empty() && !filter_.Passes());
+    std::optional<RowId> written;
+    if (request == RequestInsert || request == RequestChange) written = ReadBackWritten(manager);
+    // A changed record that is no longer stored left the list as a deleted one does.
+    const bool leaves = request == RequestDelete ||
+                        (request == RequestChange &&
+                         (!written || (!CurrentOrder().applied.empty() && !filter_.Passes())));
     if (leaves) {
-      LISTQUEUE.erase(LISTQUEUE.begin() + (CURRENTCHOICE - 1));
+      if (CURRENTCHOICE >= 1 && CURRENTCHOICE <= static_cast<int>(LISTQUEUE.size()))
+        LISTQUEUE.erase(LISTQUEUE.begin() + (CURRENTCHOICE - 1));
       CURRENTCHOICE = std::min(CURRENTCHOICE, static_cast<int>(LISTQUEUE.size()));
       RefillInPlace();
+    } else if (written && VIEW->SetToPosition(ViewPosition{{}, {}, *written}).ok()) {
+      // Placed by the record's own values and row, so that among records of
+      // equal key values the one written is found.
+      RefillAround();
     } else {
-      RefillAtBuffer(ViewOrderComponents(), FILE->CurrentRowId());
+      RefillAtBuffer(ViewOrderComponents());  // where the record would stand
     }
   } else {
     RefillInPlace();

@@ -26,6 +26,7 @@
 
 namespace quillora {
 
+class FileManager;
 class KeyLocator;
 class QueryByExample;
 class Window;
@@ -152,13 +153,18 @@ class BrowseManager : public ViewManager, public WindowComponent {
   void RefillInPlace();
   void RefillAround();
   // Positions the view at the record buffer's key values and refills around it.
-  void RefillAtBuffer(std::size_t components, std::optional<std::int64_t> rowId = std::nullopt);
+  void RefillAtBuffer(std::size_t components);
   void AfterRefill();
   void CopyBack();
   void ShowRows();
   void UpdateButtons();
   void SetStepLimits();
+  // Runs the window's form with `request` and refills after its response:
+  // an added or changed record is highlighted where it now stands.
   void RunForm(std::uint8_t request);
+  // After a completed insert or change: the record the form wrote, read into
+  // the buffer; its row, or none when it is no longer stored.
+  std::optional<RowId> ReadBackWritten(FileManager* manager);
   void Scroll(int code, std::int64_t data);
   void LocatorKey(int keyCode);
   void LocatorEntryAccepted();

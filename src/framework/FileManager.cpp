@@ -53,6 +53,13 @@ void FileManager::FileShutdown() {
 void FileManager::ReleaseLists() {
   KEYS.clear();
   saved_.clear();
+  leftByCalled_.reset();
+}
+
+std::optional<FileManager::LeftRecord> FileManager::FileTakeLeftByCalled() {
+  std::optional<LeftRecord> left = std::move(leftByCalled_);
+  leftByCalled_.reset();
+  return left;
 }
 
 const Status& FileManager::Noted(const Status& status) const {
@@ -125,7 +132,15 @@ int FileManager::FileClose() {
     } else {
       std::uint16_t copy = use.savedCopy;
       uses.pop_back();
-      if (copy != 0) FileRestoreBuffer(copy, true);
+      if (copy != 0) {
+        // The caller gets its own buffer back; what this procedure wrote stays
+        // findable, for a list that must show the record its form added.
+        LeftRecord left;
+        left.record.assign(BUFFER, BUFFER + BUFFERSIZE);
+        if (FILE->IsOpen()) left.position = FILE->CurrentRowId();
+        leftByCalled_ = std::move(left);
+        FileRestoreBuffer(copy, true);
+      }
     }
   }
   if (OPENED > 0 && --OPENED == 0) {

@@ -112,7 +112,8 @@ class FileManager {
   // physical open's result returned.
   int FileOpen(bool forced = false);
   // Uncounts an open; the calling procedure's last close puts back the buffer
-  // and position its first use saved. The last close closes the store file. 0.
+  // and position its first use saved, keeping what it left for
+  // FileTakeLeftByCalled. The last close closes the store file. 0.
   int FileClose();
   // The physical open (two passes, lock recovery, read-only fallback,
   // creation, key rebuild) with or without messages. 0 when open.
@@ -132,6 +133,19 @@ class FileManager {
   int FileTryUpdate();
   // Deletes the current record, no question or message. 0, or 5 with LASTERROR 13.
   int FileDeleteRecord();
+
+  // What a procedure called on top of another left behind when its last
+  // close put the caller's buffer and position back: its record buffer and
+  // the file's current record at that moment (for a form, the record it
+  // added or rewrote).
+  struct LeftRecord {
+    std::vector<char> record;
+    std::optional<RowId> position;  // none: the file had no current record
+  };
+  // Hands over what the latest such close left and forgets it; nullopt when
+  // no close has put a caller's buffer back since the last call. The caller's
+  // list uses it to find the record its form wrote.
+  std::optional<LeftRecord> FileTakeLeftByCalled();
 
   // --- Saved copies of the buffer and position ---
   // Saves the buffer and the file's current position; returns the copy's number (never 0).
@@ -171,6 +185,7 @@ class FileManager {
   const KeyDescription* DuplicatedKey();
 
   std::vector<SavedCopy> saved_;
+  std::optional<LeftRecord> leftByCalled_;
   std::uint16_t lastCopy_ = 0;
   LastRuntimeError lastRefusal_;  // the last open the store refused, for message 26
   bool registered_ = false;

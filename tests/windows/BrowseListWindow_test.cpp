@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "framework/BrowseManager.h"
 #include "framework/EntryKeyLocator.h"
 #include "framework/ErrorReporter.h"
+#include "framework/FileManager.h"
 #include "framework/KeyScale.h"
 #include "framework/QueryDialog.h"
+#include "framework/RelationManager.h"
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
 #include "platform/base/Text.h"
@@ -71,16 +74,49 @@ NotesFile& Notes() {
   return notes;
 }
 
+// The file's manager on the window's thread, set up as a program's are.
+class NotesFileManager : public FileManager {
+ public:
+  explicit NotesFileManager(RecordFile& file) : file_(file) {}
+  void Init() override {
+    INITIALIZED = false;
+    BUFFER = file_.buffer();
+    BUFFERSIZE = Notes().layout.recordSize();
+    FILENAMEVALUE = "Notes";
+    PREFIX = "SNO";
+    FileSetErrorReporter(AppErrorReporter());
+    FILE = &file_;
+    FileInit();
+  }
+  int EnsureOpen(std::uint8_t useType) override {
+    if (useType == UseSetUpOnly && !INITIALIZED) {
+      FileInitWithFile(file_, AppErrorReporter());
+      FileDescribeKey(Notes().byTopic, "sno:mainkey", false);
+      FileDescribeKey(Notes().byDone, "sno:donyet", false);
+    }
+    if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
+    return FileEnsureOpen(useType);
+  }
+
+ private:
+  RecordFile& file_;
+};
+
 // What the window's form does for a request: edits the record buffer through
-// the file handle and answers with a response.
+// the file handle and answers with a response. It runs as a procedure of
+// its own that opens the file through the relation manager, so its close
+// puts the list's buffer and file position back, as a program's forms do.
 using FormAction = std::function<std::uint8_t(std::uint8_t request, RecordFile& file)>;
 
 class TestListWindow : public WindowController {
  public:
-  TestListWindow(Window& w, RecordFile& file, FormAction form) : WindowController(w), file_(file), view_(file), form_(std::move(form)) {}
+  TestListWindow(Window& w, RecordFile& file, RelationManager& relation, FormAction form)
+      : WindowController(w), file_(file), relation_(relation), view_(file), form_(std::move(form)) {}
 
   int WindowInit() override {
     if (int r = InitBegin("TestList", 5); r != SeverityNone) return r;
+    if (relation_.RelationOpen() != SeverityNone) return SeverityFatal;
+    FILESOPENED = true;
     const NotesFile& n = Notes();
     scope_.Add("SNO:TOPIC", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.topic])); });
     scope_.Add("SNO:DONE", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.done])); });
@@ -109,10 +145,18 @@ class TestListWindow : public WindowController {
   }
   int WindowShutdown() override {
     if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    if (FILESOPENED) relation_.RelationClose();
     ShutdownEnd();
     return SeverityNone;
   }
-  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override { return form_(request, file_); }
+  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override {
+    AppErrorReporter().ErrorTrackProcedure("TestForm");
+    std::uint8_t response = ResponseCancelled;
+    if (relation_.RelationOpen() == SeverityNone) response = form_(request, file_);
+    relation_.RelationClose();
+    AppErrorReporter().ErrorTrackProcedure();
+    return response;
+  }
 
   class Browse : public BrowseManager {
    public:
@@ -124,6 +168,7 @@ class TestListWindow : public WindowController {
 
  private:
   RecordFile& file_;
+  RelationManager& relation_;
   RecordView view_;
   NameTable scope_;
   Browse browse_;
@@ -159,11 +204,18 @@ class BrowseListWindow : public testing::WindowScenario {
       AppErrorReporter().ErrorInit();
       std::string buf(Notes().layout.recordSize(), ' ');
       RecordFile file(Notes().layout, path, buf.data());
-      if (!file.Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) return;
+      NotesFileManager access(file);
+      access.Init();
+      RelationManager relation;
+      relation.RelationInit(access, false);
       std::unique_ptr<Window> w = std::move(BuildWindowFromText(kWindow, "testlist").value());
-      TestListWindow controller(*w, file, form);
-      controller.WindowRun();
+      {
+        TestListWindow controller(*w, file, relation, form);
+        controller.WindowRun();
+      }
       w->Close();
+      relation.Shutdown();
+      access.Shutdown();
     });
     win = display.WindowTitled("Test List");
     ASSERT_NE(win, 0);
@@ -381,6 +433,114 @@ TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
   EXPECT_NE(messages[0].request.text.find("changed or deleted by another station"), std::string::npos);
   EXPECT_FALSE(formRan);
   EXPECT_EQ(Topics(), std::vector<std::string>{"KEEP"});
+}
+
+// The form sets the topic and done flag of the record in the buffer and
+// writes it: a new record for an insert, the highlighted one for a change.
+FormAction Writes(std::uint8_t served, std::string topic, std::string done) {
+  return [=](std::uint8_t request, RecordFile& file) {
+    if (request != served) return ResponseCancelled;
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], topic);
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().done], done);
+    Status written = request == RequestInsert ? file.Add() : file.Put();
+    return written.ok() ? ResponseCompleted : ResponseCancelled;
+  };
+}
+
+struct WrittenCase {
+  const char* name;
+  std::uint8_t request;
+  int chosenRow;  // highlighted before the form runs
+  const char* topic;
+  const char* done;
+  std::vector<std::string> rows;  // topic and done flag of each row afterwards
+  int highlighted;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
+
+class FormWrites : public BrowseListWindow, public ::testing::WithParamInterface<WrittenCase> {
+ protected:
+  std::vector<std::string> RowsWithDone() {
+    std::vector<std::string> out;
+    for (const auto& row : display.Rows(win, "?LIST")) out.push_back(row.size() < 2 ? "?" : row[0] + " " + row[1]);
+    return out;
+  }
+};
+
+// B01 to B12, not done; the list shows five rows. The record the form wrote is
+// highlighted wherever its order puts it, although the form's close gave the
+// list its own buffer and file position back.
+TEST_P(FormWrites, TheWrittenRecordIsHighlightedWhereItNowStands) {
+  const WrittenCase& c = GetParam();
+  for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
+  form = Writes(c.request, c.topic, c.done);
+  Run();
+  display.ChooseRow(win, "?LIST", c.chosenRow);
+  Idle();
+  ASSERT_TRUE(display.Press(win, c.request == RequestInsert ? "?INSERT" : "?CHANGE"));
+  Idle();
+  EXPECT_EQ(RowsWithDone(), c.rows);
+  EXPECT_EQ(Selected(), c.highlighted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowseListWindow, FormWrites,
+    ::testing::Values(
+        WrittenCase{"InsertSortingFirst", RequestInsert, 3, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B04 N"}, 1},
+        WrittenCase{"InsertSortingLast", RequestInsert, 3, "Z99", "N", {"B09 N", "B10 N", "B11 N", "B12 N", "Z99 N"}, 5},
+        WrittenCase{"InsertInTheMiddleOfAPage", RequestInsert, 3, "B03X", "N",
+                    {"B02 N", "B03 N", "B03X N", "B04 N", "B05 N"}, 3},
+        // Equal key values: the new record, not its twin, is highlighted.
+        WrittenCase{"InsertWithTheKeyOfAnother", RequestInsert, 3, "B03", "Y",
+                    {"B02 N", "B03 N", "B03 Y", "B04 N", "B05 N"}, 3},
+        WrittenCase{"ChangeMovingDownTheOrder", RequestChange, 2, "B10X", "N",
+                    {"B09 N", "B10 N", "B10X N", "B11 N", "B12 N"}, 3},
+        WrittenCase{"ChangeMovingUpTheOrder", RequestChange, 4, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B05 N"}, 1},
+        WrittenCase{"ChangeKeepingItsPlace", RequestChange, 2, "B02", "Y", {"B01 N", "B02 Y", "B03 N", "B04 N", "B05 N"}, 2}),
+    [](const ::testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
+
+// On the Open tab (done = N), a change that marks the highlighted note done
+// takes its row out; the list stays where it was, the next note highlighted.
+TEST_F(BrowseListWindow, ChangeLeavingTheFilterKeepsTheListNearItsPlace) {
+  for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
+  form = Writes(RequestChange, "B07", "Y");
+  Run();
+  display.ChooseTab(win, "?TAB:OPEN");
+  Idle();
+  display.Scroll(win, "?LIST", EventCode::PageDown);
+  Idle();
+  ASSERT_EQ(Topics(), (std::vector<std::string>{"B06", "B07", "B08", "B09", "B10"}));
+  display.ChooseRow(win, "?LIST", 2);
+  Idle();
+  ASSERT_TRUE(display.Press(win, "?CHANGE"));
+  Idle();
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"B06", "B08", "B09", "B10", "B11"}));
+  EXPECT_EQ(Selected(), 2);
+}
+
+// A cancelled form that edited the buffer and read another record leaves
+// the list and its highlight as they were.
+TEST_F(BrowseListWindow, CancelledFormKeepsTheHighlight) {
+  for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
+  form = [](std::uint8_t, RecordFile& file) {
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "B12");
+    file.Get(Notes().byTopic);
+    WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "A00");
+    return ResponseCancelled;
+  };
+  Run();
+  display.Scroll(win, "?LIST", EventCode::PageDown);
+  Idle();
+  display.ChooseRow(win, "?LIST", 4);
+  Idle();
+  for (const char* command : {"?INSERT", "?CHANGE"}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(display.Press(win, command));
+    Idle();
+    EXPECT_EQ(Topics(), (std::vector<std::string>{"B06", "B07", "B08", "B09", "B10"}));
+    EXPECT_EQ(Selected(), 4);
+  }
 }
 
 TEST_F(BrowseListWindow, QueryFiltersOnlyItsTabAndClearRemovesIt) {
