@@ -159,7 +159,7 @@ std::uint8_t MainWindow::WindowRunChild(std::uint16_t number, std::uint8_t reque
   context->PendingRequest = request;
   switch (number) {
     case kMainLookupProcedure: Main(); break;
-    case kNoteFormProcedure: RunNoteForm(request); break;
+    case kNoteFormProcedure: UpdateSNotes(); break;
     case kNotePrintProcedure:
 #ifdef QUILLORA_HAS_PRINTNOTE
       printnote();
@@ -171,40 +171,6 @@ std::uint8_t MainWindow::WindowRunChild(std::uint16_t number, std::uint8_t reque
     default: break;
   }
   return context->LastResponse;
-}
-
-// The form's close puts the record buffer back as this list had it when the
-// form opened the file (the primed record, or the note as read before the
-// change). The list then positions by the buffer and judges its filter on
-// it, so the note the form wrote is read back first: the changed note by its
-// row, the added note as the newest row (an archived note, moved out of the
-// file as the form closed, is found by neither).
-void MainWindow::RunNoteForm(std::uint8_t request) {
-  RecordFile& file = notes_.file();
-  const std::optional<RowId> changed = request == RequestChange ? file.CurrentRowId() : std::nullopt;
-  const std::optional<RowId> newestBefore = request == RequestInsert ? NewestRow() : std::nullopt;
-  UpdateSNotes();
-  if (ThreadContext::Current()->LastResponse != ResponseCompleted) return;
-  if (changed) {
-    const NoteRecord kept = notes_.record();
-    if (!file.GetAt(*changed).ok()) notes_.record() = kept;
-  } else if (request == RequestInsert) {
-    const NoteRecord kept = notes_.record();
-    RecordView newest(file);
-    newest.SetToLast();
-    const bool added = newest.Previous().ok() && file.CurrentRowId() && (!newestBefore || *file.CurrentRowId() > *newestBefore);
-    if (!added) notes_.record() = kept;
-  }
-}
-
-// The row id of the newest note (the highest), leaving the buffer as it was.
-std::optional<RowId> MainWindow::NewestRow() {
-  const NoteRecord kept = notes_.record();
-  RecordView newest(notes_.file());
-  newest.SetToLast();
-  std::optional<RowId> id = newest.Previous().ok() ? notes_.file().CurrentRowId() : std::nullopt;
-  notes_.record() = kept;
-  return id;
 }
 
 void MainWindow::UpdateForCommand() {

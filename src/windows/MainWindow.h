@@ -6,7 +6,6 @@
 // thread 1, like everything it runs on its own thread.
 
 #include <cstdint>
-#include <optional>
 
 #include "framework/EntryKeyLocator.h"
 #include "framework/KeyScale.h"
@@ -48,8 +47,6 @@ class MainWindow : public WindowController {
 
  private:
   void DefineViews();
-  void RunNoteForm(std::uint8_t request);
-  std::optional<RowId> NewestRow();
   // The window's update before a command: the components brought up to date
   // and the highlighted note read whole into the record buffer.
   void UpdateForCommand();

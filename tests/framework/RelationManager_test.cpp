@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "ItemsFile.h"
 #include "framework/ErrorReporter.h"
@@ -179,13 +180,23 @@ TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   items_.Set(kMemo, "edited in the form");
   ASSERT_EQ(items_.relate.RelationUpdate(true), SeverityNone);
   ASSERT_EQ(items_.Add("Gamma", "G1"), SeverityNone);
+  const RowId gamma = *items_.file.CurrentRowId();
+  const std::vector<char> formLeft = items_.buffer;
   items_.relate.RelationClose();
   EXPECT_EQ(items_.Get(kName), "Gamma");  // the form still has it open once
+  EXPECT_FALSE(items_.access.FileTakeLeftByCalled()) << "nothing put back yet";
   items_.relate.RelationClose();
   AppErrorReporter().ErrorTrackProcedure();
 
   EXPECT_EQ(items_.buffer, callers);
   EXPECT_EQ(items_.file.CurrentRowId(), alpha);
+  // What the form left is kept aside for the caller, once.
+  std::optional<FileManager::LeftRecord> left = items_.access.FileTakeLeftByCalled();
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->record, formLeft);
+  EXPECT_EQ(left->position, gamma);
+  EXPECT_FALSE(items_.access.FileTakeLeftByCalled());
+  EXPECT_EQ(items_.buffer, callers) << "taking it changes nothing";
   EXPECT_TRUE(items_.file.IsOpen());
   EXPECT_EQ(items_.access.OPENED, 1);
   // The caller's record is current again: its own rewrite goes to Alpha.
@@ -194,6 +205,10 @@ TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   Fetch("Alpha");
   EXPECT_EQ(items_.Get(kMemo), "edited in the list");
   EXPECT_TRUE(display_.Messages().empty());
+  // A close that puts nothing back (the list's own open and close) keeps nothing aside.
+  ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);
+  items_.relate.RelationClose();
+  EXPECT_FALSE(items_.access.FileTakeLeftByCalled());
 }
 
 TEST_F(RelationManagerTest, PrimingAndComparingWithASavedCopy) {

@@ -2,8 +2,11 @@
 // and the test acts as the user through the scripted display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 
 #include "frame/SavedQueryFilter.h"
@@ -129,6 +132,146 @@ TEST_F(MainList, NotesAddedOnEachTabAppearWhereTheyBelong) {
   Idle();
   EXPECT_EQ(Topics(), (Texts{"Call plumber", "Lunch with Ann", "Pay rent", "Renew passport", "Taxes filed"}));
   EXPECT_EQ(Marked(), (Texts{"Pay rent", "Taxes filed"}));
+  ASSERT_TRUE(Close());
+}
+
+// Notes 01 to 30 (more than the list shows) and a note "Twin" dated today.
+std::vector<SeedNote> ThirtyNotesAndATwin() {
+  std::vector<SeedNote> notes;
+  for (int i = 1; i <= 30; ++i) notes.push_back({(i < 10 ? "Note 0" : "Note ") + std::to_string(i)});
+  notes.push_back({"Twin", kNoDate, "N", kToday, "seeded"});
+  return notes;
+}
+
+class MainListForm : public MainProgram {
+ protected:
+  // The memo column of the highlighted row.
+  std::string HighlightedMemo() const {
+    const int row = Control(14).selected;
+    std::vector<std::vector<std::string>> rows = display.Rows(win, "?BROWSE:1");
+    if (row < 1 || row > static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(row - 1)].size() < 4) return {};
+    return rows[static_cast<std::size_t>(row - 1)][3];
+  }
+  // Runs the note form for `command`; `edit` fills it, then OK.
+  void Complete(const char* command, const char* title, const std::function<void(int form)>& edit) {
+    ASSERT_TRUE(display.Press(win, command));
+    Idle();
+    int form = display.WindowTitled(title);
+    ASSERT_NE(form, 0);
+    edit(form);
+    ASSERT_TRUE(display.Press(form, "?OK"));
+    Idle();
+    EXPECT_FALSE(display.IsOpen(form));
+  }
+};
+
+struct InsertCase {
+  const char* name;
+  const char* topic;
+  const char* memo;
+  int row;  // where the new note is highlighted; 0: the last row
+};
+
+class InsertedNote : public MainListForm, public ::testing::WithParamInterface<InsertCase> {};
+
+void PrintTo(const InsertCase& c, std::ostream* out) { *out << c.name; }
+
+// Everything (by topic, then note date) with the third row highlighted: the
+// added note is highlighted wherever it sorts, and among notes of equal
+// topic and note date it is the new one that is highlighted.
+TEST_P(InsertedNote, IsHighlightedWhereItSorts) {
+  const InsertCase& c = GetParam();
+  Seed(ThirtyNotesAndATwin());
+  Start();
+  ASSERT_TRUE(display.ChooseRow(win, "?BROWSE:1", 3));
+  Idle();
+  Complete("?INSERT:3", "Adding a Notes Record", [&](int form) {
+    ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", c.topic));
+    ASSERT_TRUE(display.Type(form, "?SNO:MAINMEMO", c.memo));
+  });
+  EXPECT_EQ(Highlighted(), c.topic);
+  EXPECT_EQ(HighlightedMemo(), c.memo);
+  EXPECT_EQ(Control(14).selected, c.row == 0 ? static_cast<int>(Topics().size()) : c.row);
+  ASSERT_TRUE(Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainList, InsertedNote,
+                         ::testing::Values(InsertCase{"SortingFirst", "Aardvark", "first", 1},
+                                           InsertCase{"SortingLast", "Zulu", "last", 0},
+                                           InsertCase{"InTheMiddleOfAPage", "Note 02b", "middle", 3},
+                                           InsertCase{"TwinOfAnotherNote", "Twin", "added", 0}),
+                         [](const ::testing::TestParamInfo<InsertCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainListForm, ChangedNoteIsHighlightedAtItsNewPlace) {
+  Seed(ThirtyNotesAndATwin());
+  Start();
+  ASSERT_TRUE(Highlight("Note 02"));
+  Complete("?CHANGE:3", "Changing a Notes Record",
+           [&](int form) { ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Note 29x")); });
+  EXPECT_EQ(Highlighted(), "Note 29x");
+  Texts shown = Topics();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Note 02"), 0);
+  Complete("?CHANGE:3", "Changing a Notes Record",
+           [&](int form) { ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Aaa first")); });
+  EXPECT_EQ(Highlighted(), "Aaa first");
+  EXPECT_EQ(Control(14).selected, 1);
+  EXPECT_EQ(Topics()[1], "Note 01");
+  ASSERT_TRUE(Close());
+}
+
+// Notes Only: marking the highlighted note done takes it off the tab; the
+// list stays on its page and the note after it takes its row.
+TEST_F(MainListForm, ChangeLeavingTheTabKeepsTheListNearItsPlace) {
+  Seed(ThirtyNotesAndATwin());
+  Start();
+  ASSERT_TRUE(display.ChooseTab(win, Control(kNotesOnly).label));
+  Idle();
+  display.Scroll(win, "?BROWSE:1", EventCode::PageDown);
+  Idle();
+  ASSERT_TRUE(display.ChooseRow(win, "?BROWSE:1", 2));
+  Idle();
+  Texts before = Topics();
+  ASSERT_GE(before.size(), 4u);
+  const std::string leaving = before[1], next = before[2];
+  Complete("?CHANGE:3", "Changing a Notes Record", [&](int form) { ASSERT_TRUE(display.Press(form, "?SNO:DONE")); });
+  Texts after = Topics();
+  EXPECT_EQ(std::count(after.begin(), after.end(), leaving), 0);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(Highlighted(), next);
+  EXPECT_EQ(Control(14).selected, 2);
+  ASSERT_TRUE(Close());
+}
+
+TEST_F(MainListForm, CancelledFormKeepsTheHighlight) {
+  Seed(ThirtyNotesAndATwin());
+  Start();
+  display.Scroll(win, "?BROWSE:1", EventCode::PageDown);
+  Idle();
+  ASSERT_TRUE(display.ChooseRow(win, "?BROWSE:1", 4));
+  Idle();
+  const Texts before = Topics();
+  const std::string highlighted = Highlighted();
+  struct Case {
+    const char* command;
+    const char* title;
+  };
+  for (const Case& c : {Case{"?CHANGE:3", "Changing a Notes Record"}, Case{"?INSERT:3", "Adding a Notes Record"}}) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(display.Press(win, c.command));
+    Idle();
+    int form = display.WindowTitled(c.title);
+    ASSERT_NE(form, 0);
+    ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Aaa never saved"));
+    display.AnswerNextMessage(Button::No);  // Save Record
+    ASSERT_TRUE(display.Press(form, "?CANCEL"));
+    Idle();
+    EXPECT_FALSE(display.IsOpen(form));
+    EXPECT_EQ(Topics(), before);
+    EXPECT_EQ(Highlighted(), highlighted);
+    EXPECT_EQ(Control(14).selected, 4);
+  }
+  EXPECT_EQ(Captions(), (Texts{"Save Record", "Save Record"}));
   ASSERT_TRUE(Close());
 }
 
