@@ -13,7 +13,8 @@ void EnterQueryDialogControlKinds() {
 }
 
 void EnterPreviewControlKinds() {
-  ControlKindRegistry::Enter({K::ToolBar, K::Button, K::Prompt, K::Spin, K::DropCombo, K::Group, K::Entry});
+  ControlKindRegistry::Enter({K::ToolBar, K::Button, K::Prompt, K::Spin, K::DropCombo, K::Group, K::Entry,
+                              K::ScrollBar});
 }
 
 void EnterReportProgressControlKinds() { ControlKindRegistry::Enter({K::String, K::Progress, K::Button}); }

@@ -26,12 +26,18 @@ enum PreviewControl {
   kZoomMenu = 20, kFirstZoomItem = 21,
   kToolbarPrint = 31, kToolbarExit = 32, kToolbarZoom = 33,
   kPagePrompt = 34, kCurrentPage = 35, kAcrossPrompt = 36, kAcross = 37, kDownPrompt = 38, kDown = 39,
-  kZoomPrompt = 40, kZoomList = 41,
+  kZoomPrompt = 40, kZoomList = 41, kVerticalBar = 42, kHorizontalBar = 43,
   kFirstTile = 100,
 };
+// The pages lie in the client area below the tool bar; the status bar is
+// outside the client area, so they may use all of it down to its bottom.
 constexpr int kToolbarHeight = 18;
-constexpr int kStatusHeight = 10;
 constexpr int kTileGap = 4;
+// The scroll bars' thickness, in dialog units across and down.
+constexpr int kBarWidth = 10;
+constexpr int kBarHeight = 8;
+// While a page is taller than the room, these keys move within it.
+constexpr int kScrollKeys[] = {KeyCode::Up, KeyCode::Down, KeyCode::Home, KeyCode::End};
 // At 100% a page inch takes this many dialog units (about 96 pixels).
 constexpr double kDialogUnitsPerInch = 64;
 // Page images are drawn at this many pixels per dialog unit, so they stay sharp.
@@ -248,6 +254,11 @@ class PreviewWindow : public WindowController {
     if (event.code == EventCode::AlertKey) {
       if (event.keyCode == KeyCode::PageUp && p_.CURRENTPAGE > 1) GoTo(p_.CURRENTPAGE - 1);
       if (event.keyCode == KeyCode::PageDown && p_.CURRENTPAGE < p_.PageCount()) GoTo(p_.CURRENTPAGE + 1);
+      int line = std::max(1, room_.height / 8);  // as the bar's own arrows move
+      if (event.keyCode == KeyCode::Up) ScrollTo(scrollX_, scrollY_ - line);
+      if (event.keyCode == KeyCode::Down) ScrollTo(scrollX_, scrollY_ + line);
+      if (event.keyCode == KeyCode::Home) ScrollTo(scrollX_, 0);
+      if (event.keyCode == KeyCode::End) ScrollTo(scrollX_, room_.maxY);
       return SeverityNone;
     }
     int result = WindowController::WindowDispatchEvent(event);
@@ -270,6 +281,8 @@ class PreviewWindow : public WindowController {
       return SeverityNone;
     }
     switch (c) {
+      case kVerticalBar: ScrollTo(scrollX_, static_cast<int>(e.data)); return SeverityNone;
+      case kHorizontalBar: ScrollTo(static_cast<int>(e.data), scrollY_); return SeverityNone;
       case kPagesToPrint: p_.PreviewAskPages(); return SeverityNone;
       case kPrint: case kToolbarPrint:
         p_.PRINTOK = true;
@@ -317,11 +330,13 @@ class PreviewWindow : public WindowController {
 
   void SelectZoom(int entry) {
     p_.ZOOMINDEX = static_cast<std::uint8_t>(entry);
+    scrollX_ = scrollY_ = 0;
     for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, i + 1 == entry);
     window().SetText(kZoomList, kPreviewZooms[entry - 1].menuText);
   }
   void TypeZoom(int percent) {
     p_.ZOOMINDEX = 0;
+    scrollX_ = scrollY_ = 0;
     p_.USERPERCENTILE = static_cast<std::uint16_t>(std::clamp(percent, 1, 1000));
     for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, false);
     window().SetText(kZoomList, std::to_string(p_.USERPERCENTILE));
@@ -346,6 +361,7 @@ class PreviewWindow : public WindowController {
   void GoTo(int page) {
     int pages = p_.PageCount();
     page = std::clamp(page, 1, std::max(1, pages));
+    if (page != p_.CURRENTPAGE) scrollY_ = 0;  // another page is shown from its top
     p_.CURRENTPAGE = page;
     if (p_.ZOOMINDEX != 2) {
       int shown = p_.PAGESACROSS * p_.PAGESDOWN;
@@ -437,39 +453,141 @@ class PreviewWindow : public WindowController {
     DrawPages(first, shown);
   }
 
-  void DrawPages(int first, int shown) {
-    for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
-    tilePages_.clear();
+  // Where the pages go: the room below the tool bar less the scroll bars a
+  // page too large for it needs, and how far it may scroll.
+  struct Room {
+    int width = 0, height = 0;   // the part of the client area the pages show in
+    int pageWidth = 0, pageHeight = 0;
+    int maxX = 0, maxY = 0;      // furthest scroll positions
+    bool across = false, down = false;  // horizontal, vertical bar shown
+  };
+
+  Room Measure() {
+    Room r;
     PageQueue* queue = p_.IMAGEQUEUE;
-    if (!queue || queue->Count() == 0) return;
     WindowGeometry g = window().Geometry();
     int areaWidth = std::max(40, g.width);
-    int areaHeight = std::max(40, g.height - kToolbarHeight - kStatusHeight);
+    int areaHeight = std::max(40, g.height - kToolbarHeight);
     double aspect = static_cast<double>(queue->PaperHeight()) / queue->PaperWidth();
-    int columns = 1, rows = 1, pageWidth;
-    switch (p_.ZOOMINDEX) {
-      case 1:
-        columns = p_.PAGESACROSS;
-        rows = p_.PAGESDOWN;
-        pageWidth = static_cast<int>(std::min<double>(areaWidth / columns - kTileGap,
-                                                      (areaHeight / rows - kTileGap) / aspect));
-        break;
-      case 2:
-        pageWidth = areaWidth - kTileGap * 2;
-        break;
-      default: {
-        int percent = p_.ZOOMINDEX ? kPreviewZooms[p_.ZOOMINDEX - 1].value : p_.USERPERCENTILE;
-        pageWidth = static_cast<int>(queue->PaperWidth() / 1000.0 * kDialogUnitsPerInch * percent / 100.0);
+    auto widthIn = [&](int width, int height) {
+      switch (p_.ZOOMINDEX) {
+        case 1:
+          return static_cast<int>(std::min<double>(width / p_.PAGESACROSS - kTileGap,
+                                                   (height / p_.PAGESDOWN - kTileGap) / aspect));
+        case 2:
+          return width - kTileGap * 2;
+        default: {
+          int percent = p_.ZOOMINDEX ? kPreviewZooms[p_.ZOOMINDEX - 1].value : p_.USERPERCENTILE;
+          return static_cast<int>(queue->PaperWidth() / 1000.0 * kDialogUnitsPerInch * percent / 100.0);
+        }
       }
+    };
+    // A bar takes room from the page, which may then call for the other bar.
+    for (int pass = 0; pass < 3; ++pass) {
+      r.width = areaWidth - (r.down ? kBarWidth : 0);
+      r.height = areaHeight - (r.across ? kBarHeight : 0);
+      r.pageWidth = std::max(8, widthIn(r.width, r.height));
+      r.pageHeight = static_cast<int>(r.pageWidth * aspect);
+      if (Tiled()) break;  // tiles always fit
+      r.down = r.pageHeight + kTileGap * 2 > r.height;
+      r.across = r.pageWidth + kTileGap * 2 > r.width;
     }
-    pageWidth = std::max(8, pageWidth);
-    int pageHeight = static_cast<int>(pageWidth * aspect);
-    int pixels = std::clamp(pageWidth * kPixelsPerDialogUnit, 16, 4000);
+    if (!Tiled()) {
+      r.maxX = std::max(0, r.pageWidth + kTileGap * 2 - r.width);
+      r.maxY = std::max(0, r.pageHeight + kTileGap * 2 - r.height);
+    }
+    return r;
+  }
+
+  // Moves the page shown to scroll position (x, y), kept within the page.
+  void ScrollTo(int x, int y) {
+    x = std::clamp(x, 0, room_.maxX);
+    y = std::clamp(y, 0, room_.maxY);
+    if (x == scrollX_ && y == scrollY_) return;
+    scrollX_ = x;
+    scrollY_ = y;
+    PlaceTiles();
+    ShowBars();
+  }
+
+  void PlaceTiles() {
+    for (std::size_t i = 0; i < tilePages_.size(); ++i)
+      window().SetRect(kFirstTile + static_cast<int>(i), TileRect(tilePages_[i] - firstShown_));
+  }
+
+  // Where the `i`th page shown (from 0) lies at the present room and scroll position.
+  DialogRect TileRect(int i) const {
+    const Room& r = room_;
+    if (Tiled()) {
+      int cellWidth = r.width / p_.PAGESACROSS, cellHeight = r.height / p_.PAGESDOWN;
+      int column = i % p_.PAGESACROSS, row = i / p_.PAGESACROSS;
+      return DialogRect{column * cellWidth + std::max(kTileGap / 2, (cellWidth - r.pageWidth) / 2),
+                        kToolbarHeight + row * cellHeight + kTileGap / 2, r.pageWidth, r.pageHeight};
+    }
+    return DialogRect{std::max(kTileGap, (r.width - r.pageWidth) / 2) - scrollX_, kToolbarHeight + kTileGap - scrollY_,
+                      r.pageWidth, r.pageHeight};
+  }
+
+  // The scroll bars where the page needs them, and the keys that move within
+  // a page taller than the room (they leave the tool bar's boxes otherwise).
+  void ShowBars() {
+    const Room& r = room_;
+    auto bar = [&](int number, bool shown, DialogRect rect, int high, int step, int value) {
+      const ControlView* c = window().Control(number);
+      if (!c) return;
+      ControlView v = *c;
+      v.hidden = !shown;
+      v.rect = rect;
+      v.rangeLow = 0;
+      v.rangeHigh = high;
+      v.pageStep = std::max(1, step);
+      v.value = value;
+      if (v.hidden != c->hidden || !(v.rect == c->rect) || v.rangeHigh != c->rangeHigh || v.pageStep != c->pageStep ||
+          v.value != c->value)
+        window().SetControl(v);
+    };
+    bar(kVerticalBar, r.down, DialogRect{r.width, kToolbarHeight, kBarWidth, r.height}, r.maxY, r.height, scrollY_);
+    bar(kHorizontalBar, r.across, DialogRect{0, kToolbarHeight + r.height, r.width, kBarHeight}, r.maxX, r.width,
+        scrollX_);
+    bool keys = r.maxY > 0;
+    if (keys != scrollKeys_) {
+      scrollKeys_ = keys;
+      for (int key : kScrollKeys) keys ? window().Alert(key) : window().Unalert(key);
+    }
+  }
+
+  void DrawPages(int first, int shown) {
+    PageQueue* queue = p_.IMAGEQUEUE;
+    if (!queue || queue->Count() == 0) {
+      for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
+      tilePages_.clear();
+      tileFiles_.clear();
+      return;
+    }
+    room_ = Measure();
+    firstShown_ = first;
+    scrollX_ = std::clamp(scrollX_, 0, room_.maxX);
+    scrollY_ = std::clamp(scrollY_, 0, room_.maxY);
+    int pixels = std::clamp(room_.pageWidth * kPixelsPerDialogUnit, 16, 4000);
+    std::vector<int> pages;
+    std::vector<std::string> files;
     for (int i = 0; i < shown; ++i) {
-      int page = first + i;
-      std::string file = queue->Folder() + "/preview-" + std::to_string(page) + "-" + std::to_string(pixels) + ".png";
+      pages.push_back(first + i);
+      files.push_back(queue->Folder() + "/preview-" + std::to_string(first + i) + "-" + std::to_string(pixels) + ".png");
+    }
+    if (pages == tilePages_ && files == tileFiles_) {
+      // The same images: only their places may have changed.
+      PlaceTiles();
+      ShowBars();
+      return;
+    }
+    for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
+    tilePages_.clear();
+    tileFiles_.clear();
+    for (int i = 0; i < shown; ++i) {
+      int page = pages[static_cast<std::size_t>(i)];
+      const std::string& file = files[static_cast<std::size_t>(i)];
       if (Status s = RenderPageImage(*queue, page, pixels, file); !s.ok()) continue;
-      int column = i % columns, row = i / columns;
       ControlView tile;
       tile.number = kFirstTile + static_cast<int>(tilePages_.size());
       tile.label = "?PAGE:" + std::to_string(page);
@@ -477,17 +595,21 @@ class PreviewWindow : public WindowController {
       tile.flat = true;
       tile.icon = file;
       tile.tip = "Page " + std::to_string(page);
-      int cellWidth = p_.ZOOMINDEX == 1 ? areaWidth / columns : std::max(areaWidth, pageWidth + kTileGap * 2);
-      int cellHeight = p_.ZOOMINDEX == 1 ? areaHeight / rows : pageHeight + kTileGap * 2;
-      tile.rect = DialogRect{column * cellWidth + std::max(kTileGap / 2, (cellWidth - pageWidth) / 2),
-                             kToolbarHeight + row * cellHeight + kTileGap / 2, pageWidth, pageHeight};
+      tile.rect = TileRect(i);
       window().CreateControl(tile);
       tilePages_.push_back(page);
+      tileFiles_.push_back(file);
     }
+    ShowBars();
   }
 
   PagePreview& p_;
   std::vector<int> tilePages_;  // the page each tile (kFirstTile + i) shows
+  std::vector<std::string> tileFiles_;  // and the image file it shows
+  Room room_;
+  int firstShown_ = 1;
+  int scrollX_ = 0, scrollY_ = 0;  // how far the page shown is scrolled, dialog units
+  bool scrollKeys_ = false;        // Up, Down, Home and End alerted
 };
 
 }  // namespace

@@ -27,7 +27,12 @@
 //                     it (Event::text = the control's whole text); a check box
 //                     toggled (Event::data = 1 ticked, 0 clear); a drop list
 //                     choice (data = item, 1-based); a list row double-clicked
-//                     or Enter in a list (keyCode MouseLeft2 or Enter).
+//                     or Enter in a list (keyCode MouseLeft2 or Enter); a
+//                     scroll bar moved by the user, by its arrows, a click
+//                     beside its thumb, a drag or the wheel (data = the new
+//                     position; the bar shows it meanwhile). A wheel turn over
+//                     the window that no control takes moves the window's
+//                     upright scroll bar, when one is shown and enabled.
 //                     Entries take only characters that Windows-1252 can hold:
 //                     any other typed character is refused with a beep.
 //   EVENT:NewSelection  list: a visible row highlighted by mouse (data = row,

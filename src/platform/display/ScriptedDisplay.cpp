@@ -417,6 +417,18 @@ bool ScriptedDisplay::Scroll(int window, std::string_view list, int eventCode, i
   return true;
 }
 
+bool ScriptedDisplay::MoveScrollBar(int window, std::string_view bar, int position) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  ControlView* c = Named(*w, bar);
+  if (!c || c->kind != ControlKind::ScrollBar || !Reachable(*w, *c)) return false;
+  // A bar goes no further than its ends, as a dragged thumb stops there.
+  c->value = std::clamp(position, c->rangeLow, std::max(c->rangeLow, c->rangeHigh));
+  Post(*w, Event{EventCode::Accepted, window, c->number, c->value, {}, KeyCode::MouseLeft});
+  return true;
+}
+
 bool ScriptedDisplay::PressKey(int window, int keyCode) {
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedWindow* w = Usable(window);

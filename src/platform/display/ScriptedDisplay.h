@@ -90,6 +90,9 @@ class ScriptedDisplay : public Display {
   bool ChooseRow(int window, std::string_view list, int row, bool doubleClick = false);
   // Posts a list's scroll event (EventCode::ScrollUp ... ScrollDrag with `data`).
   bool Scroll(int window, std::string_view list, int eventCode, int data = 0);
+  // Moves a scroll bar to `position` (kept within its range) and posts
+  // EVENT:Accepted with the position reached.
+  bool MoveScrollBar(int window, std::string_view bar, int position);
   // A key press with modifier bits: a key alerted on the window or on the
   // focused control posts EVENT:AlertKey for the focused control; Enter
   // otherwise presses the default button. False when the key did nothing.

@@ -43,6 +43,8 @@ enum class ControlKind {
   MenuItem,        // an item; parent is its Menu, or 0 for an item on the bar itself
   Separator,       // a menu separator
   ToolBar,         // a tool bar; its controls name it as parent
+  ScrollBar,       // a scroll bar (hScroll: horizontal), rangeLow..rangeHigh, value its position,
+                   // pageStep what one page of it moves; the user's moves come as EVENT:Accepted
 };
 
 enum class Justify { Left, Right, Center, Decimal };
@@ -105,7 +107,7 @@ struct ControlView {
   bool immediate = false;   // an entry posts EVENT:NewSelection on every change of its text
   bool iconLeft = false;    // the button's icon stands left of its text
   Justify justify = Justify::Left;
-  bool hScroll = false;
+  bool hScroll = false;     // a ScrollBar with hScroll lies across; else it stands upright
   bool vScroll = false;
   std::string icon;         // image name ("brevin.ico", "~brevin.ico"), or a built-in "*help", "*ok", ...
   std::string cursor;       // cursor name shown over the control ("~hand.cur"); empty = default
@@ -118,9 +120,10 @@ struct ControlView {
   bool checkItem = false;   // a MenuItem that can carry a check mark
   int selected = 0;         // List: highlighted row (1-based, 0 none); Sheet: chosen tab's number;
                             // DropCombo/DropList: chosen item (1-based)
-  int rangeLow = 0;         // Progress, Spin
+  int rangeLow = 0;         // Progress, Spin, ScrollBar
   int rangeHigh = 100;
-  int value = 0;            // Progress
+  int value = 0;            // Progress, ScrollBar
+  int pageStep = 1;         // ScrollBar: what a click beside the thumb moves (also the thumb's share)
   std::vector<std::string> items;  // DropCombo, DropList, Combo
   // List only:
   std::vector<ListColumn> columns;
@@ -137,6 +140,10 @@ struct ControlView {
 enum class WindowState { Normal, Maximized, Minimized };
 
 // Where a window is: position on the screen and size, in its dialog units.
+// The size is the client area that the controls are placed in: the menu bar
+// above it and the status bar below it are outside, so a control at y = 0
+// lies right below the menu bar and one ending at `height` right above the
+// status bar.
 struct WindowGeometry {
   int x = 0;
   int y = 0;

@@ -91,7 +91,7 @@ const std::pair<const char*, ControlKind> kKinds[] = {
     {"line", ControlKind::Line},           {"box", ControlKind::Box},
     {"menu", ControlKind::Menu},           {"item", ControlKind::MenuItem},
     {"checkitem", ControlKind::MenuItem},  {"separator", ControlKind::Separator},
-    {"toolbar", ControlKind::ToolBar}};
+    {"toolbar", ControlKind::ToolBar},     {"scrollbar", ControlKind::ScrollBar}};
 
 bool ParseJustify(const std::string& word, Justify& out) {
   if (word == "left") out = Justify::Left;
@@ -294,6 +294,9 @@ class Parser {
     if (t_.size() > 4) return Fail("control takes a number, a kind and a label");
     if (t_.size() == 4) c.view.label = t_[3].text;
     if (c.view.kind == ControlKind::List) c.view.selected = 0;
+    // A button's caption stands in the middle of its face unless the
+    // description asks for it at a side.
+    if (c.view.kind == ControlKind::Button) c.view.justify = Justify::Center;
     d_.controls.push_back(std::move(c));
     current_ = static_cast<int>(d_.controls.size()) - 1;
     return Status::Ok();

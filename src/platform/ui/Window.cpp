@@ -457,6 +457,13 @@ bool Window::Take(Slot& s, Event& e) {
     if (s.binding) s.binding->Set(s.view.checked ? s.description.trueValue : s.description.falseValue);
     return true;
   }
+  if (s.view.kind == ControlKind::ScrollBar) {
+    // The user moved the bar: the model keeps where it stands now.
+    if (e.keyCode != kAcceptAllKey)
+      s.view.value = static_cast<int>(std::clamp<std::int64_t>(e.data, s.view.rangeLow,
+                                                                std::max(s.view.rangeLow, s.view.rangeHigh)));
+    return true;
+  }
   if (s.view.kind == ControlKind::DropList) {
     if (e.data > 0) s.view.selected = static_cast<int>(e.data);
     if (s.binding && s.view.selected >= 1 && s.view.selected <= static_cast<int>(s.view.items.size())) {

@@ -7,6 +7,9 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "platform/base/Text.h"
 
@@ -43,9 +46,57 @@ QRect QtButton::PictureRect() const {
   return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
+void QtButton::SetTextAlignment(Qt::Alignment alignment) {
+  alignment &= Qt::AlignHorizontal_Mask;
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  update();
+}
+
+void QtButton::PaintAligned() {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  QString caption = option.text;
+  QIcon icon = option.icon;
+  bool withIcon = !icon.isNull() && toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+  // The face and frame as the style draws them, then the caption at its side.
+  option.text.clear();
+  option.icon = QIcon();
+  option.toolButtonStyle = Qt::ToolButtonTextOnly;
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  QRect room = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, this);
+  int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 2;
+  room.adjust(margin, 0, -margin, 0);
+  if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+    room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                   style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+  const int flags = Qt::TextShowMnemonic | Qt::AlignVCenter;
+  QSize iconSize = withIcon ? this->iconSize() : QSize();
+  int gap = withIcon ? 4 : 0;
+  int textWidth = fontMetrics().boundingRect(room, flags, caption).width();
+  int whole = std::min(room.width(), iconSize.width() + gap + textWidth);
+  int x = alignment_ & Qt::AlignRight ? room.right() + 1 - whole : room.left();
+  if (withIcon) {
+    QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    QPixmap pixmap = icon.pixmap(iconSize, devicePixelRatioF(), mode);
+    painter.drawPixmap(x, room.center().y() - iconSize.height() / 2, pixmap);
+    x += iconSize.width() + gap;
+  }
+  QRect text(x, room.top(), room.right() + 1 - x, room.height());
+  style()->drawItemText(&painter, text, flags | Qt::AlignLeft, palette(), isEnabled(), caption,
+                        QPalette::ButtonText);
+}
+
 void QtButton::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) {
-    QToolButton::paintEvent(event);
+    bool sided = alignment_ == Qt::AlignLeft || alignment_ == Qt::AlignRight;
+    bool captionBeside = toolButtonStyle() == Qt::ToolButtonTextOnly ||
+                         toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    if (sided && captionBeside && !text().isEmpty())
+      PaintAligned();
+    else
+      QToolButton::paintEvent(event);
     return;
   }
   QRect target = PictureRect();

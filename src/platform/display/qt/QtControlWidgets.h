@@ -30,7 +30,9 @@ class QtCanvas : public QWidget {
 
 // A push button. With a picture set (a page image of the print preview) it
 // shows only that picture, as large as its whole face allows with the
-// picture's proportions kept; otherwise it is a plain tool button.
+// picture's proportions kept; otherwise it is a plain tool button whose
+// caption (with an icon beside it, the icon and the caption together) stands
+// at the side its alignment names, centred by default.
 class QtButton : public QToolButton {
   Q_OBJECT
  public:
@@ -40,11 +42,17 @@ class QtButton : public QToolButton {
   bool HasPicture() const { return !picture_.isNull(); }
   // Where the picture is drawn: centred, scaled to fit the face.
   QRect PictureRect() const;
+  // Qt::AlignLeft, Qt::AlignRight or Qt::AlignHCenter. An icon above the
+  // caption keeps both centred.
+  void SetTextAlignment(Qt::Alignment alignment);
+  Qt::Alignment TextAlignment() const { return alignment_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintAligned();
+  Qt::Alignment alignment_ = Qt::AlignHCenter;
   QPixmap picture_;
   QPixmap scaled_;  // picture_ at PictureRect()'s size, made when first drawn at it
 };

@@ -15,12 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/display/qt/ImageStore.h"
@@ -406,6 +408,19 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
       }
   }
   QMainWindow::keyPressEvent(event);
+}
+
+void QtWindow::wheelEvent(QWheelEvent* event) {
+  // A turn that no control took moves the window's upright scroll bar.
+  for (auto& [number, shown] : controls_) {
+    const ControlView& c = shown.view;
+    if (c.kind != ControlKind::ScrollBar || c.hScroll || !shown.widget || !Showing(c) || !Enabled(c)) continue;
+    std::unique_ptr<QWheelEvent> turn(event->clone());
+    QApplication::sendEvent(shown.widget, turn.get());
+    event->setAccepted(turn->isAccepted());
+    return;
+  }
+  QMainWindow::wheelEvent(event);
 }
 
 void QtWindow::resizeEvent(QResizeEvent* event) {
@@ -865,6 +880,19 @@ void QtWindow::Build(Shown& shown) {
     case ControlKind::Line:
       widget = new QtLine(parent);
       break;
+    case ControlKind::ScrollBar: {
+      auto* bar = new QScrollBar(c.hScroll ? Qt::Horizontal : Qt::Vertical, parent);
+      connect(bar, &QScrollBar::valueChanged, this, [this, number](int value) {
+        if (applying_) return;
+        Shown* s = Find(number);
+        if (!s) return;
+        s->view.value = value;
+        if (ControlView* v = FindControl(view_, number)) v->value = value;
+        PostControl(EventCode::Accepted, number, value, {}, KeyCode::MouseLeft);
+      });
+      widget = bar;
+      break;
+    }
     case ControlKind::ToolBar: {
       // The tool bar is part of the client area, across its top, as the
       // windows that have one lay out their other controls below it.
@@ -886,6 +914,7 @@ void QtWindow::Build(Shown& shown) {
   // every other control, whatever the order (a list declared before the
   // sheet around it still shows).
   widget->raise();
+  KeepBarsOnTop();
   if (IsBackground(c.kind))
     for (const ControlView& other : view_.controls) {
       const Shown* built = Find(other.number);
@@ -895,6 +924,15 @@ void QtWindow::Build(Shown& shown) {
       widget->stackUnder(built->widget);
       break;
     }
+}
+
+void QtWindow::KeepBarsOnTop() {
+  // Tool bars and scroll bars frame the client area: controls that a program
+  // moves partly out of view (a scrolled page) pass beneath them.
+  for (auto& [number, shown] : controls_)
+    if ((shown.view.kind == ControlKind::ToolBar || shown.view.kind == ControlKind::ScrollBar) && shown.widget &&
+        shown.widget->parentWidget() == canvas_)
+      shown.widget->raise();
 }
 
 void QtWindow::Update(Shown& shown) {
@@ -984,9 +1022,20 @@ void QtWindow::Update(Shown& shown) {
       break;
     }
     case ControlKind::Button: {
-      auto* button = static_cast<QToolButton*>(widget);
+      auto* button = static_cast<QtButton*>(widget);
       button->setText(text);
       button->setAutoRaise(c.flat);
+      button->SetTextAlignment(justify);
+      break;
+    }
+    case ControlKind::ScrollBar: {
+      auto* bar = static_cast<QScrollBar*>(widget);
+      bar->setOrientation(c.hScroll ? Qt::Horizontal : Qt::Vertical);
+      int high = std::max(c.rangeLow, c.rangeHigh);
+      bar->setRange(c.rangeLow, high);
+      bar->setPageStep(std::max(1, c.pageStep));
+      bar->setSingleStep(std::max(1, c.pageStep / 8));  // an arrow moves an eighth of a page
+      bar->setValue(std::clamp(c.value, c.rangeLow, high));
       break;
     }
     case ControlKind::Check:

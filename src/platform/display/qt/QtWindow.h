@@ -74,6 +74,7 @@ class QtWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -98,6 +99,7 @@ class QtWindow : public QMainWindow {
   void UpdateMenu(Shown& shown);
   void Place(Shown& shown);
   void Arrange();  // visibility and enabling of every control from its parents
+  void KeepBarsOnTop();  // tool bars and scroll bars above the client area's other controls
   bool Showing(const ControlView& control) const;
   bool Enabled(const ControlView& control) const;
   QFont FontFor(const FontSpec& spec) const;
