@@ -241,5 +241,84 @@ TEST_F(PagePreviewTest, ThePreviewsGeometryIsKeptInItsOwnSection) {
   EXPECT_EQ(placement.height, 200);
 }
 
+// A page larger than the room below the tool bar scrolls: its scroll bars
+// and keys reach every part of it, down to the bottom of the client area
+// (the status bar lies outside that area).
+TEST_F(PagePreviewTest, APageLargerThanTheWindowScrollsToItsBottomAndRightEdge) {
+  StartPreview(2);
+  EXPECT_TRUE(Control("?VSCROLL")->hidden) << "tiled pages always fit";
+  EXPECT_FALSE(display.PressKey(preview_, KeyCode::End)) << "no scrolling keys while nothing scrolls";
+  display.Press(preview_, "?ZOOM2");
+  Idle();
+  ASSERT_EQ(Status(1), "Zoom: Page Width");
+  WindowGeometry g = display.Geometry(preview_);
+  const int toolbar = 18, gap = 4;
+  auto page = [&](int number) {
+    const ControlView* c = Control("?PAGE:" + std::to_string(number));
+    return c ? c->rect : DialogRect{};
+  };
+  const ControlView* bar = Control("?VSCROLL");
+  ASSERT_TRUE(bar && !bar->hidden) << "a page at page width is taller than the window";
+  EXPECT_TRUE(Control("?HSCROLL")->hidden) << "but no wider";
+  DialogRect top = page(1);
+  EXPECT_EQ(top.y, toolbar + gap);
+  EXPECT_GT(top.height, g.height);
+  EXPECT_EQ(bar->rect.x, top.x + top.width + gap) << "the page takes the width left beside the bar";
+  EXPECT_EQ(bar->rect.y + bar->rect.height, g.height) << "the bar reaches the bottom of the client area";
+
+  ASSERT_TRUE(display.PressKey(preview_, KeyCode::End));
+  Idle();
+  DialogRect bottom = page(1);
+  EXPECT_EQ(bottom.y + bottom.height + gap, g.height) << "the page's foot is shown right above the status bar";
+  EXPECT_EQ(Control("?VSCROLL")->value, Control("?VSCROLL")->rangeHigh);
+  EXPECT_EQ(Control("?VSCROLL")->value, top.y - bottom.y);
+
+  display.PressKey(preview_, KeyCode::Home);
+  Idle();
+  EXPECT_EQ(page(1).y, top.y);
+  display.PressKey(preview_, KeyCode::Down);
+  Idle();
+  EXPECT_LT(page(1).y, top.y);
+  EXPECT_GT(page(1).y, bottom.y);
+  display.PressKey(preview_, KeyCode::Up);
+  display.PressKey(preview_, KeyCode::Up);
+  Idle();
+  EXPECT_EQ(page(1).y, top.y) << "Up stops at the page's top";
+
+  // The bar itself, dragged past its end, stops at the bottom too.
+  ASSERT_TRUE(display.MoveScrollBar(preview_, "?VSCROLL", 100000));
+  Idle();
+  EXPECT_EQ(page(1).y, bottom.y);
+  // Page Down still turns the page, and the next one shows from its top.
+  display.PressKey(preview_, KeyCode::PageDown);
+  Idle();
+  EXPECT_EQ(Status(2), "Page 2 of 2");
+  EXPECT_EQ(page(2).y, top.y);
+  EXPECT_EQ(Control("?VSCROLL")->value, 0);
+
+  // At 200% the page is wider than the window as well.
+  display.Press(preview_, "?ZOOM6");
+  Idle();
+  const ControlView* across = Control("?HSCROLL");
+  ASSERT_TRUE(across && !across->hidden);
+  ASSERT_TRUE(display.MoveScrollBar(preview_, "?HSCROLL", across->rangeHigh));
+  display.PressKey(preview_, KeyCode::End);
+  Idle();
+  DialogRect corner = page(2);
+  bar = Control("?VSCROLL");
+  across = Control("?HSCROLL");
+  EXPECT_EQ(corner.x + corner.width + gap, bar->rect.x) << "the right edge reaches the upright bar";
+  EXPECT_EQ(corner.y + corner.height + gap, across->rect.y) << "the foot reaches the bar across";
+  EXPECT_EQ(across->rect.y + across->rect.height, g.height);
+
+  display.Press(preview_, "?ZOOM1");
+  Idle();
+  EXPECT_TRUE(Control("?VSCROLL")->hidden);
+  EXPECT_TRUE(Control("?HSCROLL")->hidden);
+  EXPECT_FALSE(display.PressKey(preview_, KeyCode::Up)) << "the keys go back to the tool bar's boxes";
+  display.Press(preview_, "?EXIT");
+  ASSERT_TRUE(Ended());
+}
+
 }  // namespace
 }  // namespace quillora

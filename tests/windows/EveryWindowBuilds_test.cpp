@@ -48,5 +48,26 @@ TEST(EveryWindowBuilds, AfterTheStartUpsModuleInitsNoControlOfAnyDescriptionIsLe
   ControlKindRegistry::Clear();
 }
 
+// Buttons show their caption centred; only the main list's "Email Support"
+// and the note form's "GoToURL" have theirs at the left.
+TEST(EveryWindowBuilds, ButtonCaptionsAreCentredButForTheTwoAtTheLeft) {
+  const std::vector<std::pair<std::string, std::string>> leftButtons = {{"Main", "?BUTTON11"},
+                                                                        {"UpdateSNotes", "?BUTTON6"}};
+  ControlKindRegistry::Clear();
+  int buttons = 0;
+  for (const std::string& name : WindowDescriptionNames()) {
+    Result<std::unique_ptr<Window>> built = BuildWindow(name);
+    ASSERT_TRUE(built.ok()) << built.status().text();
+    for (int n : built.value()->ControlNumbers()) {
+      const ControlView* c = built.value()->Control(n);
+      if (c->kind != ControlKind::Button) continue;
+      ++buttons;
+      bool left = std::find(leftButtons.begin(), leftButtons.end(), std::pair(name, c->label)) != leftButtons.end();
+      EXPECT_EQ(c->justify, left ? Justify::Left : Justify::Center) << name << " " << c->label << " " << c->text;
+    }
+  }
+  EXPECT_GT(buttons, 20);
+}
+
 }  // namespace
 }  // namespace quillora

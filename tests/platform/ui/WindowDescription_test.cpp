@@ -153,5 +153,44 @@ TEST(Fonts, FacesThisDesktopLacksMapToTheirTwins) {
   EXPECT_EQ(DesktopFontFace("DejaVu Sans"), "DejaVu Sans");
 }
 
+// A button's caption is centred unless the description names a side; every
+// other control starts at the left.
+TEST(WindowBuilder, ButtonsCentreTheirCaptionUnlessToldOtherwise) {
+  std::string text = std::string(kHead) +
+                     "control 1 button ?PLAIN\n  text \"OK\"\n"
+                     "control 2 flatbutton ?FLAT\n  text \"Today\"\n"
+                     "control 3 button ?LEFT\n  text \"Email Support\"\n  justify left\n"
+                     "control 4 button ?RIGHT\n  justify right\n"
+                     "control 5 entry ?ENTRY\n"
+                     "control 6 string ?STRING\n"
+                     "control 7 string ?MIDDLE\n  justify center\n";
+  Result<std::unique_ptr<Window>> built = BuildWindowFromText(text, "t");
+  ASSERT_TRUE(built.ok()) << built.status().text();
+  const struct {
+    int control;
+    Justify expected;
+  } cases[] = {{1, Justify::Center}, {2, Justify::Center}, {3, Justify::Left},
+               {4, Justify::Right},  {5, Justify::Left},   {6, Justify::Left}, {7, Justify::Center}};
+  for (const auto& c : cases) {
+    const ControlView* view = built.value()->Control(c.control);
+    ASSERT_NE(view, nullptr) << c.control;
+    EXPECT_EQ(view->justify, c.expected) << "control " << c.control;
+  }
+}
+
+TEST(WindowBuilder, AScrollBarStandsUprightUnlessItScrollsAcross) {
+  std::string text = std::string(kHead) + "control 1 scrollbar ?V\n  range 0 40\n  value 12\n"
+                                          "control 2 scrollbar ?H\n  hscroll\n  hidden\n";
+  Result<std::unique_ptr<Window>> built = BuildWindowFromText(text, "t");
+  ASSERT_TRUE(built.ok()) << built.status().text();
+  const ControlView* upright = built.value()->Control(1);
+  EXPECT_EQ(upright->kind, ControlKind::ScrollBar);
+  EXPECT_FALSE(upright->hScroll);
+  EXPECT_EQ(upright->rangeHigh, 40);
+  EXPECT_EQ(upright->value, 12);
+  EXPECT_TRUE(built.value()->Control(2)->hScroll);
+  EXPECT_TRUE(built.value()->Control(2)->hidden);
+}
+
 }  // namespace
 }  // namespace quillora
