@@ -1,26 +1,19 @@
 #include "windows/UpdateSNotes.h"
 
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "frame/FileStructure.h"
 #include "frame/NoteRecord.h"
 #include "frame/ThreadFiles.h"
-#include "frame/ThreadManagers.h"
 #include "framework/ContextHelp.h"
 #include "framework/DatePicker.h"
-#include "framework/FormController.h"
-#include "framework/RelationFormFile.h"
 #include "framework/StopAndHalt.h"
-#include "platform/base/Clock.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/display/Display.h"
 #include "platform/display/MessageBox.h"
-#include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
-#include "platform/ui/WindowBuilder.h"
+#include "windows/NoteRecordForm.h"
 
 namespace quillora {
 
@@ -52,52 +45,19 @@ constexpr const char* kMailNotice =
     "The clipboard will contain the body of the memo if you wish to paste it into the email.";
 constexpr const char* kPickerTitle = "Select a Date";
 
-// The recall record of the form: one per thread, shared by every run on it,
-// cleared the first time the form runs there.
-struct NoteRecallCopy {
-  NoteRecallCopy() { ClearRecord(record); }
-  NoteRecord record;
-};
-
-std::vector<RecordFieldSpan> NoteFieldSpans() {
-  return {{offsetof(NoteRecord, TOPIC), sizeof(NoteRecord::TOPIC)},
-          {offsetof(NoteRecord, REMINDER), sizeof(NoteRecord::REMINDER)},
-          {offsetof(NoteRecord, NOTEDATE), sizeof(NoteRecord::NOTEDATE)},
-          {offsetof(NoteRecord, REMINDERDATE), sizeof(NoteRecord::REMINDERDATE)},
-          {offsetof(NoteRecord, MAINMEMO), sizeof(NoteRecord::MAINMEMO)},
-          {offsetof(NoteRecord, DONE), sizeof(NoteRecord::DONE)},
-          {offsetof(NoteRecord, URL), sizeof(NoteRecord::URL)},
-          {offsetof(NoteRecord, EMAILADDRESS), sizeof(NoteRecord::EMAILADDRESS)}};
-}
-
-std::shared_ptr<UseBinding> BindDate(DateStorage* field) {
-  return BindFunctions([field] { return std::to_string(DayFromStorage(*field)); },
-                       [field](const std::string& value) {
-                         *field = StorageFromDay(static_cast<DayNumber>(std::strtol(value.c_str(), nullptr, 10)));
-                       });
-}
-
-class NoteForm : public FormController {
+class NoteForm : public NoteRecordForm {
  public:
   NoteForm(Window& window, RelationManager& notes, RelationManager& archive)
-      : FormController(window), note_(Snotes().record()), notesFile_(notes), notes_(notes), archive_(archive) {}
+      : NoteRecordForm(window, Snotes(), notes, notes, archive) {}
 
   int WindowInit() override {
     if (int r = InitBegin(kProcedure, kTopic); r != SeverityNone) return r;
-    HISTORYKEY = KeyCode::Recall;
-    NoteRecallCopy& copy = ThreadContext::Current()->Local<NoteRecallCopy>();
-    WindowSetRecallBuffer(Snotes().buffer(), NoteFieldSpans(), kNoteRecordSize, reinterpret_cast<char*>(&copy.record));
-    const RecallEntry recall[] = {{kTopic, 1}, {kDone, 6},  {kReminderDate, 4}, {kMemo, 5},
-                                  {kEmail, 8}, {kUrl, 7},   {kArchiveFlag, 2},  {kNoteDate, 3}};
-    for (const RecallEntry& e : recall) WindowAddRecallField(e.control, e.field);
-    WindowAddFormFile(notesFile_);
-    WindowAddButtonAction(kCancel, ResponseCancelled);
-    archive_.RelationOpen();
-    notes_.RelationOpen();
-    FILESOPENED = true;
-    PRIMARY = &notes_;
-    PRIMARYFILE = &notesFile_;
-    if (FormSetUpByRequest(kOk) != SeverityNone) return SeverityNotify;
+    NoteRecord& copy = ThreadContext::Current()->Local<NoteRecallCopy<NoteForm>>().record;
+    if (SetUpNoteForm(copy,
+                      {{kTopic, 1}, {kDone, 6}, {kReminderDate, 4}, {kMemo, 5},
+                       {kEmail, 8}, {kUrl, 7}, {kArchiveFlag, 2}, {kNoteDate, 3}},
+                      kCancel, kOk) != SeverityNone)
+      return SeverityNotify;
     Bind();
     WindowOpenStructure();
     MakeHotspots();
@@ -108,22 +68,8 @@ class NoteForm : public FormController {
   }
 
   void WindowEventLoop() override {
-    title_ = REQUEST == RequestView     ? "View Record"
-             : REQUEST == RequestInsert ? "Adding a Notes Record"
-             : REQUEST == RequestChange ? "Changing a Notes Record"
-                                        : "";
-    MYWINDOW->SetTitle(title_);
+    ShowTitleByRequest();
     FormController::WindowEventLoop();
-  }
-
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
-    if (FILESOPENED) {
-      archive_.RelationClose();
-      notes_.RelationClose();
-    }
-    ShutdownEnd();
-    return SeverityNone;
   }
 
   int WindowOnSelected() override {
@@ -192,10 +138,7 @@ class NoteForm : public FormController {
   }
 
   void DefaultNoteDate(int control) {
-    if (control != kTopic && control != kNoteDate) return;
-    if (DayFromStorage(note_.NOTEDATE) != kNoDate) return;
-    note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
-    MYWINDOW->Display();
+    if (control == kTopic || control == kNoteDate) FillBlankNoteDate();
   }
 
   void AskCalendar() {
@@ -217,10 +160,7 @@ class NoteForm : public FormController {
   }
 
   void OkSteps() {
-    if (DayFromStorage(note_.NOTEDATE) == kNoDate) {
-      note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
-      MYWINDOW->Display();
-    }
+    FillBlankNoteDate();
     if (FieldText(note_.REMINDER) == "Y" && !noteArchived_) ArchiveNote();
     if (REQUEST == RequestView) MYWINDOW->Post(EventCode::CloseWindow);
   }
@@ -256,37 +196,17 @@ class NoteForm : public FormController {
     Snotes().file().Delete();
   }
 
-  NoteRecord& note_;
-  RelationFormFile notesFile_;
-  RelationManager& notes_;
-  RelationManager& archive_;
   DatePicker picker_;
   bool noteArchived_ = false;  // NoteArchived: "Y" once this run added the archive copy
-  std::string title_;          // FormTitle
 };
 
 }  // namespace
 
 void UpdateSNotes() {
-  Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
-  ThreadContext* context = ThreadContext::Current();
-  if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
-    MessageBoxRequest box;
-    box.caption = "Window Error";
-    box.text = built.ok() ? "The note files are not set up on this thread." : built.status().text();
-    box.icon = MessageIcon::Stop;
-    CurrentDisplay().ShowMessage(box);
-    if (context) context->LastResponse = ResponseCancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
-  std::uint8_t response;
-  {
-    NoteForm form(*window, *RelateSnotes(), *RelateArchive());
-    response = form.WindowRun();
-  }
-  if (context) context->LastResponse = response;
-  window->Close();
+  RunNoteFormProcedure(kProcedure, [](Window& window, RelationManager& notes, RelationManager& archive) {
+    NoteForm form(window, notes, archive);
+    return form.WindowRun();
+  });
 }
 
 }  // namespace quillora

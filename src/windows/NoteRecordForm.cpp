@@ -1,0 +1,110 @@
+#include "windows/NoteRecordForm.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "frame/ThreadManagers.h"
+#include "framework/RelationManager.h"
+#include "platform/base/Clock.h"
+#include "platform/display/Display.h"
+#include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
+#include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
+
+namespace quillora {
+
+namespace {
+
+std::vector<RecordFieldSpan> NoteFieldSpans() {
+  return {{offsetof(NoteRecord, TOPIC), sizeof(NoteRecord::TOPIC)},
+          {offsetof(NoteRecord, REMINDER), sizeof(NoteRecord::REMINDER)},
+          {offsetof(NoteRecord, NOTEDATE), sizeof(NoteRecord::NOTEDATE)},
+          {offsetof(NoteRecord, REMINDERDATE), sizeof(NoteRecord::REMINDERDATE)},
+          {offsetof(NoteRecord, MAINMEMO), sizeof(NoteRecord::MAINMEMO)},
+          {offsetof(NoteRecord, DONE), sizeof(NoteRecord::DONE)},
+          {offsetof(NoteRecord, URL), sizeof(NoteRecord::URL)},
+          {offsetof(NoteRecord, EMAILADDRESS), sizeof(NoteRecord::EMAILADDRESS)}};
+}
+
+}  // namespace
+
+NoteRecordForm::NoteRecordForm(Window& window, FileStructure& file, RelationManager& primary, RelationManager& notes,
+                               RelationManager& archive)
+    : FormController(window),
+      note_(file.record()),
+      file_(file),
+      primary_(primary),
+      notes_(notes),
+      archive_(archive),
+      primaryFile_(primary) {}
+
+int NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall,
+                                  int cancelControl, int okControl) {
+  HISTORYKEY = KeyCode::Recall;
+  WindowSetRecallBuffer(file_.buffer(), NoteFieldSpans(), kNoteRecordSize, reinterpret_cast<char*>(&recallCopy));
+  for (const RecallEntry& e : recall) WindowAddRecallField(e.control, e.field);
+  WindowAddFormFile(primaryFile_);
+  WindowAddButtonAction(cancelControl, ResponseCancelled);
+  archive_.RelationOpen();
+  notes_.RelationOpen();
+  FILESOPENED = true;
+  PRIMARY = &primary_;
+  PRIMARYFILE = &primaryFile_;
+  if (FormSetUpByRequest(okControl) != SeverityNone) return SeverityNotify;
+  return SeverityNone;
+}
+
+int NoteRecordForm::WindowShutdown() {
+  if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  if (FILESOPENED) {
+    archive_.RelationClose();
+    notes_.RelationClose();
+  }
+  ShutdownEnd();
+  return SeverityNone;
+}
+
+void NoteRecordForm::ShowTitleByRequest() {
+  title_ = REQUEST == RequestView     ? "View Record"
+           : REQUEST == RequestInsert ? "Adding a Notes Record"
+           : REQUEST == RequestChange ? "Changing a Notes Record"
+                                      : "";
+  MYWINDOW->SetTitle(title_);
+}
+
+void NoteRecordForm::FillBlankNoteDate() {
+  if (DayFromStorage(note_.NOTEDATE) != kNoDate) return;
+  note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
+  MYWINDOW->Display();
+}
+
+std::shared_ptr<UseBinding> NoteRecordForm::BindDate(DateStorage* field) {
+  return BindFunctions([field] { return std::to_string(DayFromStorage(*field)); },
+                       [field](const std::string& value) {
+                         *field = StorageFromDay(static_cast<DayNumber>(std::strtol(value.c_str(), nullptr, 10)));
+                       });
+}
+
+void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run) {
+  Result<std::unique_ptr<Window>> built = BuildWindow(procedure);
+  ThreadContext* context = ThreadContext::Current();
+  if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
+    MessageBoxRequest box;
+    box.caption = "Window Error";
+    box.text = built.ok() ? "The note files are not set up on this thread." : built.status().text();
+    box.icon = MessageIcon::Stop;
+    CurrentDisplay().ShowMessage(box);
+    if (context) context->LastResponse = ResponseCancelled;
+    return;
+  }
+  std::unique_ptr<Window> window = std::move(built.value());
+  // The form is gone before its window closes.
+  std::uint8_t response = run(*window, *RelateSnotes(), *RelateArchive());
+  if (context) context->LastResponse = response;
+  window->Close();
+}
+
+}  // namespace quillora
