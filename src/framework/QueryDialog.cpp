@@ -192,29 +192,34 @@ class QueryDialogWindow : public WindowController {
     adding_ = adding;
     edit_ = adding ? QueryCriterion{query_.FIELDS.empty() ? "" : query_.FIELDS.front().TITLE, "=", "", ""}
                    : rows_[static_cast<std::size_t>(row - 1)];
+    // The editors lie over the row (below the header, rows 10 units high)
+    // and inside the list, clear of its vertical scroll bar; a drop combo's
+    // height is that of its dropped list, which shows every choice.
     const ControlView* list = window().Control(C::Criteria);
-    int y = list ? list->rect.y + 10 + 10 * std::min(row, 15) : 30;
+    constexpr int kHeader = 12, kRow = 10, kScrollBar = 12;
+    int y = list ? list->rect.y + kHeader + kRow * (std::min(row, 15) - 1) : 30;
     int x = list ? list->rect.x : 10;
+    int valueWidth = list ? std::clamp(list->rect.width - 135 - kScrollBar, 20, 120) : 120;
     ControlView field;
     field.number = C::EditField;
     field.label = "?EDITFIELD";
     field.kind = ControlKind::DropCombo;
     field.parent = C::SettingsTab;
-    field.rect = DialogRect{x, y, 91, 10};
     for (const QueryItem& i : query_.FIELDS) field.items.push_back(i.TITLE);
+    field.rect = DialogRect{x, y, 91, kRow * (static_cast<int>(field.items.size()) + 1)};
     field.text = edit_.title;
     ControlView op = field;
     op.number = C::EditOperator;
     op.label = "?EDITOPERATOR";
-    op.rect = DialogRect{x + 91, y, 44, 10};
     op.items.assign(std::begin(kQueryOperators), std::end(kQueryOperators));
+    op.rect = DialogRect{x + 91, y, 44, kRow * (static_cast<int>(op.items.size()) + 1)};
     op.text = edit_.op;
     ControlView value;
     value.number = C::EditValue;
     value.label = "?EDITVALUE";
     value.kind = ControlKind::Entry;
     value.parent = C::SettingsTab;
-    value.rect = DialogRect{x + 135, y, 120, 10};
+    value.rect = DialogRect{x + 135, y, valueWidth, kRow};
     value.text = ShownValue(edit_);
     value.maxLength = static_cast<int>(kValueMax);
     window().CreateControl(field);

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QWidget>
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "platform/display/qt/QtDisplay.h"
+#include "platform/display/qt/QtListControl.h"
 #include "scenarios/MainProgram.h"
 
 namespace quillora::testing {
@@ -128,6 +132,69 @@ TEST_F(MainListScreens, MainListOnEachTabTheNoteFormAndTheDatePicker) {
   ASSERT_NE(cancel, nullptr);
   cancel->click();
   ASSERT_TRUE(PumpUntil([] { return TopLevel("Changing a Notes Record") == nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* closeMain = ButtonIn(main, "Close");
+  ASSERT_NE(closeMain, nullptr);
+  closeMain->click();
+  EXPECT_TRUE(PumpUntil([] { return !ProgramMainRunning() && LiveProgramThreads() == 0; }));
+}
+
+
+// Find By... and Insert: the in-place editors of the new criteria row lie over
+// that row inside the criteria list, and the field and operator boxes drop down
+// with every choice in sight.
+TEST_F(MainListScreens, QueryRowEditorsLieOverTheirRowAndShowEveryChoice) {
+  Seed({{"Pay the rent", kToday + 2, "N", kToday - 10}});
+  ASSERT_TRUE(StartProgram([] { ProgramMain(Main); }, [](int) {}));
+  QWidget* main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = TopLevel("Quillora")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* findBy = ButtonIn(main, "Find By...");
+  ASSERT_NE(findBy, nullptr);
+  findBy->click();
+  QWidget* dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = TopLevel("Query by Example Settings")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* insert = ButtonIn(dialog, "&Insert");
+  ASSERT_NE(insert, nullptr);
+  insert->click();
+  QList<QComboBox*> combos;
+  ASSERT_TRUE(PumpUntil([&] {
+    combos.clear();
+    for (QComboBox* c : dialog->findChildren<QComboBox*>())
+      if (c->isVisible()) combos << c;
+    return combos.size() == 2;
+  }));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(std::filesystem::exists(Save(*dialog, "query-row-editors")));
+  for (QComboBox* c : combos) {
+    EXPECT_GE(c->count(), 6);
+    EXPECT_GE(c->maxVisibleItems(), c->count()) << c->currentText().toStdString();
+  }
+  // The criteria list: the visible list on the dialog's settings tab; its rows
+  // lie below the header and left of the vertical scroll bar.
+  QtListControl* criteria = nullptr;
+  for (QtListControl* l : dialog->findChildren<QtListControl*>())
+    if (l->isVisible()) criteria = l;
+  ASSERT_NE(criteria, nullptr);
+  QRect rows(criteria->mapTo(dialog, QPoint(0, 0)), criteria->size());
+  for (QScrollBar* bar : criteria->findChildren<QScrollBar*>())
+    if (bar->isVisible() && bar->orientation() == Qt::Vertical) rows.setRight(bar->mapTo(dialog, QPoint(0, 0)).x() - 1);
+  int line = criteria->fontMetrics().height();
+  rows.setTop(rows.top() + line + 6);
+  QLineEdit* value = nullptr;
+  for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+    if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget())) value = e;
+  ASSERT_NE(value, nullptr);
+  QRect valueRect(value->mapTo(dialog, QPoint(0, 0)), value->size());
+  EXPECT_LE(valueRect.right(), rows.right()) << "the value entry runs past the list";
+  // Over the first row: the editors start at the top of the rows.
+  QRect fieldRect(combos.front()->mapTo(dialog, QPoint(0, 0)), combos.front()->size());
+  EXPECT_LE(std::abs(fieldRect.top() - rows.top()), line / 2) << fieldRect.top() << " vs " << rows.top();
+  QAbstractButton* cancel = ButtonIn(dialog, "&Cancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(PumpUntil([] { return TopLevel("Query by Example Settings") == nullptr; }));
   ASSERT_TRUE(Settle());
   QAbstractButton* closeMain = ButtonIn(main, "Close");
   ASSERT_NE(closeMain, nullptr);
