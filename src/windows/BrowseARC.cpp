@@ -1,7 +1,6 @@
 #include "windows/BrowseARC.h"
 
 #include <memory>
-#include <string>
 
 #include "frame/NoteFiles.h"
 #include "frame/ProcedureThreadEnds.h"
@@ -9,29 +8,26 @@
 #include "frame/ThreadManagers.h"
 #include "framework/BrowseManager.h"
 #include "framework/ContextHelp.h"
-#include "framework/ErrorReporter.h"
 #include "framework/KeyLocator.h"
 #include "framework/KeyScale.h"
 #include "framework/QueryByExample.h"
 #include "framework/QueryDialog.h"
-#include "framework/SettingsStore.h"
 #include "framework/WindowController.h"
-#include "platform/display/Display.h"
-#include "platform/display/MessageBox.h"
 #include "platform/expr/NameTable.h"
-#include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "reports/printnote1.h"
+#include "windows/ListSetUp.h"
+#include "windows/ThreadListView.h"
 #include "windows/UpdateSNotes1.h"
+#include "windows/WindowError.h"
 
 namespace quillora {
 
 namespace {
 
 constexpr const char* kProcedure = "BrowseARC";
-constexpr const char* kQueryFamily = "Main";
 
 // Controls of resources/windows/BrowseARC.win.
 constexpr int kPrint = 1;
@@ -60,28 +56,9 @@ constexpr QueryField kQueryFields[] = {
     {"@s40", "Memo", "UPPER(arc:MAINMEMO)"},
 };
 
-// The archive list's view on one thread (ProcedureViewUsed and the view):
-// bound to that thread's copy of the archive file.
-struct ArchiveListView {
-  bool used = false;
-  std::unique_ptr<RecordView> view;
-};
-
-// The names filter and query texts use: "ARC:<field>" for each field of the
-// thread's archive record buffer.
-void AddArchiveNames(NameTable& names, FileStructure& archive) {
-  const RecordLayout& layout = ArchiveLayout();
-  for (const FieldDesc& field : layout.fields()) {
-    const FieldDesc* f = &field;
-    const char* buffer = archive.buffer();
-    if (field.kind == FieldKind::kDate) {
-      names.Add("ARC:" + field.name, ExprFieldKind::Date,
-                [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
-    } else {
-      names.Add("ARC:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
-    }
-  }
-}
+// The archive list's view on one thread, on that thread's copy of the archive file.
+struct ArchiveList {};
+using ArchiveListView = ThreadListView<ArchiveList>;
 
 class ArchiveBrowser : public BrowseManager {
  public:
@@ -112,14 +89,11 @@ class ArchiveWindow : public WindowController {
     archive_.RelationOpen();
     FILESOPENED = true;
     FileStructure& archive = Archive();
-    AddArchiveNames(names_, archive);
+    // The names filter and query texts use: "ARC:<field>".
+    AddListNames(names_, ArchiveLayout(), "ARC", archive.buffer());
     browser_.Init(kList, view_, archive.file(), names_, *this);
     InitOpen(/*withResizer=*/true);
-    query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), kQueryFamily);
-    query_.QKSUPPORT = true;
-    query_.QKICON = "QkLoad.ico";
-    query_.QKMENUICON = "QkQBE.ico";
-    query_.PARENTWINDOW = MYWINDOW;
+    InitListQuery(query_, dialog_, MYWINDOW);
     DefineOrder();
     browser_.QUERYCONTROL = kQuery;
     browser_.QUERY = &query_;
@@ -186,14 +160,6 @@ class ArchiveWindow : public WindowController {
   KeyScale step_;
 };
 
-void ReportNotSetUp(const std::string& text) {
-  MessageBoxRequest box;
-  box.caption = "Window Error";
-  box.text = text;
-  box.icon = MessageIcon::Stop;
-  CurrentDisplay().ShowMessage(box);
-}
-
 }  // namespace
 
 void BrowseARC() {
@@ -204,7 +170,7 @@ void BrowseARC() {
   AddProcedureModuleThreadEnd(&BrowseARCProcedureModuleThreadEnd);  // once per program
   Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
   if (!built.ok() || !RelateArchive()) {
-    ReportNotSetUp(built.ok() ? "The note files are not set up on this thread." : built.status().text());
+    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
     context->LastResponse = ResponseCancelled;
     return;
   }
@@ -220,10 +186,6 @@ void BrowseARC() {
   window->Close();
 }
 
-void BrowseARCProcedureModuleThreadEnd() {
-  ThreadContext* context = ThreadContext::Current();
-  if (!context) return;
-  if (ArchiveListView* local = context->FindLocal<ArchiveListView>(); local && local->used) local->view.reset();
-}
+void BrowseARCProcedureModuleThreadEnd() { ArchiveListView::CloseOnThreadEnd(); }
 
 }  // namespace quillora

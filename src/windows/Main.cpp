@@ -1,17 +1,16 @@
 #include "windows/Main.h"
 
 #include <memory>
-#include <string>
 
 #include "frame/ProcedureThreadEnds.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
-#include "platform/display/Display.h"
-#include "platform/display/MessageBox.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "windows/MainWindow.h"
+#include "windows/ThreadListView.h"
+#include "windows/WindowError.h"
 
 namespace quillora {
 
@@ -19,22 +18,11 @@ namespace {
 
 constexpr const char* kDescription = "Main";
 
-// The main list's view on one thread (ProcedureViewUsed and the view), bound
-// to that thread's copy of the notes file. A main list run while another
-// is open on the thread (the topic lookup) reads through a view of its own.
-struct MainListView {
-  bool used = false;
-  bool busy = false;
-  std::unique_ptr<RecordView> view;
-};
-
-void ReportNotSetUp(const std::string& text) {
-  MessageBoxRequest box;
-  box.caption = "Window Error";
-  box.text = text;
-  box.icon = MessageIcon::Stop;
-  CurrentDisplay().ShowMessage(box);
-}
+// The main list's view on one thread, on that thread's copy of the notes
+// file. A main list run while another is open on the thread (the topic
+// lookup) reads through a view of its own.
+struct MainList {};
+using MainListView = ThreadListView<MainList>;
 
 }  // namespace
 
@@ -46,7 +34,7 @@ void Main() {
   AddProcedureModuleThreadEnd(&MainProcedureModuleThreadEnd);  // once per program
   Result<std::unique_ptr<Window>> built = BuildWindow(kDescription);
   if (!built.ok() || !RelateSnotes()) {
-    ReportNotSetUp(built.ok() ? "The note files are not set up on this thread." : built.status().text());
+    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
     context->PendingRequest = 0;
     context->LastResponse = ResponseCancelled;
     return;
@@ -74,10 +62,6 @@ void Main() {
   window->Close();
 }
 
-void MainProcedureModuleThreadEnd() {
-  ThreadContext* context = ThreadContext::Current();
-  if (!context) return;
-  if (MainListView* local = context->FindLocal<MainListView>(); local && local->used) local->view.reset();
-}
+void MainProcedureModuleThreadEnd() { MainListView::CloseOnThreadEnd(); }
 
 }  // namespace quillora

@@ -8,18 +8,16 @@
 #include "frame/SnotesRelationManager.h"
 #include "frame/ThreadManagers.h"
 #include "framework/ContextHelp.h"
-#include "framework/ErrorReporter.h"
-#include "framework/SettingsStore.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/display/Display.h"
 #include "platform/display/MessageBox.h"
-#include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
 #include "windows/Main.h"
 #include "windows/MainCommandLine.h"
 #include "windows/UpdateSNotes.h"
+#include "windows/ListSetUp.h"
 #include "windows/about.h"
 #if __has_include("windows/BrowseARC.h")
 #include "windows/BrowseARC.h"
@@ -39,7 +37,6 @@ namespace quillora {
 namespace {
 
 constexpr const char* kProcedure = "Main";
-constexpr const char* kQueryFamily = "Main";
 constexpr std::size_t kThreadStack = 25000;
 
 // Controls of resources/windows/Main.win.
@@ -71,20 +68,6 @@ constexpr const char* kDoneItemsFilter = "(sno:done='Y')";
 constexpr const char* kDoneItemsOrder = "-sno:notedate";
 constexpr const char* kEverythingOrder = "sno:NOTEDATE";
 
-// "SNO:<field>" for each field of the thread's notes record buffer; dates
-// are their day numbers (0 = none), so "sno:reminderdate=''" holds for none.
-void AddNoteNames(NameTable& names, FileStructure& notes) {
-  for (const FieldDesc& field : SnotesLayout().fields()) {
-    const FieldDesc* f = &field;
-    const char* buffer = notes.buffer();
-    if (field.kind == FieldKind::kDate)
-      names.Add("SNO:" + field.name, ExprFieldKind::Date,
-                [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
-    else
-      names.Add("SNO:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
-  }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Window& window, FileStructure& notes, SnotesRelationManager& relation, RecordView& view)
@@ -98,16 +81,14 @@ int MainWindow::WindowInit() {
   WindowAddButtonAction(kClose, ResponseCompleted);
   relation_.RelationOpen();
   FILESOPENED = true;
-  AddNoteNames(names_, notes_);
+  // "SNO:<field>" for each field of the thread's notes record buffer; dates
+  // are their day numbers (0 = none), so "sno:reminderdate=''" holds for none.
+  AddListNames(names_, SnotesLayout(), "SNO", notes_.buffer());
   browser_.Init(kList, view_, notes_.file(), names_, *this,
                 NoteBrowser::Tabs{kSheet, kNotesOnlyTab, kCurrentRemindersTab, kDoneItemsTab}, kSelect, kInsert,
                 kChange, kDelete);
   InitOpen(/*withResizer=*/true);
-  query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), kQueryFamily);
-  query_.QKSUPPORT = true;
-  query_.QKICON = "QkLoad.ico";
-  query_.QKMENUICON = "QkQBE.ico";
-  query_.PARENTWINDOW = MYWINDOW;
+  InitListQuery(query_, dialog_, MYWINDOW);
   DefineViews();
   browser_.QUERYCONTROL = kQuery;
   browser_.QUERY = &query_;

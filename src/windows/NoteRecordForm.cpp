@@ -8,11 +8,10 @@
 #include "frame/ThreadManagers.h"
 #include "framework/RelationManager.h"
 #include "platform/base/Clock.h"
-#include "platform/display/Display.h"
-#include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "windows/WindowError.h"
 
 namespace quillora {
 
@@ -92,11 +91,7 @@ void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run) {
   Result<std::unique_ptr<Window>> built = BuildWindow(procedure);
   ThreadContext* context = ThreadContext::Current();
   if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
-    MessageBoxRequest box;
-    box.caption = "Window Error";
-    box.text = built.ok() ? "The note files are not set up on this thread." : built.status().text();
-    box.icon = MessageIcon::Stop;
-    CurrentDisplay().ShowMessage(box);
+    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
     if (context) context->LastResponse = ResponseCancelled;
     return;
   }

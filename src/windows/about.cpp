@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "framework/WindowController.h"
-#include "platform/display/Display.h"
-#include "platform/display/MessageBox.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "windows/WindowError.h"
 
 namespace quillora {
 
@@ -46,11 +45,7 @@ class AboutWindow : public WindowController {
 void about() {
   Result<std::unique_ptr<Window>> built = BuildWindow("about");
   if (!built.ok()) {
-    MessageBoxRequest box;
-    box.caption = "Window Error";
-    box.text = built.status().text();
-    box.icon = MessageIcon::Stop;
-    CurrentDisplay().ShowMessage(box);
+    ShowWindowError(built.status().text());
     if (ThreadContext* context = ThreadContext::Current()) context->LastResponse = 2;
     return;
   }
