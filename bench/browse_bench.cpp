@@ -1,8 +1,16 @@
-// The main list's reading through the view manager and the store (filters
-// of the four tabs with their conditions pushed into the database), next to
-// the plain SQLite query that fetches the same rows, on notes files of
-// 10 000 and 1 000 000 notes. Read the figures as ratios: List/... over
-// Sql/... of the same name and size. peak_rss_mb is the process's peak.
+// The main list's reading next to the plain SQLite query that fetches the
+// same rows, on notes files of 10 000 and 1 000 000 notes:
+//   Browse/...  the list as the program drives it: a BrowseManager with the
+//               main list's four orders and filters on an open window of the
+//               scripted display, 20 rows, taking the list's events (first
+//               fill of a tab, page down, scroll bottom, thumb drag, locator
+//               entry, insert through the form and the refill after it);
+//   List/...    the same reads straight on the view under the view manager's
+//               order and filter, read ahead as the browse reads (20 rows);
+//   Sql/...     the plain query.
+// Read the figures as ratios: Browse/... or List/... over Sql/... of the
+// same name and size. The insert itself is not timed, only the refill after
+// it. peak_rss_mb is the process's peak.
 //
 // The notes: topics of made-up words, note dates over 26 years, reminder
 // dates on 40%; a reminder that is due is done, except for ten notes per
@@ -15,6 +23,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,8 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/BrowseManager.h"
+#include "framework/EntryKeyLocator.h"
 #include "framework/KeyScale.h"
 #include "framework/ViewManager.h"
+#include "framework/WindowController.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
 #include "platform/expr/NameTable.h"
@@ -31,6 +44,10 @@
 #include "platform/store/RecordFile.h"
 #include "platform/store/RecordLayout.h"
 #include "platform/store/RecordView.h"
+#include "platform/display/ScriptedDisplay.h"
+#include "platform/event/Event.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowBuilder.h"
 
 namespace quillora {
 namespace {
@@ -130,15 +147,18 @@ struct Tab {
   std::size_t key;
   const char* filter;
   const char* appended;
-  const char* sqlWhere;  // the same rows in plain SQL; ?1 = today + 3 as ISO
+  // The same rows in plain SQL, as the file's indexes serve them (the flag
+  // compared as its NOCASE indexes compare it; the bench file holds only
+  // capital flags, so the rows are the same); ?1 = today + 3 as ISO.
+  const char* sqlWhere;
   const char* sqlOrder;
 };
 const Tab kTabs[] = {
-    {0, "(sno:done ='N' and sno:reminderdate='')", "", "DONE = 'N' AND REMINDERDATE IS NULL",
+    {0, "(sno:done ='N' and sno:reminderdate='')", "", "DONE = 'N' COLLATE NOCASE AND REMINDERDATE IS NULL",
      "REMINDER COLLATE NOCASE, REMINDERDATE, TOPIC COLLATE NOCASE, _id"},
     {2, "(sno:reminderdate <= today()+3 and sno:reminderdate > '' and sno:done='N')", "",
-     "REMINDERDATE <= ?1 AND REMINDERDATE IS NOT NULL AND DONE = 'N'", "NOTEDATE, _id"},
-    {3, "(sno:done='Y')", "-sno:notedate", "DONE = 'Y'", "DONE COLLATE NOCASE, REMINDERDATE, NOTEDATE DESC, _id"},
+     "REMINDERDATE <= ?1 AND REMINDERDATE IS NOT NULL AND DONE = 'N' COLLATE NOCASE", "NOTEDATE, _id"},
+    {3, "(sno:done='Y')", "-sno:notedate", "DONE = 'Y' COLLATE NOCASE", "DONE COLLATE NOCASE, REMINDERDATE, NOTEDATE DESC, _id"},
     {1, "", "sno:NOTEDATE", "1", "TOPIC COLLATE NOCASE, NOTEDATE, _id"},
 };
 const char* kTabNames[] = {"NotesOnly", "CurrentReminders", "DoneItems", "Everything"};
@@ -240,7 +260,9 @@ void PeakRss(benchmark::State& state) {
   state.counters["peak_rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// Reads a page as the browse does: the view reads ahead the rows to fill.
 int ReadRows(RecordView& view, bool forward, int n = kPage) {
+  view.SetReadAhead(n);
   int got = 0;
   while (got < n && (forward ? view.Next() : view.Previous()).ok()) ++got;
   return got;
@@ -276,64 +298,127 @@ void List_PageDown(benchmark::State& state) {
   h.lists.Select(tab + 1);
   h.view->SetToFirst();
   ReadRows(*h.view, true);
-  const std::optional<ViewPosition> bottom = h.view->Position();
+  std::optional<ViewPosition> bottom = h.view->Position();
   for (auto _ : state) {
+    // From the last row read, page after page; the first page again (untimed) at the end.
     if (bottom) h.view->SetToPosition(*bottom, true);
-    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+    if (ReadRows(*h.view, true) == 0) {
+      state.PauseTiming();
+      h.view->SetToFirst();
+      ReadRows(*h.view, true);
+      state.ResumeTiming();
+    }
+    bottom = h.view->Position();
   }
   state.SetLabel(kTabNames[tab]);
   PeakRss(state);
 }
 
+// Page after page by keyset from the last row read, as a hand-written query
+// would read them, back to the first page (untimed) at the end of the order.
+// A row-value comparison does not reach the NOCASE indexes, and Done Items'
+// order mixes directions (reminder date up, note date down), which one cannot
+// state: those next pages are read as up to three index ranges (the rows
+// equal on every component after the last row, then equal on fewer and
+// beyond it), as the view does.
 void Sql_PageDown(benchmark::State& state) {
   sqlite3* db = Sql(static_cast<int>(state.range(0)));
   const int tab = static_cast<int>(state.range(1));
-  // The second page by keyset, as a hand-written query would read it.
   const Tab& t = kTabs[tab];
-  const std::string first = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
-                            t.sqlOrder + " LIMIT 1 OFFSET 19";
-  std::vector<std::string> binds;
-  if (std::string(t.sqlWhere).find("?1") != std::string::npos) binds.push_back(Iso(kToday + 3));
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, first.c_str(), -1, &st, nullptr);
-  for (std::size_t i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
-  std::string id = "0", topic, reminder, notedate, reminderdate;
-  if (sqlite3_step(st) == SQLITE_ROW) {
-    auto text = [&](int c) { const auto* p = sqlite3_column_text(st, c); return p ? std::string(reinterpret_cast<const char*>(p)) : std::string(); };
-    id = text(0), topic = text(2), reminder = text(3), notedate = text(4), reminderdate = text(5);
-  }
-  sqlite3_finalize(st);
-  std::string sql;
-  std::vector<std::string> b = binds;
-  const std::string n = std::to_string(binds.size() + 1);
+  const std::string select = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere;
+  const std::string order = std::string(" ORDER BY ") + t.sqlOrder + " LIMIT ";
+  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
+  const std::string p = today ? "?2" : "?1";  // the first value of the last row
+  auto arg = [&](int i) { return "?" + std::to_string(i + (today ? 1 : 0)); };
+  std::vector<std::string> after;  // the keyset conditions, tried in turn
   switch (tab) {
-    case 0:  // no reminder date: order REMINDER, TOPIC, _id
-      sql = std::string(" AND (REMINDER > ?") + n + " COLLATE NOCASE OR (REMINDER = ?" + n +
-            " COLLATE NOCASE AND (TOPIC > ?" + std::to_string(binds.size() + 2) + " COLLATE NOCASE OR (TOPIC = ?" +
-            std::to_string(binds.size() + 2) + " COLLATE NOCASE AND _id > " + id + "))))";
-      b.push_back(reminder);
-      b.push_back(topic);
+    case 0:
+      after = {" AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC = " + arg(2) + " COLLATE NOCASE AND _id > " + arg(3),
+               " AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC > " + arg(2) + " COLLATE NOCASE",
+               " AND REMINDER > " + arg(1) + " COLLATE NOCASE"};
       break;
-    case 1:
-      sql = " AND (NOTEDATE, _id) > (?" + n + ", " + id + ")";
-      b.push_back(notedate);
-      break;
+    case 1: after = {" AND (NOTEDATE, _id) > (" + arg(1) + ", " + arg(2) + ")"}; break;
     case 2:
-      sql = std::string(" AND (REMINDERDATE > ?") + n + " OR (REMINDERDATE = ?" + n + " AND (NOTEDATE < ?" +
-            std::to_string(binds.size() + 2) + " OR (NOTEDATE = ?" + std::to_string(binds.size() + 2) + " AND _id > " +
-            id + "))))";
-      b.push_back(reminderdate);
-      b.push_back(notedate);
+      after = {" AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
+               " AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE < " + arg(2),
+               " AND REMINDERDATE > " + arg(1)};  // IS NOT NULL after a row without a date
       break;
     default:
-      sql = " AND (TOPIC COLLATE NOCASE, NOTEDATE, _id) > (?" + n + ", ?" + std::to_string(binds.size() + 2) + ", " + id + ")";
-      b.push_back(topic);
-      b.push_back(notedate);
+      after = {" AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
+               " AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE > " + arg(2),
+               " AND TOPIC > " + arg(1) + " COLLATE NOCASE"};
       break;
   }
-  const std::string page = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + sql + " ORDER BY " +
-                           t.sqlOrder + " LIMIT 20";
-  for (auto _ : state) benchmark::DoNotOptimize(RunSql(db, page, b));
+  std::map<std::string, sqlite3_stmt*> stmts;
+  auto prepare = [&](const std::string& sql) {
+    sqlite3_stmt*& st = stmts[sql];
+    if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+      std::exit(1);
+    }
+    return st;
+  };
+  struct Last {
+    sqlite3_int64 id = 0;
+    std::string reminder, topic, notedate;
+    std::optional<std::string> reminderdate;
+  };
+  std::optional<Last> last;
+  // Reads up to `n` rows from `st` (bound already), keeping the last one.
+  auto run = [&](sqlite3_stmt* st) {
+    int got = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+      auto text = [&](int c) {
+        const auto* v = sqlite3_column_text(st, c);
+        return v ? std::optional<std::string>(reinterpret_cast<const char*>(v)) : std::nullopt;
+      };
+      last = Last{sqlite3_column_int64(st, 0), text(3).value_or(""), text(2).value_or(""), text(4).value_or(""), text(5)};
+      ++got;
+    }
+    sqlite3_reset(st);
+    return got;
+  };
+  const std::string todayIso = Iso(kToday + 3);
+  auto bindText = [](sqlite3_stmt* st, int i, const std::optional<std::string>& v) {
+    if (v) sqlite3_bind_text(st, i, v->c_str(), -1, SQLITE_TRANSIENT);
+    else sqlite3_bind_null(st, i);
+  };
+  auto firstPage = [&] {
+    last.reset();
+    sqlite3_stmt* st = prepare(select + order + "20");
+    if (today) sqlite3_bind_text(st, 1, todayIso.c_str(), -1, SQLITE_TRANSIENT);
+    run(st);
+  };
+  auto nextPage = [&] {
+    if (!last) return 0;
+    const Last from = *last;
+    int got = 0;
+    for (std::string cond : after) {
+      if (tab == 2 && !from.reminderdate && cond == after.back()) cond = " AND REMINDERDATE IS NOT NULL";
+      sqlite3_stmt* st = prepare(select + cond + order + std::to_string(kPage - got));
+      int i = 1;
+      if (today) sqlite3_bind_text(st, i++, todayIso.c_str(), -1, SQLITE_TRANSIENT);
+      switch (tab) {
+        case 0: bindText(st, i, from.reminder); bindText(st, i + 1, from.topic); sqlite3_bind_int64(st, i + 2, from.id); break;
+        case 1: bindText(st, i, from.notedate); sqlite3_bind_int64(st, i + 1, from.id); break;
+        case 2: bindText(st, i, from.reminderdate); bindText(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
+        default: bindText(st, i, from.topic); bindText(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
+      }
+      got += run(st);
+      if (got >= kPage) break;
+    }
+    return got;
+  };
+  firstPage();
+  for (auto _ : state) {
+    if (nextPage() == 0) {
+      state.PauseTiming();
+      firstPage();
+      state.ResumeTiming();
+    }
+  }
+  for (auto& [sql, st] : stmts) sqlite3_finalize(st);
   state.SetLabel(kTabNames[tab]);
 }
 
@@ -442,8 +527,10 @@ void List_RefillAfterInsert(benchmark::State& state) {
   h.lists.Select(tab + 1);
   std::mt19937 rng(5);
   for (auto _ : state) {
+    state.PauseTiming();
     FillNote(rng, 7, 10, h.buf.data());  // a current reminder: it passes every tab but two
     h.file->Add();
+    state.ResumeTiming();
     h.view->Flush();
     h.view->SetReadAhead(kPage);
     h.view->SetToKeyValues(h.lists.ViewOrderComponents());
@@ -476,11 +563,13 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
                           t.sqlOrder + " LIMIT 20";
   const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
   for (auto _ : state) {
+    state.PauseTiming();
     sqlite3_bind_text(ins, 1, Iso(kToday - 100).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ins, 2, Iso(kToday).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(ins);
     sqlite3_reset(ins);
     const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+    state.ResumeTiming();
     benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
     state.PauseTiming();
     sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr);
@@ -489,6 +578,233 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
   sqlite3_finalize(ins);
   sqlite3_close(db);
   state.SetLabel(kTabNames[state.range(1)]);
+}
+
+// --- The list as the program drives it ---
+
+// A list window of 20 rows over the notes: the main list's columns, its
+// topic entry and its buttons.
+constexpr const char* kBrowseWindow = R"(window
+  title "Notes"
+  size 400 260
+control 1 entry "?TOPIC"
+  at 2 2 100 10
+control 2 list "?BROWSE"
+  at 2 16 396 210
+  vscroll
+  column 50 left 0 "Reminder" left "@D17B"
+  column 50 left 0 "Noted" left "@d17"
+  column 120 left 0 "Topic" left "@s60"
+  column 170 left 0 "Memo" left "@s255"
+control 3 button "?INSERT"
+  at 2 240 40 14
+  text "&Add New Note"
+control 4 button "?CHANGE"
+  at 44 240 40 14
+  text "&Change"
+control 5 button "?DELETE"
+  at 86 240 40 14
+  text "&Delete"
+)";
+constexpr int kTopicEntry = 1, kBrowseList = 2, kInsertButton = 3;
+
+// The window's procedure as far as the browse needs it: its form adds the
+// note that the case gives (untimed).
+class BenchListWindow : public WindowController {
+ public:
+  explicit BenchListWindow(Window& w) : WindowController(w) {}
+  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override {
+    if (request != RequestInsert || !form) return ResponseCancelled;
+    return form() ? ResponseCompleted : ResponseCancelled;
+  }
+  std::function<bool()> form;
+};
+
+struct BrowseHandle {
+  FixedClock clock{kToday};
+  std::vector<char> buf;
+  std::unique_ptr<RecordFile> file;
+  std::unique_ptr<RecordView> view;
+  NameTable names;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<BenchListWindow> procedure;
+  BrowseManager browse;
+  KeyScale step;
+  EntryKeyLocator notesOnlyLocator, everythingLocator;
+};
+
+ScriptedDisplay& BenchDisplay() {
+  static ScriptedDisplay* display = [] {
+    auto* d = new ScriptedDisplay;
+    InstallDisplay(d);
+    return d;
+  }();
+  return *display;
+}
+
+// The browse over a file of `rows` notes, set up as the main list sets up
+// its own (orders, filters, step object, locators, columns), window open.
+BrowseHandle& Browse(int rows) {
+  static std::map<int, BrowseHandle*> handles;  // kept to the end of the run
+  BrowseHandle*& h = handles[rows];
+  if (h) return *h;
+  List(rows);  // makes the file and the views' indexes
+  BenchDisplay();
+  h = new BrowseHandle;
+  InstallClock(&h->clock);
+  Notes& n = TheNotes();
+  h->buf.assign(n.layout.recordSize(), ' ');
+  h->file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", h->buf.data());
+  if (!h->file->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
+  h->view = std::make_unique<RecordView>(*h->file);
+  for (const FieldDesc& field : n.layout.fields()) {
+    const FieldDesc* f = &field;
+    const char* buffer = h->buf.data();
+    if (field.kind == FieldKind::kDate) {
+      h->names.Add("SNO:" + field.name, ExprFieldKind::Date,
+                   [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
+    } else {
+      h->names.Add("SNO:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
+    }
+  }
+  Result<std::unique_ptr<Window>> built = BuildWindowFromText(kBrowseWindow, "BenchList");
+  if (!built.ok()) {
+    std::fprintf(stderr, "window: %s\n", built.status().text().c_str());
+    std::exit(1);
+  }
+  h->window = std::move(built.value());
+  h->procedure = std::make_unique<BenchListWindow>(*h->window);
+  BrowseManager& b = h->browse;
+  b.INSERTCONTROL = kInsertButton;
+  b.CHANGECONTROL = 4;
+  b.DELETECONTROL = 5;
+  b.EDITVIAPOPUP = true;
+  b.BrowseInit(kBrowseList, *h->view, *h->file, h->names, *h->procedure);
+  h->window->Open();
+  b.BrowseDefineOrder(nullptr, n.keys[0]);
+  b.ViewSetFilter(kTabs[0].filter);
+  b.BrowseAttachLocator(h->notesOnlyLocator, kTopicEntry);
+  b.BrowseDefineOrder(nullptr, n.keys[2]);
+  b.ViewSetFilter(kTabs[1].filter);
+  b.BrowseDefineOrder(nullptr, n.keys[3]);
+  b.ViewSetFilter(kTabs[2].filter);
+  b.ViewAppendOrder(kTabs[2].appended);
+  h->step.KeyScaleInit(KeyScaleUpper, KeyScaleCharacterSetMode);
+  b.BrowseDefineOrder(&h->step, n.keys[1]);
+  b.ViewAppendOrder(kTabs[3].appended);
+  b.BrowseAttachLocator(h->everythingLocator, kTopicEntry);
+  b.BrowseMapColumn(n.reminderdate, 1, "@D17B");
+  b.BrowseMapColumn(n.notedate, 2, "@d17");
+  b.BrowseMapColumn(n.topic, 3, "@s60");
+  b.BrowseMapColumn(n.mainmemo, 4, "@s255");
+  b.BrowseMapColumn(n.done, 0);
+  b.BrowseMapColumn(n.reminder, 0);
+  for (int tab = 4; tab >= 1; --tab) b.BrowseSelectOrder(tab, true);
+  if (b.LASTITEMS != kPage) {
+    std::fprintf(stderr, "the list shows %d rows, not %d\n", b.LASTITEMS, kPage);
+    std::exit(1);
+  }
+  return *h;
+}
+
+void Send(BrowseHandle& h, int code, int control, std::int64_t data = 0) {
+  Event e;
+  e.code = code;
+  e.window = h.window->Id();
+  e.control = control;
+  e.data = data;
+  h.browse.TakeEvent(e);
+}
+
+// The list emptied, then the tab chosen: the first fill of the tab.
+void Browse_FirstFill(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    h.browse.LISTQUEUE.clear();
+    h.browse.CURRENTCHOICE = 0;
+    h.browse.BrowseSelectOrder(tab + 1, true);
+    benchmark::DoNotOptimize(h.browse.LISTQUEUE.size());
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+// Page down again and again; back to the top (untimed) at the end of the order.
+void Browse_PageDown(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.browse.BrowseSelectOrder(tab + 1, true);
+  Send(h, EventCode::ScrollTop, kBrowseList);
+  for (auto _ : state) {
+    const std::string last = h.browse.LISTQUEUE.empty() ? std::string() : h.browse.LISTQUEUE.back().VIEWPOSITION;
+    Send(h, EventCode::PageDown, kBrowseList);
+    if (h.browse.LISTQUEUE.empty() || h.browse.LISTQUEUE.back().VIEWPOSITION == last) {
+      state.PauseTiming();
+      Send(h, EventCode::ScrollTop, kBrowseList);
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+void Browse_ScrollBottom(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.browse.BrowseSelectOrder(tab + 1, true);
+  for (auto _ : state) Send(h, EventCode::ScrollBottom, kBrowseList);
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
+}
+
+// Everything: the thumb dragged to 50 (the step object's value there, the
+// list refilled around it, the step object's limits read again).
+void Browse_ThumbDrag50(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  h.browse.BrowseSelectOrder(4, true);
+  for (auto _ : state) Send(h, EventCode::ScrollDrag, kBrowseList, 50);
+  PeakRss(state);
+}
+
+// Everything: a topic typed into the entry and accepted.
+void Browse_LocatorJump(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  h.browse.BrowseSelectOrder(4, true);
+  int i = 0;
+  for (auto _ : state) {
+    h.everythingLocator.SHADOW = kLocatorTexts[i++ % 8];
+    Send(h, EventCode::Accepted, kTopicEntry);
+  }
+  PeakRss(state);
+}
+
+// A note added through the form (untimed) and the list refilled around it;
+// the note taken out again (untimed).
+void Browse_RefillAfterInsert(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  const int tab = static_cast<int>(state.range(1));
+  h.browse.BrowseSelectOrder(tab + 1, true);
+  std::mt19937 rng(5);
+  std::optional<RowId> added;
+  h.procedure->form = [&] {
+    state.PauseTiming();
+    FillNote(rng, 7, 10, h.buf.data());  // a current reminder: it passes every tab but two
+    const bool ok = h.file->Add().ok();
+    added = h.file->CurrentRowId();
+    state.ResumeTiming();
+    return ok;
+  };
+  for (auto _ : state) {
+    Send(h, EventCode::Accepted, kInsertButton);
+    state.PauseTiming();
+    if (added && h.file->GetAt(*added).ok()) h.file->Delete();
+    added.reset();
+    state.ResumeTiming();
+  }
+  h.procedure->form = nullptr;
+  state.SetLabel(kTabNames[tab]);
+  PeakRss(state);
 }
 
 void Tabs(benchmark::internal::Benchmark* b) {
@@ -500,16 +816,22 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 }
 
+BENCHMARK(Browse_FirstFill)->Apply(Tabs);
 BENCHMARK(List_FirstFill)->Apply(Tabs);
 BENCHMARK(Sql_FirstFill)->Apply(Tabs);
+BENCHMARK(Browse_PageDown)->Apply(Tabs);
 BENCHMARK(List_PageDown)->Apply(Tabs);
 BENCHMARK(Sql_PageDown)->Apply(Tabs);
+BENCHMARK(Browse_ScrollBottom)->Apply(Tabs);
 BENCHMARK(List_ScrollBottom)->Apply(Tabs);
 BENCHMARK(Sql_ScrollBottom)->Apply(Tabs);
+BENCHMARK(Browse_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(List_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(Sql_ThumbDrag50)->Apply(Sizes);
+BENCHMARK(Browse_LocatorJump)->Apply(Sizes);
 BENCHMARK(List_LocatorJump)->Apply(Sizes);
 BENCHMARK(Sql_LocatorJump)->Apply(Sizes);
+BENCHMARK(Browse_RefillAfterInsert)->Apply(Tabs);
 BENCHMARK(List_RefillAfterInsert)->Apply(Tabs);
 BENCHMARK(Sql_RefillAfterInsert)->Apply(Tabs);
 

@@ -21,6 +21,15 @@ namespace quillora {
 
 namespace {
 constexpr int kReadAheadMax = 60;
+
+// TrimRight for the long blank-padded fields of a row (a memo is thousands
+// of bytes, mostly blanks, in every row shown): eight blanks at a time.
+std::string_view TrimBlanks(std::string_view text) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::size_t end = text.size();
+  while (end >= 8 && std::memcmp(text.data() + end - 8, kBlanks, 8) == 0) end -= 8;
+  return TrimRight(text.substr(0, end));
+}
 }  // namespace
 
 // --- Set-up ---
@@ -263,7 +272,7 @@ void BrowseManager::ShowRows() {
         DayNumber day = ReadDate(row.fields[i].data() - f.offset, f);
         cell.text = pair.picture ? pair.picture->Format(static_cast<double>(day)) : std::to_string(day);
       } else {
-        std::string text(TrimRight(row.fields[i]));
+        std::string text(TrimBlanks(row.fields[i]));
         cell.text = pair.picture ? pair.picture->Format(text) : text;
       }
       cell.icon = row.icons[i];

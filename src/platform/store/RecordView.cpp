@@ -571,6 +571,20 @@ struct ViewState {
     }
   }
 
+  // Makes index `name` over `columns` unless it exists; true when it exists
+  // now. Asking first spares parsing the statement at every change of order
+  // (every tab switch of a list).
+  bool MakeIndex(const std::string& name, const std::string& columns) {
+    if (Statement* q = file->conn.Cached("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1")) {
+      q->BindText(1, name);
+      const bool exists = q->Step() == SQLITE_ROW;
+      q->Reset();
+      if (exists) return true;
+    }
+    return file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" +
+                           columns + ")") == SQLITE_OK;
+  }
+
   // Gives an order whose rows must also hold fields ahead of it to one value
   // an index over those fields and then the order, so that reading it is a
   // range scan of exactly the rows the pushed values allow.
@@ -602,10 +616,7 @@ struct ViewState {
               (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
       columns += ", " + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
     }
-    if (file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns +
-                        ")") == SQLITE_OK) {
-      pushedIndex = name;
-    }
+    if (MakeIndex(name, columns)) pushedIndex = name;
   }
 
   // Gives an order that no key's index serves an index of its own, so that
@@ -643,10 +654,7 @@ struct ViewState {
       name += "_id";
       columns += ", \"_id\"";
     }
-    if (file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" + columns +
-                        ")") == SQLITE_OK) {
-      orderIndex = name;
-    }
+    if (MakeIndex(name, columns)) orderIndex = name;
   }
 };
 
