@@ -1,9 +1,9 @@
 #include "platform/report/ReportDescription.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
+#include "platform/base/DescriptionLine.h"
 #include "platform/base/Resources.h"
 #include "platform/picture/Picture.h"
 
@@ -11,68 +11,7 @@ namespace quillora {
 
 namespace {
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
-
-// Words and "quoted texts" ("" inside is one quote); '#' outside quotes starts
-// a comment. False on an unclosed quote.
-bool Tokenize(std::string_view line, std::vector<Token>& out) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      Token t;
-      t.quoted = true;
-      ++i;
-      for (;;) {
-        if (i >= line.size()) return false;
-        if (line[i] == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            t.text.push_back('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        t.text.push_back(line[i++]);
-      }
-      out.push_back(std::move(t));
-    } else {
-      Token t;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
-        t.text.push_back(line[i++]);
-      out.push_back(std::move(t));
-    }
-  }
-  return true;
-}
-
-bool ParseInt(const std::string& text, int& value) {
-  std::string_view s = text;
-  bool negative = false;
-  if (!s.empty() && s[0] == '-') {
-    negative = true;
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return false;
-  long long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (ec != std::errc() || end != s.data() + s.size() || v > 0x7FFFFFFF) return false;
-  value = static_cast<int>(negative ? -v : v);
-  return true;
-}
+using Token = DescriptionToken;
 
 class Parser {
  public:
@@ -88,7 +27,7 @@ class Parser {
       pos = end + 1;
       ++line_;
       t_.clear();
-      if (!Tokenize(line, t_)) return Fail("a quoted text is not closed");
+      if (!TokenizeDescriptionLine(line, t_)) return Fail("a quoted text is not closed");
       if (t_.empty()) continue;
       const std::string& head = t_[0].text;
       Status s;
@@ -131,7 +70,7 @@ class Parser {
     for (std::size_t i = from; i < from + count; ++i) {
       int v = 0;
       if (allowAuto && t_[i].text == "auto" && !t_[i].quoted) v = kReportAutoSize;
-      else if (t_[i].quoted || !ParseInt(t_[i].text, v)) return false;
+      else if (t_[i].quoted || !ParseDescriptionInt(t_[i].text, v)) return false;
       out.push_back(v);
     }
     return true;
@@ -151,10 +90,10 @@ class Parser {
       if (w == "bold") font.weight = 700;
       else if (w == "italic") font.italic = true;
       else if (w == "underline") font.underline = true;
-      else if ((w == "weight" || w == "color") && i + 1 < t_.size() && ParseInt(t_[i + 1].text, v)) {
+      else if ((w == "weight" || w == "color") && i + 1 < t_.size() && ParseDescriptionInt(t_[i + 1].text, v)) {
         (w == "weight" ? font.weight : font.color) = v;
         ++i;
-      } else if (ParseInt(w, v) && v > 0 && i == 2) font.points = v;
+      } else if (ParseDescriptionInt(w, v) && v > 0 && i == 2) font.points = v;
       else return Fail("font does not take \"" + w + "\"");
     }
     return {};
@@ -250,7 +189,7 @@ class Parser {
       return {};
     }
     int v = 0;
-    if (!ParseInt(t_[1].text, v) || v < 0 || v > 0xFFFFFF) return Fail("bad colour \"" + t_[1].text + "\"");
+    if (!ParseDescriptionInt(t_[1].text, v) || v < 0 || v > 0xFFFFFF) return Fail("bad colour \"" + t_[1].text + "\"");
     out = v;
     return {};
   }

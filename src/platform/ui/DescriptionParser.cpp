@@ -1,11 +1,11 @@
 #include "platform/ui/DescriptionParser.h"
 
 #include <cctype>
-#include <charconv>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/base/DescriptionLine.h"
 #include "platform/base/Text.h"
 #include "platform/event/KeyCode.h"
 
@@ -13,68 +13,7 @@ namespace quillora {
 
 namespace {
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
-
-// Splits a line into words and "quoted texts" ("" inside is a quote); '#'
-// outside quotes starts a comment. False on an unclosed quote.
-bool Tokenize(std::string_view line, std::vector<Token>& out) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      Token t;
-      t.quoted = true;
-      ++i;
-      for (;;) {
-        if (i >= line.size()) return false;
-        if (line[i] == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            t.text.push_back('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        t.text.push_back(line[i++]);
-      }
-      out.push_back(std::move(t));
-    } else {
-      Token t;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
-        t.text.push_back(line[i++]);
-      out.push_back(std::move(t));
-    }
-  }
-  return true;
-}
-
-bool ParseInt(const std::string& text, int& value) {
-  std::string_view s = text;
-  int base = 10;
-  bool negative = false;
-  if (!s.empty() && s[0] == '-') {
-    negative = true;
-    s.remove_prefix(1);
-  }
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return false;
-  long long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (ec != std::errc() || end != s.data() + s.size() || v > 0x7FFFFFFF) return false;
-  value = static_cast<int>(negative ? -v : v);
-  return true;
-}
+using Token = DescriptionToken;
 
 const std::pair<const char*, ControlKind> kKinds[] = {
     {"string", ControlKind::String},       {"varstring", ControlKind::VariableString},
@@ -129,7 +68,7 @@ class Parser {
       ++lineNo;
       line_ = lineNo;
       std::vector<Token> tokens;
-      if (!Tokenize(line, tokens)) return Fail("a quoted text is not closed");
+      if (!TokenizeDescriptionLine(line, tokens)) return Fail("a quoted text is not closed");
       if (tokens.empty()) {
         if (end == text.size()) break;
         continue;
@@ -170,7 +109,7 @@ class Parser {
   }
   Status Int(std::size_t i, int& out) const {
     if (i >= t_.size()) return Fail(t_[0].text + " is missing a number");
-    if (!ParseInt(t_[i].text, out)) return Fail("\"" + t_[i].text + "\" is not a number");
+    if (!ParseDescriptionInt(t_[i].text, out)) return Fail("\"" + t_[i].text + "\" is not a number");
     return Status::Ok();
   }
   Status Size(std::size_t i, int& out) const {
@@ -194,7 +133,7 @@ class Parser {
     if (Status s = Need(1); !s.ok()) return s;
     font.face = t_[1].text;
     std::size_t i = 2;
-    if (i < t_.size() && !t_[i].quoted && ParseInt(t_[i].text, font.points)) ++i;
+    if (i < t_.size() && !t_[i].quoted && ParseDescriptionInt(t_[i].text, font.points)) ++i;
     for (; i < t_.size(); ++i) {
       const std::string& w = t_[i].text;
       if (w == "bold") font.bold = true;
@@ -437,7 +376,7 @@ Result<WindowDescription> ParseWindowDescription(std::string_view text, std::str
 int ParseKeyCode(std::string_view text) {
   int number = 0;
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) && text.size() > 1 &&
-      ParseInt(std::string(text), number))
+      ParseDescriptionInt(text, number))
     return number >= 0 ? number : -1;
   int modifiers = 0;
   for (;;) {
@@ -457,7 +396,7 @@ int ParseKeyCode(std::string_view text) {
   }
   if ((text[0] == 'F' || text[0] == 'f') && text.size() <= 3) {
     int n = 0;
-    if (ParseInt(std::string(text.substr(1)), n) && n >= 1 && n <= 12) return modifiers | (KeyCode::F1 + n - 1);
+    if (ParseDescriptionInt(text.substr(1), n) && n >= 1 && n <= 12) return modifiers | (KeyCode::F1 + n - 1);
     return -1;
   }
   static const std::pair<const char*, int> kNames[] = {
