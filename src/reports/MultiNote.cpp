@@ -1,40 +1,24 @@
 #include "reports/MultiNote.h"
 
-#include <memory>
-
 #include "frame/NoteFiles.h"
-#include "frame/ProcedureThreadEnds.h"
 #include "frame/SavedQueryFilter.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
-#include "platform/store/RecordView.h"
-#include "platform/thread/ThreadContext.h"
 #include "reports/NoteReportRun.h"
 
 namespace quillora {
 
 namespace {
 
-// The thread's view of the notes file for this report; it exists once the
-// report has run on the thread (the thread's ProcedureViewUsed).
-struct MultiNoteView {
-  std::unique_ptr<RecordView> view;
-};
+// The thread's view of this report's file.
+struct MultiNoteViewTag {};
+using MultiNoteView = ReportThreadView<MultiNoteViewTag>;
 
 RelationManager* NotesRelation() { return RelateSnotes(); }
 
 const NoteReportSettings kSettings{"MultiNote", "MultiNote", "SNO", &Snotes, &NotesRelation,
                                    snotes_key::kSnot,
                                    /*waitCursor=*/false, /*limitOnProcess=*/false};
-
-class MultiNoteProcess : public RecordProcessor {
- public:
-  explicit MultiNoteProcess(Report& report) : report_(report) {}
-  int ProcessOnRecord() override { return PrintDetailBand(report_, RecordProcessor::ProcessOnRecord()); }
-
- private:
-  Report& report_;
-};
 
 class MultiNoteReport : public NoteReportController {
  public:
@@ -54,17 +38,12 @@ class MultiNoteReport : public NoteReportController {
 
 }  // namespace
 
-void MultiNoteProcedureModuleThreadEnd() {
-  if (ThreadContext* context = ThreadContext::Current()) context->DropLocal<MultiNoteView>();
-}
+void MultiNoteProcedureModuleThreadEnd() { MultiNoteView::Drop(); }
 
 void MultiNote() {
-  ThreadContext& context = *ThreadContext::Current();
-  if (!context.FindLocal<MultiNoteView>()) AddProcedureModuleThreadEnd(&MultiNoteProcedureModuleThreadEnd);
-  MultiNoteView& used = context.Local<MultiNoteView>();
-  if (!used.view) used.view = std::make_unique<RecordView>(Snotes().file());
-  RunNoteReport(kSettings, *used.view, [](NoteReportParts& parts) {
-    MultiNoteProcess process(parts.report);
+  RecordView& view = MultiNoteView::Use(Snotes().file(), &MultiNoteProcedureModuleThreadEnd);
+  RunNoteReport(kSettings, view, [](NoteReportParts& parts) {
+    DetailBandProcess process(parts.report);
     MultiNoteReport report(parts, process);
     return report.WindowRun();
   });

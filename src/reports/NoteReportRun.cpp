@@ -97,6 +97,8 @@ int PrintDetailBand(Report& report, int base) {
   return SeverityFatal;
 }
 
+int DetailBandProcess::ProcessOnRecord() { return PrintDetailBand(report_, RecordProcessor::ProcessOnRecord()); }
+
 void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
                    const std::function<std::uint8_t(NoteReportParts&)>& run) {
   ThreadContext* context = ThreadContext::Current();
@@ -129,6 +131,14 @@ void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
   }
   if (context) context->LastResponse = response;
   window->Close();
+}
+
+void RunNoteReport(const NoteReportSettings& settings, RecordView& view) {
+  RunNoteReport(settings, view, [](NoteReportParts& parts) {
+    DetailBandProcess process(parts.report);
+    NoteReportController report(parts, process);
+    return report.WindowRun();
+  });
 }
 
 }  // namespace quillora

@@ -8,18 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "frame/ProcedureThreadEnds.h"
 #include "framework/KeyScale.h"
 #include "framework/PagePreview.h"
 #include "framework/RecordProcessor.h"
 #include "framework/ReportController.h"
 #include "platform/expr/NameTable.h"
 #include "platform/report/Report.h"
+#include "platform/store/RecordView.h"
+#include "platform/thread/ThreadContext.h"
 
 namespace quillora {
 
 class FileStructure;
-class RecordView;
 class RelationManager;
 
 // The progress window's controls (resources/windows/ReportProgress.win).
@@ -82,6 +85,40 @@ class NoteReportController : public ReportController {
 // written is message 22 and SeverityFatal.
 int PrintDetailBand(Report& report, int base);
 
+// The reports' record process: each record the run takes prints the detail
+// band, as PrintDetailBand says.
+class DetailBandProcess : public RecordProcessor {
+ public:
+  explicit DetailBandProcess(Report& report) : report_(report) {}
+  int ProcessOnRecord() override;
+
+ private:
+  Report& report_;
+};
+
+// The thread's view of report `Procedure`'s file (the thread's
+// ProcedureViewUsed): it exists once the report has run on the thread, until
+// the report's thread-end routine drops it. Belongs to its thread.
+template <class Procedure>
+struct ReportThreadView {
+  std::unique_ptr<RecordView> view;
+
+  // The calling thread's view on `file`, made on first use; the first use on
+  // the thread also enters `threadEnd` (which calls Drop).
+  // Requires: a program thread.
+  static RecordView& Use(RecordFile& file, ProcedureModuleThreadEnd threadEnd) {
+    ThreadContext& context = *ThreadContext::Current();
+    if (!context.FindLocal<ReportThreadView>()) AddProcedureModuleThreadEnd(threadEnd);
+    ReportThreadView& used = context.Local<ReportThreadView>();
+    if (!used.view) used.view = std::make_unique<RecordView>(file);
+    return *used.view;
+  }
+  // Drops the calling thread's view, if any.
+  static void Drop() {
+    if (ThreadContext* context = ThreadContext::Current()) context->DropLocal<ReportThreadView>();
+  }
+};
+
 // The procedure body: builds the progress window and the report (the
 // thermometer bound to the progress value, the report's controls to the
 // fields of the thread's record buffer), the step object and the preview;
@@ -90,5 +127,7 @@ int PrintDetailBand(Report& report, int base);
 // be built is shown in a stop box and the response is ResponseCancelled.
 void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
                    const std::function<std::uint8_t(NoteReportParts&)>& run);
+// The same with the plain report: a DetailBandProcess under a NoteReportController.
+void RunNoteReport(const NoteReportSettings& settings, RecordView& view);
 
 }  // namespace quillora
