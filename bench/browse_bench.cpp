@@ -767,6 +767,41 @@ void Browse_ThumbDrag50(benchmark::State& state) {
   PeakRss(state);
 }
 
+// Everything under a query that the database cannot test (SUB of the memo),
+// passing one note in 144, spread over the whole order: the thumb dragged to
+// 50, the step object's limits read through the query.
+constexpr const char* kSparseQuery = "SUB(SNO:MAINMEMO,1,9) = 'memo kalo'";
+
+void Browse_ThumbDrag50Query(benchmark::State& state) {
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, kSparseQuery);
+  h.browse.BrowseSelectOrder(4, true);
+  for (auto _ : state) Send(h, EventCode::ScrollDrag, kBrowseList, 50);
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
+  h.browse.BrowseSelectOrder(4, true);
+  PeakRss(state);
+}
+
+void Sql_ThumbDrag50Query(benchmark::State& state) {
+  sqlite3* db = Sql(static_cast<int>(state.range(0)));
+  BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, kSparseQuery);
+  h.browse.BrowseSelectOrder(4, true);
+  const std::string at = h.step.KeyScaleGetValue(50);
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
+  h.browse.BrowseSelectOrder(4, true);
+  const std::string where = " FROM notes WHERE substr(MAINMEMO, 1, 9) = 'memo kalo'";
+  const std::string ends = "SELECT TOPIC" + where + " ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 1";
+  const std::string endsBack = "SELECT TOPIC" + where + " ORDER BY TOPIC COLLATE NOCASE DESC, NOTEDATE DESC, _id DESC LIMIT 1";
+  const std::string sql = std::string("SELECT ") + kColumns + where +
+                          " AND TOPIC >= ?1 COLLATE NOCASE ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 20";
+  for (auto _ : state) {
+    RunSql(db, ends, {});
+    RunSql(db, endsBack, {});
+    benchmark::DoNotOptimize(RunSql(db, sql, {at}));
+  }
+}
+
 // Everything: a topic typed into the entry and accepted.
 void Browse_LocatorJump(benchmark::State& state) {
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
@@ -828,6 +863,8 @@ BENCHMARK(Sql_ScrollBottom)->Apply(Tabs);
 BENCHMARK(Browse_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(List_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(Sql_ThumbDrag50)->Apply(Sizes);
+BENCHMARK(Browse_ThumbDrag50Query)->Apply(Sizes);
+BENCHMARK(Sql_ThumbDrag50Query)->Apply(Sizes);
 BENCHMARK(Browse_LocatorJump)->Apply(Sizes);
 BENCHMARK(List_LocatorJump)->Apply(Sizes);
 BENCHMARK(Sql_LocatorJump)->Apply(Sizes);
