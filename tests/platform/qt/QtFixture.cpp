@@ -64,6 +64,7 @@ ControlView MakeControl(int number, ControlKind kind, DialogRect rect, std::stri
   control.kind = kind;
   control.rect = rect;
   control.text = std::move(text);
+  if (kind == ControlKind::Button) control.justify = Justify::Center;  // as the descriptions give buttons
   return control;
 }
 

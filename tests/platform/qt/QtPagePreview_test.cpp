@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <atomic>
@@ -194,6 +197,96 @@ TEST_F(QtPagePreviewTest, ShowsTheReportPagesAsWholePicturesAndRedrawsThemAtTheN
   exit->click();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
   EXPECT_EQ(printed.load(), 0);
+}
+
+TEST_F(QtPagePreviewTest, APageAtPageWidthScrollsDownToItsFootAboveTheStatusBar) {
+  std::atomic<int> printed{-1};
+  Start([&] {
+    PageQueue queue;
+    PrintSampleReport(queue, 4);
+    PagePreview preview;
+    preview.PreviewBind(queue, nullptr);
+    preview.ALLOWUSERZOOM = true;
+    printed = preview.PreviewShow(-1, 1, 1, 1) ? 1 : 0;  // opens at Page Width
+  });
+  QtWindow* window = WaitForTitle("Report Preview");
+  ASSERT_NE(window, nullptr);
+  window->resize(640, 480);
+  std::string file;
+  QtButton* page = nullptr;
+  auto* bar = qobject_cast<QScrollBar*>(window->ControlWidget(42));
+  ASSERT_NE(bar, nullptr);
+  QWidget* area = window->centralWidget();
+  QWidget* toolBar = window->ControlWidget(30);
+  // Once the page is drawn for the new size, with the bar beside it reaching
+  // the foot of the client area.
+  ASSERT_TRUE(PumpUntil([&] {
+    page = WaitForPage(*window, 1, file);
+    return page && bar->isVisible() && bar->maximum() > 0 && page->x() + page->width() <= bar->x() &&
+           std::abs(bar->geometry().bottom() - (area->height() - 1)) <= window->PixelsY(1);
+  }));
+  EXPECT_GE(page->y(), toolBar->geometry().bottom()) << "at the top the page starts below the tool bar";
+  EXPECT_GT(page->height(), area->height()) << "the page is taller than the window";
+  SaveScreenshot(*window, "qt_preview_page_width_top");
+
+  // A wheel turn that no control takes moves the bar (a real turn over the
+  // page comes up to the window; a sent one goes only where it is sent).
+  QPoint middle = window->mapFromGlobal(page->mapToGlobal(page->rect().center()));
+  QWheelEvent wheel(QPointF(middle), QPointF(window->mapToGlobal(middle)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  ASSERT_TRUE(PumpUntil([&] { return bar->value() > 0 && page->y() < toolBar->geometry().bottom(); }));
+  // End goes to the foot of the page.
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &end);
+  ASSERT_TRUE(PumpUntil([&] { return page->geometry().bottom() < area->height() && bar->value() == bar->maximum(); }));
+  EXPECT_GT(page->geometry().bottom(), area->height() - window->PixelsY(8))
+      << "the page's foot lies right above the status bar, the room below it used";
+  EXPECT_TRUE(window->statusBar()->isVisible());
+  EXPECT_GE(window->statusBar()->y(), area->geometry().bottom());
+  QWidget* onTop = area->childAt(toolBar->geometry().topLeft() + QPoint(toolBar->width() - 2, 2));
+  EXPECT_NE(onTop, page) << "the scrolled page passes beneath the tool bar";
+  SaveScreenshot(*window, "qt_preview_page_width_bottom");
+
+  auto* exit = qobject_cast<QAbstractButton*>(window->ControlWidget(32));
+  ASSERT_NE(exit, nullptr);
+  exit->click();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  EXPECT_EQ(printed.load(), 0);
+}
+
+// Where a plain button draws its caption: the first and last columns that
+// hold ink darker than the face.
+std::pair<int, int> InkColumns(QtButton& button) {
+  QImage image = button.grab().toImage();
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+      if (qGray(image.pixel(x, y)) < 90 && x > 3 && x < image.width() - 4) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  return {first, last};
+}
+
+TEST(QtButtonTest, ACaptionStandsAtTheSideItsAlignmentNames) {
+  TestApplication();
+  QtButton button(nullptr);
+  button.resize(200, 30);
+  button.setText("Email Support");
+  auto [middleFirst, middleLast] = InkColumns(button);
+  ASSERT_GE(middleFirst, 0);
+  EXPECT_EQ(button.TextAlignment(), Qt::AlignHCenter) << "centred by default";
+  EXPECT_NEAR(middleFirst, 200 - middleLast, 8);
+  button.SetTextAlignment(Qt::AlignLeft);
+  auto [leftFirst, leftLast] = InkColumns(button);
+  EXPECT_LT(leftFirst, 12);
+  EXPECT_EQ(leftLast - leftFirst, middleLast - middleFirst) << "the same caption, moved";
+  button.SetTextAlignment(Qt::AlignRight);
+  auto [rightFirst, rightLast] = InkColumns(button);
+  EXPECT_GT(rightLast, 200 - 12);
+  EXPECT_EQ(rightLast - rightFirst, middleLast - middleFirst);
 }
 
 }  // namespace

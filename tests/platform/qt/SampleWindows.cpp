@@ -42,7 +42,9 @@ WindowView MainListView(int id, int thread) {
   c.push_back(exit);
   c.push_back(MakeControl(2, ControlKind::MenuItem, {}, "&Printer Setup"));
   c.push_back(MakeControl(4, ControlKind::MenuItem, {}, "&About"));
-  c.push_back(MakeControl(5, ControlKind::Button, {5, 3, 65, 15}, "Email Support"));
+  ControlView mailSupport = MakeControl(5, ControlKind::Button, {5, 3, 65, 15}, "Email Support");
+  mailSupport.justify = Justify::Left;
+  c.push_back(mailSupport);
   ControlView sheet = MakeControl(kSheet, ControlKind::Sheet, {4, 19, 347, 162});
   sheet.selected = kTabEverything;
   c.push_back(sheet);
@@ -134,6 +136,7 @@ WindowView NoteFormView(int id, int thread) {
   c.push_back(MakeControl(14, ControlKind::Entry, {66, 222, 219, 10}, "www.example.com"));
   ControlView url = MakeControl(15, ControlKind::Button, {288, 222, 50, 11}, "GoToURL");
   url.textColor = kRed;
+  url.justify = Justify::Left;
   c.push_back(url);
   c.push_back(white(MakeControl(16, ControlKind::Check, {29, 245, kAutoSize, kAutoSize}, "Archive This Record?")));
   ControlView ok = Button(17, {151, 237, 60, 30}, "OK", "*ok");

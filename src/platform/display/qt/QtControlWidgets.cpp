@@ -91,8 +91,9 @@ void QtButton::PaintAligned() {
 void QtButton::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) {
     bool sided = alignment_ == Qt::AlignLeft || alignment_ == Qt::AlignRight;
+    // A tool button without an icon shows its caption in any style.
     bool captionBeside = toolButtonStyle() == Qt::ToolButtonTextOnly ||
-                         toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+                         toolButtonStyle() == Qt::ToolButtonTextBesideIcon || icon().isNull();
     if (sided && captionBeside && !text().isEmpty())
       PaintAligned();
     else
