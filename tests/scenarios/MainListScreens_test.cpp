@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -196,6 +197,26 @@ TEST_F(MainListScreens, QueryRowEditorsLieOverTheirRowAndShowEveryChoice) {
   cancel->click();
   ASSERT_TRUE(PumpUntil([] { return TopLevel("Query by Example Settings") == nullptr; }));
   ASSERT_TRUE(Settle());
+  QAbstractButton* closeMain = ButtonIn(main, "Close");
+  ASSERT_NE(closeMain, nullptr);
+  closeMain->click();
+  EXPECT_TRUE(PumpUntil([] { return !ProgramMainRunning() && LiveProgramThreads() == 0; }));
+}
+
+
+// A window put at the screen's top left corner opens there again: a stored
+// position of 0, 0 is a position like any other, not "centre the window".
+TEST_F(MainListScreens, StoredPositionAtTheOriginIsKept) {
+  std::filesystem::create_directories(std::filesystem::path(ConfigFolder()) / "quillora");
+  {
+    std::ofstream ini(std::filesystem::path(ConfigFolder()) / "quillora" / "QVX3.INI");
+    ini << "[Main]\nMaximize=No\nMinimize=No\nXPos=0\nYPos=0\nWidth=353\nHeight=270\n";
+  }
+  ASSERT_TRUE(StartProgram([] { ProgramMain(Main); }, [](int) {}));
+  QWidget* main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = TopLevel("Quillora")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(main->pos(), QPoint(0, 0));
   QAbstractButton* closeMain = ButtonIn(main, "Close");
   ASSERT_NE(closeMain, nullptr);
   closeMain->click();

@@ -218,7 +218,10 @@ QSize QtWindow::CanvasPixels(int widthUnits, int heightUnits) const {
 
 void QtWindow::ApplyWindow(const WindowProperties& properties) {
   bool first = !isVisible() && windowTitle().isEmpty() && statusParts_.empty();
-  bool geometryChanged = properties.geometry != view_.window.geometry || first;
+  // A window that the program places after it was centred goes to its
+  // geometry, even one that reads as unchanged (a stored position at 0, 0).
+  bool placedUncentred = properties.placeWindow && view_.window.centered && !properties.centered;
+  bool geometryChanged = properties.geometry != view_.window.geometry || placedUncentred || first;
   bool fontChanged = properties.font.face != view_.window.font.face || properties.font.points != view_.window.font.points;
   bool wasApplying = applying_;
   applying_ = true;
