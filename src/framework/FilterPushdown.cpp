@@ -145,6 +145,7 @@ class Collector {
     const ExprNode* right = n.children[1].get();
     Test test = TestOf(n.compare);
     if (InString(*left, *right, test) || InString(*right, *left, Mirror(test))) return;
+    if (SubEquals(*left, *right, test) || SubEquals(*right, *left, test)) return;
     std::optional<FieldSide> side = FieldSideOf(*left);
     std::optional<Constant> constant = ConstantOf(*right);
     if (!side || !constant) {
@@ -192,6 +193,26 @@ class Collector {
     c.field = side->field;
     c.test = Test::Contains;
     c.text = sub->value.text();
+    c.ignoreCase = side->upper;
+    out.push_back(std::move(c));
+    return true;
+  }
+
+  // SUB(text field, start, length) = 'text': the part is a piece of the
+  // field, so the text (its trailing blanks dropped, as the comparison drops
+  // them) occurs in the field, wherever the part begins. Pushed as that.
+  bool SubEquals(const ExprNode& call, const ExprNode& other, Test test) {
+    if (call.kind != ExprNodeKind::Call || call.function != ExprFunction::Sub) return false;
+    if (test != Test::Equal) return true;  // a SUB condition, but not one to push
+    auto text = ConstantOf(other);
+    auto side = FieldSideOf(*call.children[0]);
+    if (!text || text->fromToday || !text->value.isText() || !side || IsDate(side->field)) return true;
+    const std::string piece(TrimRight(text->value.text()));
+    if (piece.empty()) return true;  // an empty part equals it too
+    PushedCondition c;
+    c.field = side->field;
+    c.test = Test::Contains;
+    c.text = piece;
     c.ignoreCase = side->upper;
     out.push_back(std::move(c));
     return true;

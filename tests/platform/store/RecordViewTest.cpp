@@ -185,6 +185,28 @@ TEST_F(RecordViewTest, FilterSkipsRowsAndEndLeavesTheBufferAsItWas) {
   EXPECT_EQ(f.Text(notes.topic), "n10");
 }
 
+// A filter that refuses most rows, read one row at a time: the rows fetched
+// past the refused ones are neither shown twice nor skipped when the reading
+// turns back, and a note added meanwhile through another handle is seen.
+TEST_F(RecordViewTest, SparseFilterReadOneRowAtATime) {
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(f.AddNote("n" + std::to_string(1000 + i), Day(2024, 1, 1), i % 50 == 7 ? "Y" : "N").ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetFilter([&] { return f.Text(notes.done) == "Y"; });
+  view.SetReadAhead(1);
+  EXPECT_EQ(Topics(view, f), (V{"n1007", "n1057", "n1107", "n1157", "n1207", "n1257"}));
+  view.SetToFirst();
+  EXPECT_EQ(Topics(view, f, true, 2), (V{"n1007", "n1057"}));
+  EXPECT_EQ(Topics(view, f, false, 1), (V{"n1007"}));
+  EXPECT_EQ(Topics(view, f, true, 2), (V{"n1057", "n1107"}));
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(other.AddNote("n1110", Day(2024, 1, 1), "Y").ok());
+  EXPECT_EQ(Topics(view, f, true, 2), (V{"n1110", "n1157"}));
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false, 3), (V{"n1257", "n1207", "n1157"}));
+}
+
 TEST_F(RecordViewTest, ChangesThroughAnyHandleAreSeenDespiteReadAhead) {
   for (const char* t : {"a", "b", "c", "d"}) ASSERT_TRUE(f.AddNote(t).ok());
   NoteFile other(notes, "QVX\\!notes");
