@@ -85,6 +85,13 @@ TEST_F(QtDisplayTest, NoteFormOnItsBackgroundPicture) {
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(ok->icon().isNull());
   EXPECT_EQ(window->ControlWidget(100)->cursor().shape(), Qt::BitmapCursor);
+  // "Done" has a white caption on the picture, and a tick that shows on its white box.
+  QWidget* done = window->ControlWidget(5);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->palette().color(QPalette::WindowText), QColor(Qt::white));
+  QColor tick = done->palette().color(QPalette::Text), face = done->palette().color(QPalette::Base);
+  EXPECT_GT(std::abs(tick.lightness() - face.lightness()), 100) << "tick " << tick.name().toStdString()
+                                                                 << " on " << face.name().toStdString();
   SaveScreenshot(*window, "qt_note_form");
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));

@@ -958,8 +958,13 @@ void QtWindow::Update(Shown& shown) {
   // A tool bar keeps the desktop's colours on any window background.
   QPalette palette = widget->parentWidget() && c.kind != ControlKind::ToolBar ? widget->parentWidget()->palette()
                                                                               : QApplication::palette();
+  // A check box or radio button draws its mark in the Text colour on the
+  // indicator's own face: its text colour is the caption's only, so that a
+  // white caption still shows a visible tick.
+  bool indicator = c.kind == ControlKind::Check || c.kind == ControlKind::Radio;
   if (QColor ink = TextColorFor(c); ink.isValid())
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) palette.setColor(role, ink);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      if (!(indicator && role == QPalette::Text)) palette.setColor(role, ink);
   if (c.backColor != kNoColor) {
     QColor back = ColorFromBgr(c.backColor);
     palette.setColor(QPalette::Window, back);
