@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QWindow>
 #include <QTabWidget>
 #include <QWidget>
 #include <chrono>
@@ -221,6 +224,72 @@ TEST_F(MainListScreens, StoredPositionAtTheOriginIsKept) {
   ASSERT_NE(closeMain, nullptr);
   closeMain->click();
   EXPECT_TRUE(PumpUntil([] { return !ProgramMainRunning() && LiveProgramThreads() == 0; }));
+}
+
+
+// "Print Find By's" takes the filter when it gains the focus. Choosing a tab
+// with the mouse takes the focus from it, so the next click on it prints that
+// tab's notes instead of repeating the Everything tab's "nothing to print".
+TEST_F(MainListScreens, PrintFindBysAfterAClickOnAnotherTabPrintsThatTab) {
+  Seed({{"Taxes filed", kToday - 5, "Y", kToday - 40, "Receipt in the blue folder."},
+        {"Pay the rent", kToday + 2, "N", kToday - 10}});
+  ASSERT_TRUE(StartProgram([] { ProgramMain(Main); }, [](int) {}));
+  QWidget* main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = TopLevel("Quillora")) != nullptr; }));
+  ASSERT_TRUE(Settle());
+  QAbstractButton* printFindBys = ButtonIn(main, "Print Find By's");
+  ASSERT_NE(printFindBys, nullptr);
+  // A click as the window system delivers it, to the window, so that the
+  // widget under the mouse takes the focus by its policy.
+  auto click = [](QWidget* widget, QPoint at) {
+    QWindow* window = widget->window()->windowHandle();
+    QPoint inWindow = widget->mapTo(widget->window(), at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(inWindow), QPointF(inWindow), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(window, &event);
+    }
+  };
+  main->activateWindow();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == main; }));
+  // Everything, no query: the message, and the button keeps the focus.
+  click(printFindBys, printFindBys->rect().center());
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    return box != nullptr;
+  }));
+  EXPECT_TRUE(box->text().contains("No query string to print"));
+  box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().front()->click();
+  ASSERT_TRUE(PumpUntil([&] { return !box->isVisible(); }));
+  ASSERT_TRUE(Settle());
+  // The headless platform does not give the window back its activation as a desktop does.
+  main->activateWindow();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == main; }));
+  ASSERT_TRUE(Settle());
+  // Done Items chosen with the mouse, then the button again: the done notes print.
+  QTabWidget* tabs = main->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  QTabBar* bar = tabs->tabBar();
+  click(bar, bar->tabRect(2).center());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  click(printFindBys, printFindBys->rect().center());
+  // The multi-note report starts (its progress window, then the preview); the
+  // fixture's tear-down ends it.
+  QMessageBox* again = nullptr;
+  QWidget* report = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* b = qobject_cast<QMessageBox*>(w)) again = b;
+      if (w->windowTitle() == "Report Preview" || w->windowTitle().startsWith("Progress")) report = w;
+    }
+    return again || report;
+  }));
+  EXPECT_EQ(again, nullptr) << "the message came again instead of the report";
+  EXPECT_NE(report, nullptr);
 }
 
 }  // namespace

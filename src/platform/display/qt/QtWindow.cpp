@@ -800,7 +800,10 @@ void QtWindow::Build(Shown& shown) {
     }
     case ControlKind::Sheet: {
       auto* tabs = new QTabWidget(parent);
-      tabs->setFocusPolicy(Qt::TabFocus);
+      // A click on a tab takes the focus, as the Tab key does: the control that
+      // had it loses it, and gains it again (EVENT:Selected) when next clicked.
+      tabs->setFocusPolicy(Qt::StrongFocus);
+      tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
       tabs->tabBar()->setStyle(CompactTabStyle());
       connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) { TabChosen(tabs, index); });
       widget = tabs;
