@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <set>
 
@@ -59,6 +60,12 @@ TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
   auto* tabs = qobject_cast<QTabWidget*>(window->ControlWidget(kSheet));
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 4);
+  // The four tabs end before the "Select By TOPIC:" prompt beside them begins.
+  QWidget* prompt = window->ControlWidget(12);
+  ASSERT_NE(prompt, nullptr);
+  QTabBar* bar = tabs->tabBar();
+  int tabsEnd = bar->mapTo(window, bar->tabRect(tabs->count() - 1).topRight()).x();
+  EXPECT_LT(tabsEnd, prompt->mapTo(window, QPoint(0, 0)).x());
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Everything");
   tabs->setCurrentIndex(0);
   EXPECT_FALSE(locator->isVisible());

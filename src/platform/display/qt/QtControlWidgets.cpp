@@ -177,7 +177,9 @@ class CompactTabs : public QProxyStyle {
       const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
       int text = tab ? tab->fontMetrics.horizontalAdvance(QString(tab->text).remove('&')) : 0;
       int icon = tab && !tab->icon.isNull() ? tab->iconSize.width() + 4 : 0;
-      size.setWidth(std::min(size.width(), text + icon + 14));
+      // Room for the frame and a few pixels each side, as the desktop draws a
+      // dialog's tabs: the main list's four end before the prompt beside them.
+      size.setWidth(std::min(size.width(), text + icon + 8));
     }
     return size;
   }
