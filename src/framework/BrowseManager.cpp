@@ -622,6 +622,18 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
   UpdateButtons();
 }
 
+namespace {
+// Only the typing keys the browse alerts on its list reach the locator: other
+// keys alerted on the window (the help key F12 is 0x7B, the code of '{') are
+// not characters.
+bool IsLocatorKey(int keyCode) {
+  if (keyCode & (KeyCode::CtrlBit | KeyCode::AltBit)) return false;
+  const int key = KeyWithoutModifiers(keyCode);
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == BrowseKey::Space ||
+         key == BrowseKey::Backspace;
+}
+}  // namespace
+
 void BrowseManager::LocatorKey(int keyCode) {
   SortOrder& order = CurrentOrder();
   KeyLocator* locator = order.locator;
@@ -695,7 +707,7 @@ int BrowseManager::TakeEvent(const Event& event) {
         else if (key == (KeyCode::CtrlBit | KeyCode::Enter)) { if (hasRows) Press(CHANGECONTROL); }
         else if (key == (KeyCode::ShiftBit | KeyCode::Enter)) { if (hasRows) Press(VIEWCONTROL); }
         else if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
-        else if ((key & (KeyCode::CtrlBit | KeyCode::AltBit)) == 0) LocatorKey(key);
+        else if (IsLocatorKey(key)) LocatorKey(key);
         return SeverityNone;
       }
       default:

@@ -356,6 +356,22 @@ TEST_F(MainList, TypingInTheTopicEntryFindsTheFirstTopicNotLessThanIt) {
   ASSERT_TRUE(Close());
 }
 
+// The help key pressed while the list has the focus shows help and types
+// nothing into the topic locator.
+TEST_F(MainList, HelpKeyInTheListShowsHelpAndLeavesTheLocatorAlone) {
+  Seed({{"Abacus"}, {"Banana"}, {"Cherry"}});
+  Start();
+  ASSERT_TRUE(display.ChooseRow(win, "?BROWSE:1", 2));
+  Idle();
+  ASSERT_EQ(Highlighted(), "Banana");
+  ASSERT_TRUE(display.PressKey(win, KeyCode::F12));
+  Idle();
+  ASSERT_FALSE(help.Requests().empty());
+  EXPECT_EQ(display.Text(win, "?SNO:TOPIC"), "");
+  EXPECT_EQ(Highlighted(), "Banana");
+  ASSERT_TRUE(Close());
+}
+
 // Find By on Everything with "1: Topic" Contains; Print Find By's captures
 // the whole filter when it takes the focus.
 TEST_F(MainList, FindByTopicContainsAndPrintFindBysCapturesTheFilterOnFocus) {
