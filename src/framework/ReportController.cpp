@@ -12,6 +12,7 @@
 #include "framework/WaitCursor.h"
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
+#include "platform/base/Text.h"
 #include "platform/display/Display.h"
 #include "platform/display/MessageBox.h"
 #include "platform/event/EventQueue.h"
@@ -33,6 +34,9 @@ constexpr int kViewOpenErrorMessage = 43;
 // this: a cycle can grow to many thousands of records and each read-ahead row
 // is held in memory.
 constexpr int kReadAheadMax = 500;
+
+constexpr const char* kPrintedToFileCaption = "Printed to File";
+constexpr const char* kPrintedToFileText = "No printer is set up, so the printout was saved as";
 
 // Hundredths of a second from `from` to `to`, both times of day; a run that
 // passes midnight keeps counting forward.
@@ -256,7 +260,19 @@ void ReportController::ReportSendPages() {
   if (!sendPages_ || !PREVIEWQUEUE || PREVIEWQUEUE->Count() == 0) return;
   sendPages_ = false;
   Result<PrintOutcome> printed = CurrentPrinter().Print(*PREVIEWQUEUE, ProcedureName());
-  if (printed.ok()) return;
+  if (printed.ok()) {
+    // Without a printer the pages were kept in a file: the user must learn where.
+    if (printed->noPrinter) {
+      MessageBoxRequest saved;
+      saved.caption = kPrintedToFileCaption;
+      std::string path;
+      if (!Utf8ToCp1252(printed->pdfFile, path)) path = printed->pdfFile;
+      saved.text = std::string(kPrintedToFileText) + "|" + path;
+      saved.icon = MessageIcon::Information;
+      CurrentDisplay().ShowMessage(saved);
+    }
+    return;
+  }
   MessageBoxRequest box;
   box.caption = "Print Error";
   box.text = printed.status().text();

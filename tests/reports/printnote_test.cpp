@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
+#include "platform/report/Printer.h"
 
 #include "reports/ReportScenario.h"
 
@@ -87,6 +90,31 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"Print Error"});
   EXPECT_EQ(response, ResponseCompleted);
+}
+
+// With no printer on the desktop the pages go to a printout file, and the
+// user is told where it is: a printout is never dropped silently.
+TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.path().c_str(), 1);
+  printer.ChooseOnSetup(PrinterChoice{});
+  printer.Setup();
+  printer.HaveNoPrinter();
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  ASSERT_EQ(printer.Outcomes().size(), 1u);
+  const std::string file = printer.Outcomes()[0].pdfFile;
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(file.rfind(PrintoutFolder(), 0), 0u) << file;
+  ASSERT_EQ(Captions(), std::vector<std::string>{"Printed to File"});
+  EXPECT_NE(display.Messages().back().request.text.find(file), std::string::npos);
+  EXPECT_EQ(response, ResponseCompleted);
+  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(PrintnoteTest, ASecondRunOnTheThreadKeepsNothingOfTheFirstsRange) {

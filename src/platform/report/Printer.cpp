@@ -114,7 +114,9 @@ Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& cho
     // No printer: the pages are kept as a PDF file the user is told about.
     Result<std::string> file = NewPrintoutFile(job);
     if (!file.ok()) return file.status();
-    return PrintPagesToPdf(queue, file.value(), job);
+    Result<PrintOutcome> outcome = PrintPagesToPdf(queue, file.value(), job);
+    if (outcome.ok()) outcome->noPrinter = true;
+    return outcome;
   }
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::NativeFormat);
@@ -127,6 +129,11 @@ void RecordingPrinter::ChooseOnSetup(PrinterChoice choice) {
   std::lock_guard lock(mutex_);
   scripted_ = std::move(choice);
   cancel_ = false;
+}
+
+void RecordingPrinter::HaveNoPrinter() {
+  std::lock_guard lock(mutex_);
+  noPrinter_ = true;
 }
 
 void RecordingPrinter::CancelSetups() {
@@ -157,6 +164,8 @@ Result<PrintOutcome> RecordingPrinter::Print(const PageQueue& queue, const std::
     Result<std::string> file = NewPrintoutFile(job);
     if (!file.ok()) return file.status();
     outcome = PrintPagesToPdf(queue, file.value(), job);
+    std::lock_guard lock(mutex_);
+    if (outcome.ok()) outcome->noPrinter = noPrinter_;
   }
   if (outcome.ok()) {
     std::lock_guard lock(mutex_);

@@ -30,6 +30,7 @@ struct PrintOutcome {
   int pages = 0;
   std::string printerName;  // the printer that took the job; empty when it went to a file
   std::string pdfFile;      // the PDF file written; empty when a printer took it
+  bool noPrinter = false;   // no printer existed: pdfFile is a new file in PrintoutFolder()
 };
 
 class Printer {
@@ -64,6 +65,9 @@ class RecordingPrinter : public Printer {
  public:
   // The next set-ups choose `choice`; CancelSetups() makes them cancel.
   void ChooseOnSetup(PrinterChoice choice);
+  // From now on the desktop has no printer: printing to the default printer
+  // falls back to a new printout file, as on such a desktop.
+  void HaveNoPrinter();
   void CancelSetups();
   bool Setup() override;
   PrinterChoice Target() const override;
@@ -76,6 +80,7 @@ class RecordingPrinter : public Printer {
  private:
   mutable std::mutex mutex_;
   bool cancel_ = true;              // guarded by mutex_
+  bool noPrinter_ = false;          // guarded by mutex_
   PrinterChoice scripted_;          // guarded by mutex_
   PrinterChoice target_;            // guarded by mutex_
   int setups_ = 0;                  // guarded by mutex_
