@@ -40,6 +40,16 @@ TEST_F(MainList, FirstStartCreatesTheNotesFileSilentlyAndOpensOnEverything) {
 
 // Each note lands on the tabs whose filter it passes; the mark shows for a
 // reminder date up to today + 3 on every tab, done or not.
+// The list is given the file's Windows-1252 texts and shows them as the
+// characters they are, not as broken bytes.
+TEST_F(MainList, AccentedTopicsAndMemosShowAsTheirCharacters) {
+  Seed({{.topic = "Caf\xE9 \"\xFC\" 5\x80", .memo = "Na\xEFve \x80 memo"}});
+  Start();
+  ASSERT_EQ(Topics(), Texts{"Caf\u00e9 \"\u00fc\" 5\u20ac"});
+  EXPECT_EQ(display.Rows(win, "?BROWSE:1")[0][3], "Na\u00efve \u20ac memo");
+  ASSERT_TRUE(Close());
+}
+
 TEST_F(MainList, EachTabListsTheNotesItsFilterPassesAndMarksDueReminders) {
   Seed({{"Plain idea"},
         {"Due in three", kToday + 3},

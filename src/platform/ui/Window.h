@@ -79,6 +79,7 @@ class Window {
   void SetChecked(int control, bool checked);
   void SetIcon(int control, std::string name);
   void SetValue(int control, int value);
+  // Cell texts are Windows-1252, like every other text the window is given.
   void SetRows(int control, std::vector<ListRow> rows, int selected, int thumb);
   // Replaces the control's whole state (the number must exist).
   void SetControl(const ControlView& view);
