@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -200,18 +199,26 @@ void ResolveName(const std::string& name, const RecordLayout& layout, std::strin
   path = p.string();
 }
 
-// Checks the first bytes of an existing file before SQLite sees it, so that a
-// truncated record file is refused instead of read as half a file. Returns
-// an empty text when the file looks usable (an empty file is: it is an
-// empty database).
-std::string CheckFileHeader(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return ec.message();
+// Checks the first bytes of an open record file before anything else reads
+// it, so that a file that is no database, or a truncated one, is refused
+// instead of read as half a file. Returns an empty text when the file looks
+// usable (an empty file is: it is an empty database).
+//
+// The bytes are read through SQLite's own handle on the file. Opening and
+// closing a second descriptor would drop every fcntl lock this process holds
+// on the file, SQLite's included, for all its connections.
+std::string CheckFileHeader(sqlite3* db, const std::string& path) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods) {
+    return "the file cannot be read";
+  }
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return "the file's size cannot be read";
   if (size == 0) return {};
   unsigned char h[100];
-  std::ifstream in(path, std::ios::binary);
-  if (size < sizeof h || !in.read(reinterpret_cast<char*>(h), sizeof h)) return "file is not a database";
+  if (size < static_cast<sqlite3_int64>(sizeof h) || file->pMethods->xRead(file, h, sizeof h, 0) != SQLITE_OK)
+    return "file is not a database";
   if (std::memcmp(h, "SQLite format 3", 16) != 0) return "file is not a database";
   std::uint64_t pageSize = (h[16] << 8) | h[17];
   if (pageSize == 1) pageSize = 65536;
@@ -220,12 +227,24 @@ std::string CheckFileHeader(const std::string& path) {
   const std::uint32_t validFor = (h[92] << 24) | (h[93] << 16) | (h[94] << 8) | h[95];
   // With a write-ahead log present the file may legitimately lag behind its
   // header until the log is checkpointed again.
+  std::error_code ec;
   const auto walSize = std::filesystem::file_size(path + "-wal", ec);
   const bool walHasData = !ec && walSize > 0;
-  if (validFor == changeCounter && pages > 0 && !walHasData && size < pageSize * pages) {
+  if (validFor == changeCounter && pages > 0 && !walHasData &&
+      static_cast<std::uint64_t>(size) < pageSize * pages) {
     return "database disk image is malformed (the file is shorter than its header says)";
   }
   return {};
+}
+
+// Opens the connection and checks the file's header through it; on a bad
+// header the connection is closed again and the text says why.
+int OpenChecked(Connection& c, const std::string& path, int flags, std::string& bad) {
+  const int rc = c.Open(path, flags);
+  if (rc != SQLITE_OK) return rc;
+  bad = CheckFileHeader(c.db(), path);
+  if (!bad.empty()) c.Close();
+  return SQLITE_OK;
 }
 
 }  // namespace
@@ -317,16 +336,14 @@ bool FileExists(const std::string& path) {
 Status RecordFile::Create() {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
-  if (FileExists(s.path)) {
-    const std::string bad = CheckFileHeader(s.path);
-    if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
-  }
   Connection& c = s.conn;
-  if (c.Open(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+  std::string bad;
+  if (OpenChecked(c, s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, bad) != SQLITE_OK) {
     Status st = s.FailSql();
     c.Close();
     return st;
   }
+  if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
   Configure(s, true);
   Status result = CheckTable(s);
   if (result.code() == err::kFileNotFound) {
@@ -357,8 +374,6 @@ Status RecordFile::Open(int mode) {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
   if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
-  const std::string bad = CheckFileHeader(s.path);
-  if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
 
   s.mode = mode;
   auto lock = ShareLock::Acquire(s.path, s.table, mode);
@@ -366,10 +381,19 @@ Status RecordFile::Open(int mode) {
 
   const bool write = s.CanWrite();
   const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  if (s.conn.Open(s.path, flags) != SQLITE_OK) {
+  std::string bad;
+  if (OpenChecked(s.conn, s.path, flags, bad) != SQLITE_OK) {
     Status st = s.FailSql();
     s.conn.Close();
     return st;
+  }
+  if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
+  // SQLite quietly falls back to reading only when the file cannot be
+  // written (its permissions, an immutable file, a read-only medium): a
+  // write open must be refused instead, so that the caller knows.
+  if (write && sqlite3_db_readonly(s.conn.db(), "main") == 1) {
+    s.conn.Close();
+    return s.Fail(err::kAccessDenied, s.path + " cannot be written");
   }
   Configure(s, write);
   Status st = CheckTable(s);
@@ -642,16 +666,16 @@ Status RecordFile::BuildKeys() {
   std::unique_ptr<ShareLock> lock;
   if (!wasOpen) {
     if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
-    const std::string bad = CheckFileHeader(s.path);
-    if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
     auto acquired = ShareLock::Acquire(s.path, s.table, open_mode::kReadWrite | open_mode::kDenyNone);
     if (!acquired.ok()) return s.Fail(acquired.status().code(), acquired.status().text());
     lock = std::move(acquired.value());
-    if (s.conn.Open(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+    std::string bad;
+    if (OpenChecked(s.conn, s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, bad) != SQLITE_OK) {
       Status st = s.FailSql();
       s.conn.Close();
       return st;
     }
+    if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
     Configure(s, true);
   }
   Status st = CheckTable(s);

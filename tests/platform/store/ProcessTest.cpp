@@ -1,13 +1,18 @@
 // Share modes between processes and threads, and durability across a
 // process killed in mid-write.
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -86,6 +91,62 @@ TEST_F(ProcessTest, DenyWriteRefusesAnotherProcessesWriteOpen) {
   ASSERT_TRUE(f.file.Open(kReadOnly | kDenyNone).ok());
   EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite, kReadOnly | kDenyAll, kReadWrite | kDenyRead}),
             "0 5 5 ");
+}
+
+// While a file is open, the database's own locks tell other processes that
+// it is in use (so none of them deletes its write-ahead log). A second opener
+// in this process must not drop them: POSIX locks belong to the process and
+// go at the close of any descriptor on the file.
+TEST_F(ProcessTest, ASecondOpenerInTheProcessKeepsTheFilesLocksHeld) {
+  NoteFile first(notes, "QVX\\!notes");
+  ASSERT_TRUE(first.file.Open(kReadWrite | kDenyNone).ok());
+  ASSERT_TRUE(first.file.Add().ok());
+  auto lockedForOthers = [&] {
+    return InChild([] {
+      int fd = ::open("QVX.db", O_RDWR);
+      if (fd < 0) return std::string("no file");
+      // The database's shared-lock range: any lock there is a reader or writer.
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      fl.l_start = 0x40000000 + 2;
+      fl.l_len = 510;
+      const bool held = fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+      ::close(fd);
+      return std::string(held ? "held" : "free");
+    });
+  };
+  ASSERT_EQ(lockedForOthers(), "held");
+  {
+    NoteFile second(notes, "QVX\\!notes");
+    ASSERT_TRUE(second.file.Open(kReadOnly | kDenyNone).ok());
+    EXPECT_EQ(lockedForOthers(), "held");
+  }
+  EXPECT_EQ(lockedForOthers(), "held") << "the first opener still has the file open";
+}
+
+// A file the process may not write (read-only permissions for a user, an
+// immutable file or a read-only medium for anyone) refuses a write open with
+// Access Denied instead of opening for reading only without a word.
+TEST_F(ProcessTest, AFileThatCannotBeWrittenRefusesAWriteOpen) {
+  // Reading-only permissions do not stop root; a child without the
+  // capabilities that override them sees the file as a user would.
+  ASSERT_EQ(::chmod("QVX.db", 0444), 0);
+  const std::string codes = InChild([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (syscall(SYS_capget, &header, caps) == 0) {
+      caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+      syscall(SYS_capset, &header, caps);
+    }
+    std::string out;
+    NoteFile g(notes, "QVX\\!notes");
+    out += std::to_string(g.file.Open(kReadWrite | kDenyWrite).code()) + " ";
+    out += std::to_string(g.file.Open(kReadOnly | kDenyWrite).code());
+    return out;
+  });
+  ::chmod("QVX.db", 0644);
+  EXPECT_EQ(codes, std::to_string(err::kAccessDenied) + " 0");
 }
 
 TEST_F(ProcessTest, LocksOfAKilledProcessAreGone) {
