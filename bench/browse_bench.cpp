@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchNotes.h"
 #include "framework/BrowseManager.h"
 #include "framework/EntryKeyLocator.h"
 #include "framework/KeyScale.h"
@@ -55,47 +56,9 @@ namespace {
 constexpr int kPage = 20;
 const DayNumber kToday = DayFromDate(2026, 6, 15);
 
-struct Notes {
-  RecordLayout layout{"notes"};
-  std::size_t topic, reminder, notedate, reminderdate, mainmemo, done, url, email;
-  std::size_t keys[4];
-  Notes() {
-    topic = layout.AddText("TOPIC", 60);
-    reminder = layout.AddChar("REMINDER");
-    notedate = layout.AddDate("NOTEDATE");
-    reminderdate = layout.AddDate("REMINDERDATE");
-    mainmemo = layout.AddText("MAINMEMO", 5050);
-    done = layout.AddChar("DONE");
-    url = layout.AddText("URL", 60);
-    email = layout.AddText("EMAILADDRESS", 50);
-    layout.SetBlob("IMAGE");
-    keys[0] = layout.AddKey("SNOT", {reminder, reminderdate, topic});
-    keys[1] = layout.AddKey("MAINKEY", {topic, notedate});
-    keys[2] = layout.AddKey("ALLNOTES", {notedate});
-    keys[3] = layout.AddKey("DONYET", {done, reminderdate});
-  }
-  const FieldDesc& F(std::size_t i) const { return layout.fields()[i]; }
-};
-
-Notes& TheNotes() {
-  static Notes notes;
-  return notes;
-}
-
-std::string Word(std::mt19937& rng) {
-  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "ta", "vo", "shi", "pe", "gu", "da", "zo"};
-  std::string w;
-  const int n = 2 + static_cast<int>(rng() % 3);
-  for (int i = 0; i < n; ++i) w += syllables[rng() % 12];
-  return w;
-}
-
-std::string BenchDir() {
-  const char* env = std::getenv("QUILLORA_BENCH_DIR");
-  auto dir = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "quillora-bench";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+using bench::Notes;
+using bench::TheNotes;
+using bench::Word;
 
 void FillNote(std::mt19937& rng, int i, int rows, char* buf) {
   Notes& n = TheNotes();
@@ -117,29 +80,8 @@ void FillNote(std::mt19937& rng, int i, int rows, char* buf) {
 }
 
 std::string NotesFile(int rows) {
-  const std::string path = BenchDir() + "/browse-notes-" + std::to_string(rows) + ".db";
-  if (std::filesystem::exists(path)) return path;
-  Notes& n = TheNotes();
-  const std::string tmp = path + ".part";
-  std::filesystem::remove(tmp);
-  std::vector<char> buf(n.layout.recordSize());
-  RecordFile file(n.layout, tmp + "\\!notes", buf.data());
-  if (!file.Create().ok() || !file.Open(open_mode::kReadWrite | open_mode::kDenyAll).ok()) std::exit(1);
-  std::mt19937 rng(42);
-  file.Begin(10);
-  for (int i = 0; i < rows; ++i) {
-    FillNote(rng, i, rows, buf.data());
-    if (!file.Add().ok()) std::exit(1);
-    if (i % 50000 == 49999) {
-      file.Commit();
-      file.Begin(10);
-    }
-  }
-  file.Commit();
-  file.Close();
-  std::filesystem::rename(tmp, path);
-  std::filesystem::remove(tmp + ".lck");
-  return path;
+  return bench::NotesFile("browse-notes-" + std::to_string(rows) + ".db", rows, 42,
+                          [rows](std::mt19937& rng, int i, char* buf) { FillNote(rng, i, rows, buf); });
 }
 
 // The main list's four views, as its window sets them up.

@@ -29,21 +29,16 @@
 #include "platform/store/RecordView.h"
 #include "platform/ui/WindowBuilder.h"
 
+#include "BenchNotes.h"
+
 namespace quillora {
 namespace {
 
 constexpr const char* kDoneItems = "((sno:done='Y'))";
 
-std::string BenchDir() {
-  const char* env = std::getenv("QUILLORA_BENCH_DIR");
-  std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "quillora-bench").string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // Notes of made-up topics; a third of them done, half with a reminder date.
 std::string NotesFile(int rows) {
-  const std::string path = BenchDir() + "/process-notes-" + std::to_string(rows);
+  const std::string path = (bench::BenchDir() / ("process-notes-" + std::to_string(rows))).string();
   if (std::filesystem::exists(path + ".db")) return path;
   NoteRecord note;
   RecordFile file(SnotesLayout(), path + "-part\\!notes", reinterpret_cast<char*>(&note));

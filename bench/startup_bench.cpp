@@ -39,18 +39,15 @@
 #include "windows/Main.h"
 #include "windows/ProcedureModuleInit.h"
 
+#include "BenchNotes.h"
+
 namespace quillora {
 namespace {
 
 namespace fs = std::filesystem;
 const DayNumber kToday = DayFromDate(2026, 6, 15);
 
-fs::path BenchDir() {
-  const char* env = std::getenv("QUILLORA_BENCH_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "quillora-bench";
-  fs::create_directories(dir);
-  return dir;
-}
+using bench::BenchDir;
 
 // A folder holding "QVX.db" with `rows` notes written straight into the
 // file (no index beyond the keys' own), made once.

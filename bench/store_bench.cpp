@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchNotes.h"
 #include "platform/base/Date.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordFile.h"
@@ -27,87 +28,25 @@ namespace {
 
 constexpr int kPage = 20;
 
-struct Notes {
-  RecordLayout layout{"notes"};
-  std::size_t topic, reminder, notedate, reminderdate, mainmemo, done, url, email;
-  std::size_t keys[4];
-  Notes() {
-    topic = layout.AddText("TOPIC", 60);
-    reminder = layout.AddChar("REMINDER");
-    notedate = layout.AddDate("NOTEDATE");
-    reminderdate = layout.AddDate("REMINDERDATE");
-    mainmemo = layout.AddText("MAINMEMO", 5050);
-    done = layout.AddChar("DONE");
-    url = layout.AddText("URL", 60);
-    email = layout.AddText("EMAILADDRESS", 50);
-    layout.SetBlob("IMAGE");
-    keys[0] = layout.AddKey("SNOT", {reminder, reminderdate, topic});
-    keys[1] = layout.AddKey("MAINKEY", {topic, notedate});
-    keys[2] = layout.AddKey("ALLNOTES", {notedate});
-    keys[3] = layout.AddKey("DONYET", {done, reminderdate});
-  }
-};
-
-Notes& TheNotes() {
-  static Notes notes;
-  return notes;
-}
-
-std::string Word(std::mt19937& rng) {
-  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "ta", "vo", "shi", "pe", "gu", "da", "zo"};
-  std::string w;
-  const int n = 2 + static_cast<int>(rng() % 3);
-  for (int i = 0; i < n; ++i) w += syllables[rng() % 12];
-  return w;
-}
-
-std::string BenchDir() {
-  const char* env = std::getenv("QUILLORA_BENCH_DIR");
-  auto dir = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "quillora-bench";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+using bench::Notes;
+using bench::TheNotes;
+using bench::Word;
 
 // The notes file of `rows` rows, made on first use.
 std::string NotesFile(int rows) {
-  const std::string path = BenchDir() + "/notes-" + std::to_string(rows) + ".db";
-  if (std::filesystem::exists(path)) return path;
-  Notes& n = TheNotes();
-  const std::string tmp = path + ".part";
-  std::filesystem::remove(tmp);
-  std::vector<char> buf(n.layout.recordSize());
-  RecordFile file(n.layout, tmp + "\\!notes", buf.data());
-  if (!file.Create().ok() || !file.Open(open_mode::kReadWrite | open_mode::kDenyAll).ok()) {
-    std::fprintf(stderr, "cannot make %s: %s\n", tmp.c_str(), file.FileError().c_str());
-    std::exit(1);
-  }
-  std::mt19937 rng(42);
-  const FieldDesc* f = n.layout.fields().data();
-  file.Begin(10);
-  for (int i = 0; i < rows; ++i) {
-    ClearRecord(buf.data(), n.layout);
-    WriteText(buf.data(), f[n.topic], Word(rng) + " " + Word(rng));
-    WriteText(buf.data(), f[n.reminder], rng() % 20 == 0 ? "Y" : "N");
-    WriteDate(buf.data(), f[n.notedate], DayFromDate(2015 + static_cast<int>(rng() % 10), 1, 1) + rng() % 365);
+  return bench::NotesFile("notes-" + std::to_string(rows) + ".db", rows, 42, [](std::mt19937& rng, int, char* buf) {
+    Notes& n = TheNotes();
+    const FieldDesc* f = n.layout.fields().data();
+    ClearRecord(buf, n.layout);
+    WriteText(buf, f[n.topic], Word(rng) + " " + Word(rng));
+    WriteText(buf, f[n.reminder], rng() % 20 == 0 ? "Y" : "N");
+    WriteDate(buf, f[n.notedate], DayFromDate(2015 + static_cast<int>(rng() % 10), 1, 1) + rng() % 365);
     if (rng() % 10 >= 4) {
-      WriteDate(buf.data(), f[n.reminderdate], DayFromDate(2015 + static_cast<int>(rng() % 11), 1, 1) + rng() % 365);
+      WriteDate(buf, f[n.reminderdate], DayFromDate(2015 + static_cast<int>(rng() % 11), 1, 1) + rng() % 365);
     }
-    WriteText(buf.data(), f[n.mainmemo], "memo " + Word(rng) + " " + Word(rng) + " " + Word(rng));
-    WriteText(buf.data(), f[n.done], rng() % 10 < 3 ? "Y" : "N");
-    if (!file.Add().ok()) {
-      std::fprintf(stderr, "add failed: %s\n", file.FileError().c_str());
-      std::exit(1);
-    }
-    if (i % 50000 == 49999) {
-      file.Commit();
-      file.Begin(10);
-    }
-  }
-  file.Commit();
-  file.Close();
-  std::filesystem::rename(tmp, path);
-  std::filesystem::remove(tmp + ".lck");
-  return path;
+    WriteText(buf, f[n.mainmemo], "memo " + Word(rng) + " " + Word(rng) + " " + Word(rng));
+    WriteText(buf, f[n.done], rng() % 10 < 3 ? "Y" : "N");
+  });
 }
 
 // Start values for positioning, the same for the store and the plain query.

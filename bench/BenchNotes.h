@@ -1,0 +1,101 @@
+#pragma once
+// What the benchmarks share: the folder where generated notes files are kept
+// between runs, a notes-like record layout for the store-level benchmarks, a
+// made-up word, and the one-time writing of a notes file of n rows.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/store/RecordFile.h"
+#include "platform/store/RecordLayout.h"
+
+namespace quillora::bench {
+
+// $QUILLORA_BENCH_DIR, or <temp>/quillora-bench; made when missing.
+inline std::filesystem::path BenchDir() {
+  const char* env = std::getenv("QUILLORA_BENCH_DIR");
+  std::filesystem::path dir =
+      env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "quillora-bench";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The notes file's layout and keys, as the store sees them.
+struct Notes {
+  RecordLayout layout{"notes"};
+  std::size_t topic, reminder, notedate, reminderdate, mainmemo, done, url, email;
+  std::size_t keys[4];
+  Notes() {
+    topic = layout.AddText("TOPIC", 60);
+    reminder = layout.AddChar("REMINDER");
+    notedate = layout.AddDate("NOTEDATE");
+    reminderdate = layout.AddDate("REMINDERDATE");
+    mainmemo = layout.AddText("MAINMEMO", 5050);
+    done = layout.AddChar("DONE");
+    url = layout.AddText("URL", 60);
+    email = layout.AddText("EMAILADDRESS", 50);
+    layout.SetBlob("IMAGE");
+    keys[0] = layout.AddKey("SNOT", {reminder, reminderdate, topic});
+    keys[1] = layout.AddKey("MAINKEY", {topic, notedate});
+    keys[2] = layout.AddKey("ALLNOTES", {notedate});
+    keys[3] = layout.AddKey("DONYET", {done, reminderdate});
+  }
+  const FieldDesc& F(std::size_t i) const { return layout.fields()[i]; }
+};
+
+inline Notes& TheNotes() {
+  static Notes notes;
+  return notes;
+}
+
+// A made-up word of two to four syllables.
+inline std::string Word(std::mt19937& rng) {
+  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "ta", "vo", "shi", "pe", "gu", "da", "zo"};
+  std::string w;
+  const int n = 2 + static_cast<int>(rng() % 3);
+  for (int i = 0; i < n; ++i) w += syllables[rng() % 12];
+  return w;
+}
+
+// The notes file `name` in BenchDir() with `rows` rows, written once (row i
+// filled by `fill` into the record buffer, from one generator seeded with
+// `seed`) and reused by later runs. Ends the benchmark when it cannot be made.
+inline std::string NotesFile(const std::string& name, int rows, unsigned seed,
+                             const std::function<void(std::mt19937&, int, char*)>& fill) {
+  const std::string path = (BenchDir() / name).string();
+  if (std::filesystem::exists(path)) return path;
+  Notes& n = TheNotes();
+  const std::string tmp = path + ".part";
+  std::filesystem::remove(tmp);
+  std::vector<char> buf(n.layout.recordSize());
+  RecordFile file(n.layout, tmp + "\\!notes", buf.data());
+  if (!file.Create().ok() || !file.Open(open_mode::kReadWrite | open_mode::kDenyAll).ok()) {
+    std::fprintf(stderr, "cannot make %s: %s\n", tmp.c_str(), file.FileError().c_str());
+    std::exit(1);
+  }
+  std::mt19937 rng(seed);
+  file.Begin(10);
+  for (int i = 0; i < rows; ++i) {
+    fill(rng, i, buf.data());
+    if (!file.Add().ok()) {
+      std::fprintf(stderr, "add failed: %s\n", file.FileError().c_str());
+      std::exit(1);
+    }
+    if (i % 50000 == 49999) {
+      file.Commit();
+      file.Begin(10);
+    }
+  }
+  file.Commit();
+  file.Close();
+  std::filesystem::rename(tmp, path);
+  std::filesystem::remove(tmp + ".lck");
+  return path;
+}
+
+}  // namespace quillora::bench
