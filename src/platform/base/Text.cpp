@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quillora {
 
 std::string_view TrimRight(std::string_view text) {
+  // Long memo fields are mostly padding: skip it eight bytes at a time (a word
+  // of blanks reads the same in either byte order), then finish byte by byte.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+  const char* data = text.data();
   std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
+  while (end >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + end - 8, sizeof word);
+    if (word != kEightBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && data[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
 

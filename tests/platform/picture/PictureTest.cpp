@@ -200,6 +200,35 @@ TEST_F(PictureTest, TwoDigitYearsFallInAWindowAroundTheCurrentYear) {
   EXPECT_EQ(d1.DeformatNumber("01/01/05").value(), Day(2105, 1, 1));
 }
 
+// The locale forms keep their parsed layout between calls; a locale swapped in
+// between, or the installed one changed in place, must show at the next call.
+TEST_F(PictureTest, LocaleFormsNoticeALocaleChangedBetweenCalls) {
+  Picture shortDate = Make("@d17");
+  Picture longDate = Make("@d18");
+  EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
+  EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "October 31, 2026");
+
+  DateLocale dayFirst;
+  dayFirst.shortPattern = "dd.MM.yyyy";
+  dayFirst.longPattern = "d MMMM yyyy";
+  InstallDateLocale(&dayFirst);
+  EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "31.10.2026");
+  EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "31 October 2026");
+  EXPECT_EQ(shortDate.DeformatNumber("01.02.2026").value(), Day(2026, 2, 1));
+
+  dayFirst.shortPattern = "yyyy-MM-dd";
+  dayFirst.monthNames[9] = "Oktober";
+  EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "2026-10-31");
+  EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "31 Oktober 2026");
+
+  dayFirst.shortPattern = "dd.MM.yyyy q";  // does not parse: English layout
+  EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
+
+  InstallDateLocale(&locale_);
+  EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
+  EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "October 31, 2026");
+}
+
 TEST_F(PictureTest, LocaleFormsFollowTheInstalledLocale) {
   DateLocale german;
   german.shortPattern = "dd.MM.yyyy";
