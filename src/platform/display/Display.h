@@ -49,8 +49,9 @@
 //                     bits; control = the focused control). The control does
 //                     not see the key itself.
 //   EVENT:MouseUp     the mouse button released over a region (keyCode
-//                     MouseLeft or MouseRight); a left click on a region also
-//                     presses the button lying beneath it, after the MouseUp.
+//                     MouseLeft or MouseRight). One click does one thing: a
+//                     left click over an enabled button beneath the region
+//                     presses that button instead, and posts no MouseUp.
 //                     The right button released over a list: its row (if any)
 //                     is highlighted first (EVENT:NewSelection), then MouseUp
 //                     with keyCode MouseRight and data = that row (0 none).
