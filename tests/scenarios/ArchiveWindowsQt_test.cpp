@@ -16,47 +16,10 @@
 
 #include "platform/display/qt/QtDisplay.h"
 #include "platform/display/qt/QtListControl.h"
-#include "scenarios/MainProgram.h"
+#include "scenarios/QtScenario.h"
 
 namespace quillora::testing {
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done) {
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  return true;
-}
-
-bool Settle() {
-  return PumpUntil([] { return WaitUntilProgramIdle(std::chrono::milliseconds(0)); });
-}
-
-QWidget* TopLevel(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title) return w;
-  return nullptr;
-}
-
-QAbstractButton* ButtonIn(QWidget* window, const QString& text) {
-  // A long caption is wrapped onto two lines to fit beside the icon.
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-    if (b->text().replace('\n', ' ') == text) return b;
-  return nullptr;
-}
-
-std::filesystem::path Save(QWidget& widget, const std::string& name) {
-  const char* build = std::getenv("QUILLORA_BUILD_DIR");
-  std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "screenshots";
-  std::filesystem::create_directories(folder);
-  std::filesystem::path file = folder / (name + ".png");
-  widget.grab().save(QString::fromStdString(file.string()), "PNG");
-  return file;
-}
 
 // Pixels that are clearly red: the archive list's text colour.
 int RedPixels(const QImage& image) {
@@ -101,28 +64,7 @@ void SeedArchive() {
   file.Close();
 }
 
-class ArchiveWindowsQt : public MainProgram {
- protected:
-  void SetUp() override {
-    MainProgram::SetUp();
-    qt_ = std::make_unique<QtDisplay>();
-    InstallDisplay(qt_.get());
-  }
-  void TearDown() override {
-    if (ProgramMainRunning() || LiveProgramThreads() > 0) {
-      ProgramExit(0);
-      PumpUntil([] { return LiveProgramThreads() == 0; });
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
-    QCoreApplication::processEvents();
-    InstallDisplay(nullptr);
-    qt_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainProgram::TearDown();
-  }
-  std::unique_ptr<QtDisplay> qt_;
-};
+using ArchiveWindowsQt = QtProgramScenario;
 
 TEST_F(ArchiveWindowsQt, ArchiveListInRedAndTheArchivedNoteForm) {
   Seed({{"Pay the rent", kToday + 2}});

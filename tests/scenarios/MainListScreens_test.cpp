@@ -21,72 +21,12 @@
 
 #include "platform/display/qt/QtDisplay.h"
 #include "platform/display/qt/QtListControl.h"
-#include "scenarios/MainProgram.h"
+#include "scenarios/QtScenario.h"
 
 namespace quillora::testing {
 namespace {
 
-// Keeps the GUI thread running until `done` holds; false when it never does
-// (a guard against a hung test, far beyond any machine's pace).
-bool PumpUntil(const std::function<bool()>& done) {
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  return true;
-}
-
-// Pumps until every program thread waits for the user.
-bool Settle() {
-  return PumpUntil([] { return WaitUntilProgramIdle(std::chrono::milliseconds(0)); });
-}
-
-QWidget* TopLevel(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title) return w;
-  return nullptr;
-}
-
-QAbstractButton* ButtonIn(QWidget* window, const QString& text) {
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-    if (b->text() == text || b->toolTip() == text) return b;
-  return nullptr;
-}
-
-std::filesystem::path Save(QWidget& widget, const std::string& name) {
-  const char* build = std::getenv("QUILLORA_BUILD_DIR");
-  std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "screenshots";
-  std::filesystem::create_directories(folder);
-  std::filesystem::path file = folder / (name + ".png");
-  widget.grab().save(QString::fromStdString(file.string()), "PNG");
-  return file;
-}
-
-class MainListScreens : public MainProgram {
- protected:
-  void SetUp() override {
-    MainProgram::SetUp();
-    qt_ = std::make_unique<QtDisplay>();
-    InstallDisplay(qt_.get());
-  }
-  void TearDown() override {
-    if (ProgramMainRunning() || LiveProgramThreads() > 0) {
-      ProgramExit(0);
-      PumpUntil([] { return LiveProgramThreads() == 0; });
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
-    QCoreApplication::processEvents();
-    InstallDisplay(nullptr);
-    qt_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainProgram::TearDown();
-  }
-  std::unique_ptr<QtDisplay> qt_;
-};
+using MainListScreens = QtProgramScenario;
 
 TEST_F(MainListScreens, MainListOnEachTabTheNoteFormAndTheDatePicker) {
   Seed({{"Call the plumber about the kitchen tap", kNoDate, "N", kToday - 3, "Leaks again after the last fix."},
