@@ -679,7 +679,7 @@ void Browse_PageDown(benchmark::State& state) {
   h.browse.BrowseSelectOrder(tab + 1, true);
   Send(h, EventCode::ScrollTop, kBrowseList);
   for (auto _ : state) {
-    const std::string last = h.browse.LISTQUEUE.empty() ? std::string() : h.browse.LISTQUEUE.back().VIEWPOSITION;
+    const ViewPosition last = h.browse.LISTQUEUE.empty() ? ViewPosition() : h.browse.LISTQUEUE.back().VIEWPOSITION;
     Send(h, EventCode::PageDown, kBrowseList);
     if (h.browse.LISTQUEUE.empty() || h.browse.LISTQUEUE.back().VIEWPOSITION == last) {
       state.PauseTiming();

@@ -10,6 +10,7 @@
 #include "framework/ManagerRegistry.h"
 #include "framework/QueryByExample.h"
 #include "framework/WindowController.h"
+#include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
 #include "platform/event/KeyCode.h"
@@ -21,15 +22,6 @@ namespace quillora {
 
 namespace {
 constexpr int kReadAheadMax = 60;
-
-// TrimRight for the long blank-padded fields of a row (a memo is thousands
-// of bytes, mostly blanks, in every row shown): eight blanks at a time.
-std::string_view TrimBlanks(std::string_view text) {
-  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::size_t end = text.size();
-  while (end >= 8 && std::memcmp(text.data() + end - 8, kBlanks, 8) == 0) end -= 8;
-  return TrimRight(text.substr(0, end));
-}
 }  // namespace
 
 // --- Set-up ---
@@ -77,12 +69,17 @@ void BrowseManager::BrowseFillRow(BrowseRow& row) {
   const RecordLayout& layout = FILE->layout();
   const char* record = FILE->buffer();
   row.fields.clear();
+  row.fields.reserve(FIELDS.size());
   for (const BrowseColumn& pair : FIELDS) {
     const FieldDesc& f = layout.fields()[pair.field];
-    row.fields.emplace_back(record + f.offset, f.size);
+    const std::string_view value(record + f.offset, f.size);
+    row.fields.emplace_back(f.kind == FieldKind::kDate ? value : TrimRight(value));
   }
   row.icons.assign(FIELDS.size(), 0);
-  row.VIEWPOSITION = VIEW->Position() ? VIEW->Position()->ToText() : std::string();
+  if (const std::optional<ViewPosition>& at = VIEW->Position())
+    row.VIEWPOSITION = *at;
+  else
+    row.VIEWPOSITION = ViewPosition();
 }
 
 void BrowseManager::CopyBack() {
@@ -92,7 +89,9 @@ void BrowseManager::CopyBack() {
     const FieldDesc& f = layout.fields()[FIELDS[i].field];
     if (!LISTQUEUE.empty() && CURRENTCHOICE >= 1) {
       const BrowseRow& row = LISTQUEUE[static_cast<std::size_t>(CURRENTCHOICE - 1)];
-      std::memcpy(record + f.offset, row.fields[i].data(), std::min(f.size, row.fields[i].size()));
+      const std::size_t n = std::min(f.size, row.fields[i].size());
+      std::memcpy(record + f.offset, row.fields[i].data(), n);
+      std::memset(record + f.offset + n, ' ', f.size - n);
     } else if (f.kind == FieldKind::kDate) {
       WriteDate(record, f, kNoDate);
     } else {
@@ -103,7 +102,9 @@ void BrowseManager::CopyBack() {
 
 std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
   if (index < 0 || index >= static_cast<int>(LISTQUEUE.size())) return std::nullopt;
-  return ViewPosition::FromText(LISTQUEUE[static_cast<std::size_t>(index)].VIEWPOSITION);
+  const ViewPosition& at = LISTQUEUE[static_cast<std::size_t>(index)].VIEWPOSITION;
+  if (!at.valid()) return std::nullopt;
+  return at;
 }
 
 // --- Filling ---
@@ -165,37 +166,45 @@ void BrowseManager::RefillInPlace() {
   std::optional<ViewPosition> highlighted = RowPosition(CURRENTCHOICE - 1);
   const int former = CURRENTCHOICE;
   LISTQUEUE.clear();
-  if (!top || !VIEW->SetToPosition(*top).ok()) VIEW->SetToFirst();
+  const bool fromFirst = !top || !VIEW->SetToPosition(*top).ok();
+  if (fromFirst) VIEW->SetToFirst();
+  // Rows read backward above the first row; a fill that began with the
+  // order's first record has none above it.
+  auto above = [&](int count) {
+    if (!fromFirst || LISTQUEUE.empty()) return LoadFrom(FillBackward, count);
+    if (count > 0) reachedTop_ = true;
+    return 0;
+  };
   if (LoadFrom(FillForward, LASTITEMS) < 0) return;
   if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
     if (LISTQUEUE.empty()) VIEW->SetToLast();
-    if (LoadFrom(FillBackward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
+    if (above(LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
   }
   int found = 0;
   if (highlighted)
-    for (std::size_t i = 0; i < LISTQUEUE.size(); ++i) {
-      std::optional<ViewPosition> p = ViewPosition::FromText(LISTQUEUE[i].VIEWPOSITION);
-      if (p && p->id == highlighted->id) found = static_cast<int>(i) + 1;
-    }
+    for (std::size_t i = 0; i < LISTQUEUE.size(); ++i)
+      if (LISTQUEUE[i].VIEWPOSITION.id == highlighted->id) found = static_cast<int>(i) + 1;
   if (found > 0) {
     CURRENTCHOICE = found;
     if (RETAINROW && former > 0) {
       if (found < former)
-        CURRENTCHOICE += std::max(0, LoadFrom(FillBackward, former - found));
+        CURRENTCHOICE += std::max(0, above(former - found));
       else if (found > former)
         CURRENTCHOICE -= std::max(0, LoadFrom(FillForward, found - former));
     }
   } else {
-    if (former > 0) LoadFrom(FillBackward, former);
+    if (former > 0) above(former);
     CURRENTCHOICE = 1;
   }
   AfterRefill();
 }
 
 void BrowseManager::RefillAround() {
-  const int keep = std::max(CURRENTCHOICE, 1);
+  const int keep = std::clamp(CURRENTCHOICE, 1, std::max(LASTITEMS, 1));
   LISTQUEUE.clear();
-  int r = LoadFrom(FillForward, 1);
+  // The record and the rows below it first, in one read, then those above.
+  const int below = std::max(LASTITEMS - keep + 1, 1);
+  int r = LoadFrom(FillForward, below);
   if (r < 0) return;
   if (r == 0) {
     // Nothing at or after the place: the last page, its last row highlighted.
@@ -205,10 +214,11 @@ void BrowseManager::RefillAround() {
     AfterRefill();
     return;
   }
+  const bool end = r < below;
   int above = LoadFrom(FillBackward, keep - 1);
   if (above < 0) return;
   int at = above + 1;
-  if (LoadFrom(FillForward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
+  if (!end && LoadFrom(FillForward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
   if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
     int more = LoadFrom(FillBackward, LASTITEMS - static_cast<int>(LISTQUEUE.size()));
     if (more < 0) return;
@@ -235,15 +245,23 @@ void BrowseManager::AfterRefill() {
 void BrowseManager::SetStepLimits() {
   SortOrder& order = CurrentOrder();
   if (!order.step || !order.freeElement) return;
+  // The first and the last record stay the same while the order, its filter,
+  // the day and the file do: the limits read for them still hold.
+  LimitsRead now{current_, VIEW->OrderSignature(), order.applied, CurrentClock().Today(), VIEW->Stamp()};
+  if (limitsRead_ == now) return;
+  limitsRead_.reset();
   const FieldDesc& f = FILE->layout().fields()[*order.freeElement];
   int readAhead = VIEW->ReadAhead();
   VIEW->SetReadAhead(1);
   VIEW->SetToFirst();
-  std::string low = VIEW->Next().ok() ? ReadText(FILE->buffer(), f) : std::string();
+  const bool first = VIEW->Next().ok();
+  std::string low = first ? ReadText(FILE->buffer(), f) : std::string();
   VIEW->SetToLast();
-  std::string high = VIEW->Previous().ok() ? ReadText(FILE->buffer(), f) : std::string();
+  const bool last = VIEW->Previous().ok();
+  std::string high = last ? ReadText(FILE->buffer(), f) : std::string();
   VIEW->SetReadAhead(readAhead);
   order.step->KeyScaleSetLimit(low, high);
+  if (first && last) limitsRead_ = std::move(now);
 }
 
 void BrowseManager::ShowRows() {
@@ -259,21 +277,23 @@ void BrowseManager::ShowRows() {
     if (reachedBottom_ && CURRENTCHOICE == size) thumb_ = 100;
   }
   const RecordLayout& layout = FILE->layout();
+  int columns = 0;
+  for (const BrowseColumn& pair : FIELDS) columns = std::max(columns, pair.column);
   std::vector<ListRow> shown;
+  shown.reserve(LISTQUEUE.size());
   for (const BrowseRow& row : LISTQUEUE) {
     ListRow r;
+    r.cells.resize(static_cast<std::size_t>(columns));
     for (std::size_t i = 0; i < FIELDS.size(); ++i) {
       const BrowseColumn& pair = FIELDS[i];
       if (pair.column <= 0) continue;
-      if (r.cells.size() < static_cast<std::size_t>(pair.column)) r.cells.resize(static_cast<std::size_t>(pair.column));
       const FieldDesc& f = layout.fields()[pair.field];
       ListCell& cell = r.cells[static_cast<std::size_t>(pair.column - 1)];
       if (f.kind == FieldKind::kDate) {
         DayNumber day = ReadDate(row.fields[i].data() - f.offset, f);
         cell.text = pair.picture ? pair.picture->Format(static_cast<double>(day)) : std::to_string(day);
       } else {
-        std::string text(TrimBlanks(row.fields[i]));
-        cell.text = pair.picture ? pair.picture->Format(text) : text;
+        cell.text = pair.picture ? pair.picture->Format(row.fields[i]) : row.fields[i];
       }
       cell.icon = row.icons[i];
     }

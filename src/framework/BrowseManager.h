@@ -22,6 +22,7 @@
 #include "framework/ViewManager.h"
 #include "framework/WindowComponent.h"
 #include "platform/picture/Picture.h"
+#include "platform/store/RecordView.h"
 #include "platform/store/ViewPosition.h"
 
 namespace quillora {
@@ -35,9 +36,11 @@ class WindowController;
 // One visible row: the raw bytes of each mapped record field, in pair order,
 // the icon shown in each pair's cell and the row's place in the view.
 struct BrowseRow {
+  // Per column pair: a text field's text without its trailing blanks, a
+  // date field's stored bytes.
   std::vector<std::string> fields;
   std::vector<int> icons;
-  std::string VIEWPOSITION;
+  ViewPosition VIEWPOSITION;  // where the row stands in the view's order
   bool MARK = false;
 };
 
@@ -177,6 +180,18 @@ class BrowseManager : public ViewManager, public WindowComponent {
   std::optional<ViewPosition> RowPosition(int index) const;
   bool ButtonEnabled(int control) const;
   void Press(int control);
+
+  // What the step object's limits were last read for: the order, its order
+  // text and filter, the day (a filter may name today) and the file's mark.
+  struct LimitsRead {
+    int order = 0;
+    std::string signature;
+    std::string filter;
+    std::int32_t today = 0;
+    FileStamp stamp;
+    bool operator==(const LimitsRead&) const = default;
+  };
+  std::optional<LimitsRead> limitsRead_;
 
   Window* window_ = nullptr;
   int thumb_ = 0;

@@ -79,15 +79,20 @@ Status ViewManager::ViewApplyOrder() {
   VIEW->SetPushedConditions({});
   filter_ = Expression();
   if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
-  Result<Expression> parsed = Expression::Parse(order.applied, *scope_);
-  if (!parsed.ok()) return parsed.status();
-  filter_ = parsed.value();
+  if (order.parsedText != order.applied) {
+    Result<Expression> parsed = Expression::Parse(order.applied, *scope_);
+    if (!parsed.ok()) return parsed.status();
+    order.parsed = std::move(parsed.value());
+    // Its simple conditions are also tested in the database, so that a
+    // filter that passes few notes does not read the whole file.
+    order.pushed = order.parsed.empty() ? std::vector<PushedCondition>() : PushableConditions(order.parsed, *FILE);
+    order.parsedText = order.applied;
+  }
+  filter_ = order.parsed;
   if (!filter_.empty()) {
     Expression* filter = &filter_;
     VIEW->SetFilter([filter] { return filter->Passes(); });
-    // Its simple conditions are also tested in the database, so that a
-    // filter that passes few notes does not read the whole file.
-    VIEW->SetPushedConditions(PushableConditions(filter_, *FILE));
+    VIEW->SetPushedConditions(order.pushed);
   }
   return Status();
 }

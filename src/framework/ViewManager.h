@@ -13,6 +13,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/expr/Expression.h"
+#include "platform/store/PushedCondition.h"
 
 namespace quillora {
 
@@ -34,6 +35,11 @@ struct SortOrder {
   std::vector<std::pair<std::string, std::string>> filters;  // (id, text), id descending
   std::string applied;             // the joined filter last handed to the view
   bool dirty = true;               // filters changed since last applied
+  // `applied` parsed, and its conditions that the database can test; kept
+  // while the joined filter stays the same.
+  std::optional<std::string> parsedText;
+  Expression parsed;
+  std::vector<PushedCondition> pushed;
 };
 
 class ViewManager {

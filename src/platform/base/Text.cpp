@@ -7,12 +7,31 @@
 
 namespace quillora {
 
+namespace {
+// Whether text[0, n) is all blanks, compared a block at a time.
+bool AllBlanks(const char* text, std::size_t n) {
+  constexpr std::size_t kBlock = 512;
+  static const std::string blanks(kBlock, ' ');
+  for (; n > kBlock; text += kBlock, n -= kBlock)
+    if (std::memcmp(text, blanks.data(), kBlock) != 0) return false;
+  return std::memcmp(text, blanks.data(), n) == 0;
+}
+}  // namespace
+
 std::string_view TrimRight(std::string_view text) {
-  // Long memo fields are mostly padding: skip it eight bytes at a time (a word
-  // of blanks reads the same in either byte order), then finish byte by byte.
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
   const char* data = text.data();
   std::size_t end = text.size();
+  // Long memo fields hold mostly padding after a short text: find, doubling
+  // from the front, a place after which all is blank, so that the padding is
+  // compared in blocks rather than walked back over.
+  if (end > 128) {
+    std::size_t from = 64;
+    while (from < end && !AllBlanks(data + from, end - from)) from *= 2;
+    if (from < end) end = from;
+  }
+  // Then eight bytes at a time (a word of blanks reads the same in either
+  // byte order), and byte by byte.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
   while (end >= 8) {
     std::uint64_t word;
     std::memcpy(&word, data + end - 8, sizeof word);
@@ -72,10 +91,20 @@ static void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == text.size()) return std::string(text);
   std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
+  out.reserve(text.size() + 8);
+  out.append(text.substr(0, ascii));
+  for (unsigned char c : text.substr(ascii)) {
     char32_t cp = c;
     if (c >= 0x80 && c <= 0x9F) cp = kHigh[c - 0x80] ? kHigh[c - 0x80] : c;
     AppendUtf8(out, cp);

@@ -21,6 +21,8 @@ std::string UpperAscii(std::string_view text);
 // Windows-1252 <-> UTF-8. ToCp1252 returns false (and leaves `out` unspecified)
 // when the text holds a character that Windows-1252 cannot represent.
 std::string Cp1252ToUtf8(std::string_view text);
+// Whether every character is ASCII (reads the same in both).
+bool IsAscii(std::string_view text);
 bool Utf8ToCp1252(std::string_view text, std::string& out);
 
 }  // namespace quillora

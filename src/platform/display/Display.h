@@ -102,7 +102,7 @@ class Display {
   // control when it did not exist (controls made at run time). Tab selection
   // is the sheet's `selected`, a list's rows and highlight are its `rows` and
   // `selected`, a check box's value is `checked`.
-  virtual void UpdateControl(int window, const ControlView& control) = 0;
+  virtual void UpdateControl(int window, ControlView control) = 0;
 
   // Removes a control made at run time.
   virtual void RemoveControl(int window, int control) = 0;

@@ -174,14 +174,14 @@ void ScriptedDisplay::UpdateWindow(const WindowProperties& properties) {
   if (!properties.placeWindow) it->second.view.window.geometry = where;
 }
 
-void ScriptedDisplay::UpdateControl(int window, const ControlView& control) {
+void ScriptedDisplay::UpdateControl(int window, ControlView control) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = windows_.find(window);
   if (it == windows_.end() || !it->second.open) return;
   if (ControlView* c = FindControl(it->second.view, control.number))
-    *c = control;
+    *c = std::move(control);
   else
-    it->second.view.controls.push_back(control);
+    it->second.view.controls.push_back(std::move(control));
 }
 
 void ScriptedDisplay::RemoveControl(int window, int control) {

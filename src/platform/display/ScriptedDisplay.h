@@ -46,7 +46,7 @@ class ScriptedDisplay : public Display {
   int ShowPopupMenu(const PopupMenuRequest& request) override;
   void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) override;
   void UpdateWindow(const WindowProperties& properties) override;
-  void UpdateControl(int window, const ControlView& control) override;
+  void UpdateControl(int window, ControlView control) override;
   void RemoveControl(int window, int control) override;
   void SetFocus(int window, int control) override;
   void CloseWindow(int window) override;

@@ -1,6 +1,5 @@
 #include "platform/picture/DatePattern.h"
 
-#include <cstdio>
 
 #include "platform/base/Text.h"
 #include "platform/picture/PictureErrors.h"
@@ -14,10 +13,10 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string TwoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n % 100);
-  return buf;
+void AppendTwoDigits(std::string& out, int n) {
+  n %= 100;
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
 }
 
 Status Refused(std::string_view text, const std::string& why) {
@@ -108,18 +107,19 @@ std::string DatePattern::Format(DayNumber day, const DateLocale& names) const {
   CivilDate d = DateFromDay(day);
   if (d.year == 0) return "";
   std::string out;
+  out.reserve(24);
   for (const Piece& p : pieces_) {
     switch (p.field) {
       case Field::Literal: out += p.literal; break;
       case Field::Day: out += std::to_string(d.day); break;
-      case Field::Day2: out += TwoDigits(d.day); break;
+      case Field::Day2: AppendTwoDigits(out, d.day); break;
       case Field::WeekdayShort: out += names.dayAbbrevs[WeekdayOf(day)]; break;
       case Field::WeekdayLong: out += names.dayNames[WeekdayOf(day)]; break;
       case Field::Month: out += std::to_string(d.month); break;
-      case Field::Month2: out += TwoDigits(d.month); break;
+      case Field::Month2: AppendTwoDigits(out, d.month); break;
       case Field::MonthShort: out += names.monthAbbrevs[d.month - 1]; break;
       case Field::MonthLong: out += names.monthNames[d.month - 1]; break;
-      case Field::Year2: out += TwoDigits(d.year); break;
+      case Field::Year2: AppendTwoDigits(out, d.year); break;
       case Field::Year4: out += std::to_string(d.year); break;
     }
   }

@@ -85,7 +85,7 @@ void FileState::ReadRow(const Statement& stmt, int first, StoredRow& row) const 
   row.version = stmt.Int(first + 1);
   const std::size_t n = layout->fields().size();
   row.values.resize(n);
-  for (std::size_t i = 0; i < n; ++i) row.values[i] = stmt.OptionalText(first + 2 + static_cast<int>(i));
+  for (std::size_t i = 0; i < n; ++i) stmt.ReadOptionalText(first + 2 + static_cast<int>(i), row.values[i]);
 }
 
 void FileState::LoadRow(const StoredRow& row) {
@@ -115,16 +115,7 @@ void FileState::LoadRow(const StoredRow& row) {
       }
       continue;
     }
-    bool ascii = true;
-    if (v) {
-      for (unsigned char c : *v) {
-        if (c >= 0x80) {
-          ascii = false;
-          break;
-        }
-      }
-    }
-    if (ascii) {  // the common case: the stored text is the record's text
+    if (!v || IsAscii(*v)) {  // the common case: the stored text is the record's text
       const std::size_t n = v ? (v->size() < f.size ? v->size() : f.size) : 0;
       if (n) std::memcpy(at, v->data(), n);
       std::memset(at + n, ' ', f.size - n);
@@ -424,6 +415,7 @@ Status RecordFile::Close() {
   s.inTransaction = false;
   s.conn.Close();
   s.share.reset();
+  s.knownIndexes.clear();
   s.open = false;
   s.currentId.reset();
   s.Changed();

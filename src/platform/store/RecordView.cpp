@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
@@ -58,7 +57,15 @@ struct ViewState {
   std::optional<std::int64_t> anchorId;
   Gap gap = Gap::kBefore;
 
-  std::deque<StoredRow> cache;
+  // The rows fetched ahead: cache[cacheHead, cacheCount). The rows' storage
+  // is kept from batch to batch, so that reading a page allocates nothing
+  // once the first pages are read.
+  std::vector<StoredRow> cache;
+  std::size_t cacheHead = 0;
+  std::size_t cacheCount = 0;
+  // The batch ended the order in its direction: past its rows there are
+  // none, while the file stays as it was.
+  bool cacheExhausted = false;
   bool cacheForward = true;
   std::uint64_t cacheChangeCount = 0;
   std::int64_t cacheDataVersion = -1;
@@ -66,6 +73,8 @@ struct ViewState {
   std::chrono::steady_clock::time_point lastRead;
 
   std::optional<ViewPosition> current;
+  // The record buffer as it was before a read that its filter may refuse.
+  std::string savedRecord;
 
   const FieldDesc& FieldOf(const Part& p) const { return file->layout->fields()[p.field]; }
   std::string Column(const Part& p) const { return Quote(FieldOf(p).name); }
@@ -359,9 +368,42 @@ struct ViewState {
   // that follows them, and so few rows pass them that sorting those rows
   // costs less than walking the order's index past every row they refuse,
   // " INDEXED BY" that key's index; otherwise nothing. The count is taken
-  // afresh each time rows are fetched, so it follows the file's changes.
+  // again whenever the file has changed since it was last taken (or the
+  // values differ), so that the choice follows the file's changes.
   std::string SparseIndex(const Level& pushedLevel) {
     if (pushed.empty() || range.size() > 0) return {};
+    std::vector<ColumnValue> binds;
+    binds.reserve(pushedLevel.binds.size());
+    for (const Bind& b : pushedLevel.binds) binds.push_back(b.value);
+    const std::int64_t version = SeenDataVersion();
+    SparseChoice& last = sparseChoice;
+    if (last.taken && last.where == pushedLevel.where && last.binds == binds && last.changeCount == file->changeCount &&
+        last.sharedCount == SharedCount() && last.dataVersion == version) {
+      return last.hint;
+    }
+    last.hint = TakeSparseIndex(pushedLevel);
+    last.where = pushedLevel.where;
+    last.binds = std::move(binds);
+    last.changeCount = file->changeCount;
+    last.sharedCount = SharedCount();
+    last.dataVersion = version;
+    last.taken = true;
+    return last.hint;
+  }
+
+  // The choice SparseIndex last made and what it was made for.
+  struct SparseChoice {
+    bool taken = false;
+    std::string where;
+    std::vector<ColumnValue> binds;
+    std::uint64_t changeCount = 0;
+    std::uint64_t sharedCount = 0;
+    std::int64_t dataVersion = -1;
+    std::string hint;
+  };
+  SparseChoice sparseChoice;
+
+  std::string TakeSparseIndex(const Level& pushedLevel) {
     const std::vector<std::size_t> fixed = FixedFields();
     for (const KeyDesc& key : file->layout->keys()) {
       std::size_t i = 0;
@@ -420,12 +462,23 @@ struct ViewState {
     return out + "\"_id\"" + (forward ? "" : " DESC");
   }
 
+  // The data version of the file as the connection's last read transaction
+  // saw it: it changes with every change committed, through this connection
+  // or any other.
+  std::int64_t SeenDataVersion() const {
+    unsigned int version = 0;
+    if (sqlite3_file_control(file->conn.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return -1;
+    return version;
+  }
+
+  // The data version as it is now: a read transaction (a trivial statement)
+  // brings the connection up to date first.
   std::int64_t DataVersion() {
-    Statement* q = file->conn.Cached("PRAGMA data_version");
-    std::int64_t v = -1;
-    if (q && q->Step() == SQLITE_ROW) v = q->Int(0);
-    if (q) q->Reset();
-    return v;
+    if (Statement* q = file->conn.Cached("PRAGMA data_version")) {
+      q->Step();
+      q->Reset();
+    }
+    return SeenDataVersion();
   }
 
   // Changes through this process's handles are seen at once through the
@@ -443,13 +496,19 @@ struct ViewState {
 
   std::uint64_t SharedCount() const { return file->sharedChanges ? file->sharedChanges->load() : 0; }
 
+  bool CacheEmpty() const { return cacheHead >= cacheCount; }
+
   Status FetchBatch(bool forward, std::size_t n) {
-    cache.clear();
+    Clear();
     cacheForward = forward;
     cacheChangeCount = file->changeCount;
     cacheSharedCount = SharedCount();
-    cacheDataVersion = DataVersion();
     lastRead = std::chrono::steady_clock::now();
+    // Taken after the reads: the version of the rows they read.
+    struct SeenVersion {
+      ViewState& v;
+      ~SeenVersion() { v.cacheDataVersion = v.SeenDataVersion(); }
+    } seen{*this};
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
     if (!PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
@@ -470,47 +529,57 @@ struct ViewState {
           stmt->BindOptional(i++, b.value);
         }
       }
-      stmt->BindInt(i, static_cast<std::int64_t>(n - cache.size()));
+      stmt->BindInt(i, static_cast<std::int64_t>(n - cacheCount));
       int rc;
       while ((rc = stmt->Step()) == SQLITE_ROW) {
-        cache.emplace_back();
-        file->ReadRow(*stmt, 0, cache.back());
+        if (cacheCount == cache.size()) cache.emplace_back();
+        file->ReadRow(*stmt, 0, cache[cacheCount++]);
       }
       if (rc != SQLITE_DONE) {
         Status st = file->FailSql();
         stmt->Reset();
-        cache.clear();
+        Clear();
         return st;
       }
       stmt->Reset();
-      if (cache.size() >= n) break;
+      if (cacheCount >= n) break;
     }
+    cacheExhausted = cacheCount < n;
     return Status::Ok();
+  }
+
+  // The row's values of the order's components into `values`, reusing the
+  // storage it holds.
+  void CopyOrderValues(const StoredRow& row, std::vector<ColumnValue>& values) const {
+    values.resize(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) values[i] = row.values[parts[i].field];
   }
 
   std::vector<ColumnValue> OrderValues(const StoredRow& row) const {
     std::vector<ColumnValue> values;
-    values.reserve(parts.size());
-    for (const Part& p : parts) values.push_back(row.values[p.field]);
+    CopyOrderValues(row, values);
     return values;
   }
 
   void PlaceOn(const StoredRow& row, Gap g) {
     anchor = Anchor::kAt;
-    anchorValues = OrderValues(row);
+    CopyOrderValues(row, anchorValues);
     anchorId = row.id;
     gap = g;
   }
 
-  ViewPosition PositionOf(const StoredRow& row) const {
-    ViewPosition pos;
-    pos.order = signature;
-    pos.values = OrderValues(row);
-    pos.id = row.id;
-    return pos;
+  // The current position: the row's.
+  void SetCurrent(const StoredRow& row) {
+    if (!current) current.emplace();
+    current->order = signature;
+    CopyOrderValues(row, current->values);
+    current->id = row.id;
   }
 
-  void Clear() { cache.clear(); }
+  void Clear() {
+    cacheHead = cacheCount = 0;
+    cacheExhausted = false;
+  }
 
   // Reads the row with this id without touching the buffer; false when gone.
   Result<bool> ReadById(std::int64_t id, StoredRow& row) {
@@ -534,15 +603,19 @@ struct ViewState {
 
   Status Read(bool forward) {
     if (Status st = Readable(); !st.ok()) return st;
-    std::string saved;
+    std::string& saved = savedRecord;
     std::optional<std::int64_t> savedId;
     std::int64_t savedVersion = 0;
     bool isSaved = false;
     const std::size_t batch = static_cast<std::size_t>(file->quickScan && readAhead < 64 ? 64 : readAhead);
     for (;;) {
-      if (cache.empty() || cacheForward != forward || Stale()) {
-        if (Status st = FetchBatch(forward, batch); !st.ok()) return st;
-        if (cache.empty()) {
+      // Past the end of a batch that ended the order there is nothing to
+      // fetch, unless the file changed since.
+      const bool atEnd = CacheEmpty() && cacheExhausted && cacheForward == forward && !Stale();
+      if (atEnd || CacheEmpty() || cacheForward != forward || Stale()) {
+        if (!atEnd)
+          if (Status st = FetchBatch(forward, batch); !st.ok()) return st;
+        if (CacheEmpty()) {
           if (isSaved) {
             std::copy(saved.begin(), saved.end(), file->buffer);
             file->currentId = savedId;
@@ -554,8 +627,7 @@ struct ViewState {
           return file->Fail(err::kRecordNotAvailable, forward ? "end of the view" : "beginning of the view");
         }
       }
-      StoredRow row = std::move(cache.front());
-      cache.pop_front();
+      const StoredRow& row = cache[cacheHead++];
       PlaceOn(row, Gap::kOn);
       if (filter && !isSaved) {
         saved.assign(file->buffer, file->layout->recordSize());
@@ -565,7 +637,7 @@ struct ViewState {
       }
       file->LoadRow(row);
       if (!filter || filter()) {
-        current = PositionOf(row);
+        SetCurrent(row);
         return file->Succeed();
       }
     }
@@ -575,14 +647,18 @@ struct ViewState {
   // now. Asking first spares parsing the statement at every change of order
   // (every tab switch of a list).
   bool MakeIndex(const std::string& name, const std::string& columns) {
+    if (file->knownIndexes.count(name)) return true;
+    bool exists = false;
     if (Statement* q = file->conn.Cached("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1")) {
       q->BindText(1, name);
-      const bool exists = q->Step() == SQLITE_ROW;
+      exists = q->Step() == SQLITE_ROW;
       q->Reset();
-      if (exists) return true;
     }
-    return file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" +
-                           columns + ")") == SQLITE_OK;
+    if (!exists)
+      exists = file->conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file->table) + " (" +
+                               columns + ")") == SQLITE_OK;
+    if (exists) file->knownIndexes.insert(name);
+    return exists;
   }
 
   // Gives an order whose rows must also hold fields ahead of it to one value
@@ -713,6 +789,7 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
     v.signature += (p.descending ? "-" : "+") + v.FieldOf(p).name +
                    (p.caseSensitive || v.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
+  v.sparseChoice = {};
   v.EnsureOrderIndex();
   v.EnsurePushedIndex();
   SetToFirst();
@@ -726,6 +803,7 @@ void RecordView::SetFilter(std::function<bool()> filter) {
 
 void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
   state_->pushed = std::move(conditions);
+  state_->sparseChoice = {};
   state_->Clear();
   state_->EnsurePushedIndex();
 }
@@ -739,6 +817,7 @@ Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
     range.emplace_back(field, value.value());
   }
   v.range = std::move(range);
+  v.sparseChoice = {};
   SetToFirst();
   return v.file->Succeed();
 }
@@ -818,7 +897,7 @@ Status RecordView::Fetch(const ViewPosition& position) {
   v.Clear();
   v.PlaceOn(row, ViewState::Gap::kOn);
   v.file->LoadRow(row);
-  v.current = v.PositionOf(row);
+  v.SetCurrent(row);
   return v.file->Succeed();
 }
 
@@ -827,5 +906,14 @@ const std::optional<ViewPosition>& RecordView::Position() const { return state_-
 void RecordView::Flush() { state_->Clear(); }
 
 const std::string& RecordView::OrderSignature() const { return state_->signature; }
+
+FileStamp RecordView::Stamp() {
+  ViewState& v = *state_;
+  FileStamp stamp;
+  stamp.own = v.file->changeCount;
+  stamp.shared = v.SharedCount();
+  if (v.file->open) stamp.version = v.DataVersion();
+  return stamp;
+}
 
 }  // namespace quillora

@@ -11,6 +11,7 @@
 // A view belongs to the thread of its file handle.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,15 @@ namespace quillora {
 namespace store_internal {
 struct ViewState;
 }
+
+// A mark of what a file holds: two marks differ when a change was committed
+// between them, through any handle of any process.
+struct FileStamp {
+  std::uint64_t own = 0;     // this handle's writes
+  std::uint64_t shared = 0;  // this process's writes to the table
+  std::int64_t version = -1; // the file's data version
+  bool operator==(const FileStamp&) const = default;
+};
 
 class RecordView {
  public:
@@ -108,6 +118,9 @@ class RecordView {
 
   // The signature of the current order (ViewPosition::order).
   const std::string& OrderSignature() const;
+
+  // The file's mark as it is now (asking the database costs a trivial read).
+  FileStamp Stamp();
 
  private:
   std::unique_ptr<store_internal::ViewState> state_;

@@ -33,9 +33,18 @@ std::string_view Statement::Text(int col) const {
   return std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
 }
 
-std::optional<std::string> Statement::OptionalText(int col) const {
-  if (IsNull(col)) return std::nullopt;
-  return std::string(Text(col));
+void Statement::ReadOptionalText(int col, std::optional<std::string>& out) const {
+  // Only NULL reads as no text: an empty text is an empty string.
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  if (!p) {
+    out.reset();
+    return;
+  }
+  const std::string_view text(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+  if (out)
+    out->assign(text);
+  else
+    out.emplace(text);
 }
 
 int Connection::Open(const std::string& path, int flags) {

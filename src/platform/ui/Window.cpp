@@ -199,7 +199,8 @@ void Window::SetValue(int control, int value) {
 void Window::SetRows(int control, std::vector<ListRow> rows, int selected, int thumb) {
   if (Slot* s = Find(control)) {
     for (ListRow& row : rows)
-      for (ListCell& cell : row.cells) cell.text = Cp1252ToUtf8(cell.text);
+      for (ListCell& cell : row.cells)
+        if (!IsAscii(cell.text)) cell.text = Cp1252ToUtf8(cell.text);
     s->view.rows = std::move(rows);
     s->view.selected = selected;
     s->view.thumb = thumb;

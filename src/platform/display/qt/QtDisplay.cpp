@@ -142,8 +142,8 @@ void QtDisplay::UpdateWindow(const WindowProperties& properties) {
   });
 }
 
-void QtDisplay::UpdateControl(int window, const ControlView& control) {
-  Queue([this, window, control] {
+void QtDisplay::UpdateControl(int window, ControlView control) {
+  Queue([this, window, control = std::move(control)] {
     if (QtWindow* w = Window(window)) w->ApplyControl(control);
   });
 }

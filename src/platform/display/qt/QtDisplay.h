@@ -37,7 +37,7 @@ class QtDisplay : public QObject, public Display {
   int ShowPopupMenu(const PopupMenuRequest& request) override;  // QtPopupMenu.h
   void OpenWindow(const WindowView& view, std::shared_ptr<EventQueue> events) override;
   void UpdateWindow(const WindowProperties& properties) override;
-  void UpdateControl(int window, const ControlView& control) override;
+  void UpdateControl(int window, ControlView control) override;
   void RemoveControl(int window, int control) override;
   void SetFocus(int window, int control) override;
   void CloseWindow(int window) override;

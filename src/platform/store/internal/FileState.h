@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct FileState {
   std::string fileError;
 
   std::string columnList;  // "_id","_version","F1",...
+  // Indexes made or found since the file was opened; the program never
+  // drops one.
+  std::set<std::string, std::less<>> knownIndexes;
 
   // Record the result of an operation and return it.
   Status Succeed();

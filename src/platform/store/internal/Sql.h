@@ -40,7 +40,9 @@ class Statement {
   std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   std::string_view Text(int col) const;
-  std::optional<std::string> OptionalText(int col) const;
+  // The column's text into `out` (nullopt for NULL), reusing the storage it
+  // holds.
+  void ReadOptionalText(int col, std::optional<std::string>& out) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
