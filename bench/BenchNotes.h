@@ -3,6 +3,8 @@
 // between runs, a notes-like record layout for the store-level benchmarks, a
 // made-up word, and the one-time writing of a notes file of n rows.
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +70,25 @@ inline std::string Word(std::mt19937& rng) {
 inline std::string NotesFile(const std::string& name, int rows, unsigned seed,
                              const std::function<void(std::mt19937&, int, char*)>& fill) {
   const std::string path = (BenchDir() / name).string();
-  if (std::filesystem::exists(path)) return path;
+  if (std::filesystem::exists(path)) {
+    // The notes written have the row ids 1 to `rows`: a file that holds as
+    // many notes, none above them, holds exactly those. One that a run cut
+    // short left with a note added or taken out is made again.
+    sqlite3* db = nullptr;
+    sqlite3_stmt* count = nullptr;
+    long long held = -1, highest = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*), max(_id) FROM notes", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+      held = sqlite3_column_int64(count, 0);
+      highest = sqlite3_column_int64(count, 1);
+    }
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    if (held == rows && highest == rows) return path;
+    std::fprintf(stderr, "%s does not hold the notes written: making it again\n", path.c_str());
+    for (const char* end : {"", "-wal", "-shm", ".lck"}) std::filesystem::remove(path + end);
+  }
   Notes& n = TheNotes();
   const std::string tmp = path + ".part";
   std::filesystem::remove(tmp);

@@ -470,19 +470,16 @@ void List_RefillAfterInsert(benchmark::State& state) {
   std::mt19937 rng(5);
   for (auto _ : state) {
     state.PauseTiming();
-    FillNote(rng, 7, 10, h.buf.data());  // a current reminder: it passes every tab but two
-    h.file->Add();
+    FillNote(rng, 7, 100, h.buf.data());  // a current reminder: it passes every tab but two
+    const bool added = h.file->Add().ok();
+    const std::optional<RowId> id = h.file->CurrentRowId();
     state.ResumeTiming();
     h.view->Flush();
     h.view->SetReadAhead(kPage);
     h.view->SetToKeyValues(h.lists.ViewOrderComponents());
     benchmark::DoNotOptimize(ReadRows(*h.view, true));
     state.PauseTiming();
-    if (h.file->CurrentRowId()) {
-      const RowId id = *h.file->CurrentRowId();
-      h.file->GetAt(id);
-      h.file->Delete();
-    }
+    if (added && id && h.file->GetAt(*id).ok()) h.file->Delete();  // the note added, not the last one read
     state.ResumeTiming();
   }
   state.SetLabel(kTabNames[tab]);
@@ -508,13 +505,21 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
     state.PauseTiming();
     sqlite3_bind_text(ins, 1, Iso(kToday - 100).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ins, 2, Iso(kToday).c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(ins);
+    const int inserted = sqlite3_step(ins);
     sqlite3_reset(ins);
+    if (inserted != SQLITE_DONE) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
     const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
     state.ResumeTiming();
     benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
     state.PauseTiming();
-    sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
     state.ResumeTiming();
   }
   sqlite3_finalize(ins);
@@ -766,7 +771,7 @@ void Browse_RefillAfterInsert(benchmark::State& state) {
   std::optional<RowId> added;
   h.procedure->form = [&] {
     state.PauseTiming();
-    FillNote(rng, 7, 10, h.buf.data());  // a current reminder: it passes every tab but two
+    FillNote(rng, 7, 100, h.buf.data());  // a current reminder: it passes every tab but two
     const bool ok = h.file->Add().ok();
     added = h.file->CurrentRowId();
     state.ResumeTiming();

@@ -68,14 +68,14 @@ void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_v
 void BrowseManager::BrowseFillRow(BrowseRow& row) {
   const RecordLayout& layout = FILE->layout();
   const char* record = FILE->buffer();
-  row.fields.clear();
-  row.fields.reserve(FIELDS.size());
-  for (const BrowseColumn& pair : FIELDS) {
-    const FieldDesc& f = layout.fields()[pair.field];
+  row.fields.resize(FIELDS.size());
+  for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldDesc& f = layout.fields()[FIELDS[i].field];
     const std::string_view value(record + f.offset, f.size);
-    row.fields.emplace_back(f.kind == FieldKind::kDate ? value : TrimRight(value));
+    row.fields[i].assign(f.kind == FieldKind::kDate ? value : TrimRight(value));
   }
   row.icons.assign(FIELDS.size(), 0);
+  row.MARK = false;
   if (const std::optional<ViewPosition>& at = VIEW->Position())
     row.VIEWPOSITION = *at;
   else
@@ -119,14 +119,31 @@ int BrowseManager::ReadOne(int direction) {
   return -1;
 }
 
+void BrowseManager::SpareRow(BrowseRow&& row) {
+  if (spareRows_.size() < kReadAheadMax) spareRows_.push_back(std::move(row));
+}
+
+void BrowseManager::ClearQueue() {
+  for (BrowseRow& row : LISTQUEUE) SpareRow(std::move(row));
+  LISTQUEUE.clear();
+}
+
 void BrowseManager::AddRow(int direction) {
+  // A row dropped earlier is filled again: its storage is reused.
   BrowseRow row;
+  if (!spareRows_.empty()) {
+    row = std::move(spareRows_.back());
+    spareRows_.pop_back();
+  }
   BrowseFillRow(row);
   if (static_cast<int>(LISTQUEUE.size()) >= LASTITEMS && !LISTQUEUE.empty()) {
-    if (direction == FillForward)
+    if (direction == FillForward) {
+      SpareRow(std::move(LISTQUEUE.front()));
       LISTQUEUE.erase(LISTQUEUE.begin());
-    else
+    } else {
+      SpareRow(std::move(LISTQUEUE.back()));
       LISTQUEUE.pop_back();
+    }
   }
   if (direction == FillForward)
     LISTQUEUE.push_back(std::move(row));
@@ -165,7 +182,7 @@ void BrowseManager::RefillInPlace() {
   std::optional<ViewPosition> top = RowPosition(0);
   std::optional<ViewPosition> highlighted = RowPosition(CURRENTCHOICE - 1);
   const int former = CURRENTCHOICE;
-  LISTQUEUE.clear();
+  ClearQueue();
   const bool fromFirst = !top || !VIEW->SetToPosition(*top).ok();
   if (fromFirst) VIEW->SetToFirst();
   // Rows read backward above the first row; a fill that began with the
@@ -201,7 +218,7 @@ void BrowseManager::RefillInPlace() {
 
 void BrowseManager::RefillAround() {
   const int keep = std::clamp(CURRENTCHOICE, 1, std::max(LASTITEMS, 1));
-  LISTQUEUE.clear();
+  ClearQueue();
   // The record and the rows below it first, in one read, then those above.
   const int below = std::max(LASTITEMS - keep + 1, 1);
   int r = LoadFrom(FillForward, below);
@@ -345,7 +362,7 @@ bool BrowseManager::BrowseSelectOrder(int number, bool force) {
              at && VIEW->SetToPosition(*at).ok()) {
     RefillAround();
   } else {
-    LISTQUEUE.clear();
+    ClearQueue();
     RefillInPlace();
   }
   CopyBack();
@@ -605,14 +622,14 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
       break;
     }
     case EventCode::ScrollTop:
-      LISTQUEUE.clear();
+      ClearQueue();
       VIEW->SetToFirst();
       LoadFrom(FillForward, LASTITEMS);
       CURRENTCHOICE = 1;
       reachedTop_ = true;
       break;
     case EventCode::ScrollBottom:
-      LISTQUEUE.clear();
+      ClearQueue();
       VIEW->SetToLast();
       LoadFrom(FillBackward, LASTITEMS);
       CURRENTCHOICE = static_cast<int>(LISTQUEUE.size());

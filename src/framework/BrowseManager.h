@@ -176,6 +176,9 @@ class BrowseManager : public ViewManager, public WindowComponent {
  private:
   int ReadOne(int direction);
   void AddRow(int direction);
+  // Empties the list, keeping its rows' storage for the rows read next.
+  void ClearQueue();
+  void SpareRow(BrowseRow&& row);
   int LoadFrom(int direction, int count);
   std::optional<ViewPosition> RowPosition(int index) const;
   bool ButtonEnabled(int control) const;
@@ -192,6 +195,8 @@ class BrowseManager : public ViewManager, public WindowComponent {
     bool operator==(const LimitsRead&) const = default;
   };
   std::optional<LimitsRead> limitsRead_;
+
+  std::vector<BrowseRow> spareRows_;  // rows dropped from the list, to be filled again
 
   Window* window_ = nullptr;
   int thumb_ = 0;

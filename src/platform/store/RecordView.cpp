@@ -907,12 +907,12 @@ void RecordView::Flush() { state_->Clear(); }
 
 const std::string& RecordView::OrderSignature() const { return state_->signature; }
 
-FileStamp RecordView::Stamp() {
-  ViewState& v = *state_;
+FileStamp RecordView::Stamp() const {
+  const ViewState& v = *state_;
   FileStamp stamp;
   stamp.own = v.file->changeCount;
   stamp.shared = v.SharedCount();
-  if (v.file->open) stamp.version = v.DataVersion();
+  if (v.file->open) stamp.version = v.SeenDataVersion();
   return stamp;
 }
 

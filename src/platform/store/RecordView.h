@@ -119,8 +119,9 @@ class RecordView {
   // The signature of the current order (ViewPosition::order).
   const std::string& OrderSignature() const;
 
-  // The file's mark as it is now (asking the database costs a trivial read).
-  FileStamp Stamp();
+  // The file's mark as this view's last read saw it (others' changes since
+  // are seen by the next read that asks the database).
+  FileStamp Stamp() const;
 
  private:
   std::unique_ptr<store_internal::ViewState> state_;
