@@ -1,6 +1,7 @@
 // Scenarios of a list window over a notes-like file, driven as the user
 // would through the scripted display.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -304,6 +305,85 @@ TEST_F(BrowseListWindow, EntryLocatorTypedBThenRPositionsOnBr) {
   Idle();
   EXPECT_EQ(display.Text(win, "?LOCATE"), "");
 }
+
+// A locator refills around the note it finds, which keeps the highlighted
+// row's number where the order leaves room above and below it; nearer the
+// ends of the order the rows move so that the list stays full.
+struct LocatedCase {
+  const char* name;
+  int highlighted;   // the row highlighted before typing
+  char typed;
+  std::vector<std::string> rows;
+  int selected;
+};
+std::ostream& operator<<(std::ostream& os, const LocatedCase& c) { return os << c.name; }
+
+class LocatorRefill : public BrowseListWindow, public ::testing::WithParamInterface<LocatedCase> {};
+
+TEST_P(LocatorRefill, KeepsTheRowNumberWhereTheOrderAllows) {
+  const LocatedCase& c = GetParam();
+  for (char t = 'A'; t <= 'Z'; ++t) Add(std::string(2, t));
+  Run();
+  ASSERT_TRUE(display.ChooseRow(win, "?LIST", c.highlighted));
+  Idle();
+  display.Focus(win, "?LIST");
+  display.PressKey(win, c.typed);
+  Idle();
+  EXPECT_EQ(Topics(), c.rows);
+  EXPECT_EQ(Selected(), c.selected);
+  EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], std::string(2, static_cast<char>(c.typed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowseListWindow, LocatorRefill,
+    ::testing::Values(LocatedCase{"Middle", 3, 'M', {"KK", "LL", "MM", "NN", "OO"}, 3},
+                      LocatedCase{"NearTheTop", 5, 'B', {"AA", "BB", "CC", "DD", "EE"}, 2},
+                      LocatedCase{"NearTheEndFromTheTopRow", 1, 'Y', {"VV", "WW", "XX", "YY", "ZZ"}, 4},
+                      LocatedCase{"LastFromTheFourthRow", 4, 'Z', {"VV", "WW", "XX", "YY", "ZZ"}, 5},
+                      LocatedCase{"FirstFromTheLastRow", 5, 'A', {"AA", "BB", "CC", "DD", "EE"}, 1}),
+    [](const ::testing::TestParamInfo<LocatedCase>& info) { return std::string(info.param.name); });
+
+// The step object's limits are the order's first and last notes, read again
+// after a refill once the file has changed: notes added past the last one, by
+// another handle of this program or by another program, move the middle that
+// a drag of the thumb to 50 finds (from the refill after the one that saw
+// them).
+class StepLimits : public BrowseListWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StepLimits, FollowNotesAddedElsewhere) {
+  const bool otherProgram = GetParam();
+  for (char t = 'A'; t <= 'M'; ++t) Add(std::string(2, t));
+  Run();
+  auto middle = [&] {
+    display.Scroll(win, "?LIST", EventCode::ScrollDrag, 50);
+    Idle();
+    return Topics()[static_cast<std::size_t>(Selected() - 1)];
+  };
+  const std::string before = middle();
+  EXPECT_GE(before, "FF");
+  EXPECT_LE(before, "HH");
+  if (otherProgram) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(writer->path().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    for (char t = 'N'; t <= 'Z'; ++t) {
+      const std::string sql = "INSERT INTO " + writer->table() + " (TOPIC, DONE) VALUES ('" + std::string(2, t) + "', 'N')";
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+  } else {
+    for (char t = 'N'; t <= 'Z'; ++t) Add(std::string(2, t));
+  }
+  middle();  // its refill reads the limits again
+  const std::string after = middle();
+  EXPECT_GE(after, "LL");
+  EXPECT_LE(after, "NN");
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowseListWindow, StepLimits, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ByAnotherProgram" : "ByAnotherHandle");
+                         });
 
 TEST_F(BrowseListWindow, TypingInTheLocatorEntryStaysTheEntrysAndTheListsKeysActOnlyOnTheList) {
   Add("APPLE");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,55 @@ TEST(TrimRight, KeepsUpToLastNonBlankAtEveryLengthAndPosition) {
       full.replace(last + 1, std::string::npos, length - last - 1, ' ');
       EXPECT_EQ(TrimRight(full).size(), last + 1) << "length " << length << ", no blanks before " << last;
     }
+  }
+}
+
+// Long fields (a memo is 5050 bytes) are searched for their padding from the
+// front, doubling, and compared in blocks: the last non-blank is kept wherever
+// it stands, around every doubling and block boundary, and however much blank
+// lies between it and an earlier text.
+TEST(TrimRight, LongFieldsKeepUpToTheirLastNonBlank) {
+  const std::size_t lengths[] = {129, 130, 600, 1025, 5050};
+  const std::size_t places[] = {0, 1, 7, 62, 63, 64, 65, 127, 128, 129, 255, 256, 511, 512, 513,
+                                1023, 1024, 1025, 2047, 2048, 4096, 5049};
+  for (std::size_t length : lengths) {
+    EXPECT_EQ(TrimRight(std::string(length, ' ')).size(), 0u) << "length " << length;
+    for (std::size_t last : places) {
+      if (last >= length) continue;
+      std::string alone(length, ' ');
+      alone[last] = 'x';
+      EXPECT_EQ(TrimRight(alone).size(), last + 1) << "length " << length << ", last non-blank " << last;
+      std::string afterText = alone;
+      afterText.replace(0, 3, "abc");
+      EXPECT_EQ(TrimRight(afterText).size(), std::max<std::size_t>(last + 1, 3))
+          << "length " << length << ", text then blanks then " << last;
+      std::string full(length, 'y');
+      full.replace(last + 1, std::string::npos, length - last - 1, ' ');
+      EXPECT_EQ(TrimRight(full).size(), last + 1) << "length " << length << ", no blanks before " << last;
+    }
+  }
+}
+
+TEST(Cp1252ToUtf8, AsciiStaysAndEveryOtherCharacterBecomesItsUtf8) {
+  const struct {
+    std::string text;
+    std::string utf8;
+    bool ascii;
+  } cases[] = {
+      {"", "", true},
+      {"plain text 123", "plain text 123", true},
+      {"caf\xE9", "caf\xC3\xA9", false},
+      {"\x80 5", "\xE2\x82\xAC 5", false},
+      {"ab\x80""cd\xFC", "ab\xE2\x82\xAC""cd\xC3\xBC", false},
+      {"\x81", "\xC2\x81", false},  // no character of its own: the same code point
+      {std::string(40, 'a') + "\xE9", std::string(40, 'a') + "\xC3\xA9", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp1252ToUtf8(c.text), c.utf8) << "[" << c.text << "]";
+    EXPECT_EQ(IsAscii(c.text), c.ascii) << "[" << c.text << "]";
+    std::string back;
+    EXPECT_TRUE(Utf8ToCp1252(c.utf8, back)) << "[" << c.text << "]";
+    EXPECT_EQ(back, c.text);
   }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/store/RecordView.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/store/TestNotes.h"
 #include "support/TempDir.h"
@@ -219,6 +223,33 @@ TEST_F(RecordViewTest, ChangesThroughAnyHandleAreSeenDespiteReadAhead) {
   ASSERT_TRUE(other.file.Get(notes.mainkey).ok());
   ASSERT_TRUE(other.file.Delete().ok());
   EXPECT_EQ(Topics(view, f), (V{"b", "b2", "d"}));
+}
+
+// A read that reaches the end of the order is answered from what was read
+// ahead while the file stays the same; once it has changed, the end is looked
+// for again: a note added past it by another handle of this program is read
+// at once, one added by another program's connection once the view has been
+// idle a moment.
+TEST_F(RecordViewTest, TheEndOfTheOrderIsLookedForAgainAfterAChange) {
+  for (const char* t : {"a", "b", "c"}) ASSERT_TRUE(f.AddNote(t).ok());
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetReadAhead(60);
+  EXPECT_EQ(Topics(view, f, true, 3), (V{"a", "b", "c"}));  // and the end, read ahead
+  ASSERT_TRUE(other.AddNote("d").ok());
+  EXPECT_EQ(Topics(view, f), (V{"d"}));
+
+  view.SetToFirst();
+  EXPECT_EQ(Topics(view, f, true, 4), (V{"a", "b", "c", "d"}));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.file.path().c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO notes (TOPIC, DONE) VALUES ('e', 'N')", nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Topics(view, f), (V{"e"}));
 }
 
 TEST_F(RecordViewTest, PutAndDeleteActOnTheRowReadLast) {
