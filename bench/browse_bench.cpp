@@ -256,58 +256,97 @@ void List_PageDown(benchmark::State& state) {
   PeakRss(state);
 }
 
-// Page after page by keyset from the last row read, as a hand-written query
-// would read them, back to the first page (untimed) at the end of the order.
-// A row-value comparison does not reach the NOCASE indexes, and Done Items'
-// order mixes directions (reminder date up, note date down), which one cannot
-// state: those next pages are read as up to three index ranges (the rows
-// equal on every component after the last row, then equal on fewer and
-// beyond it), as the view does.
-void Sql_PageDown(benchmark::State& state) {
-  sqlite3* db = Sql(static_cast<int>(state.range(0)));
-  const int tab = static_cast<int>(state.range(1));
-  const Tab& t = kTabs[tab];
-  const std::string select = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere;
-  const std::string order = std::string(" ORDER BY ") + t.sqlOrder + " LIMIT ";
-  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
-  const std::string p = today ? "?2" : "?1";  // the first value of the last row
-  auto arg = [&](int i) { return "?" + std::to_string(i + (today ? 1 : 0)); };
-  std::vector<std::string> after;  // the keyset conditions, tried in turn
-  switch (tab) {
-    case 0:
-      after = {" AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC = " + arg(2) + " COLLATE NOCASE AND _id > " + arg(3),
-               " AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC > " + arg(2) + " COLLATE NOCASE",
-               " AND REMINDER > " + arg(1) + " COLLATE NOCASE"};
-      break;
-    case 1: after = {" AND (NOTEDATE, _id) > (" + arg(1) + ", " + arg(2) + ")"}; break;
-    case 2:
-      after = {" AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
-               " AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE < " + arg(2),
-               " AND REMINDERDATE > " + arg(1)};  // IS NOT NULL after a row without a date
-      break;
-    default:
-      after = {" AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
-               " AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE > " + arg(2),
-               " AND TOPIC > " + arg(1) + " COLLATE NOCASE"};
-      break;
-  }
-  std::map<std::string, sqlite3_stmt*> stmts;
-  auto prepare = [&](const std::string& sql) {
-    sqlite3_stmt*& st = stmts[sql];
-    if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-      std::exit(1);
-    }
-    return st;
-  };
-  struct Last {
+// A tab's rows read by keyset after a given row, as a hand-written query
+// would read them. A row-value comparison does not reach the NOCASE indexes
+// (nor, beside Current Reminders' filter, the index of its order),
+// and Done Items' order mixes directions (reminder date up, note date down),
+// which one cannot state: the rows after a row are read as up to three index
+// ranges (the rows equal on every component after it, then equal on fewer
+// and beyond it), as the view does.
+class Keyset {
+ public:
+  // The order's values of a row, and its id.
+  struct Row {
     sqlite3_int64 id = 0;
     std::string reminder, topic, notedate;
     std::optional<std::string> reminderdate;
   };
-  std::optional<Last> last;
-  // Reads up to `n` rows from `st` (bound already), keeping the last one.
-  auto run = [&](sqlite3_stmt* st) {
+
+  Keyset(sqlite3* db, int tab) : db_(db), tab_(tab) {
+    const Tab& t = kTabs[tab];
+    // Current Reminders passes few notes: read through the index of its
+    // filter and sorted, not along its order's index past every other note.
+    select_ = std::string("SELECT ") + kColumns + " FROM notes" + (tab == 1 ? " INDEXED BY notes_DONYET" : "") +
+              " WHERE " + t.sqlWhere;
+    order_ = std::string(" ORDER BY ") + t.sqlOrder + " LIMIT ";
+    today_ = std::string(t.sqlWhere).find("?1") != std::string::npos;
+    auto arg = [&](int i) { return "?" + std::to_string(i + (today_ ? 1 : 0)); };
+    switch (tab) {
+      case 0:
+        after_ = {" AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC = " + arg(2) + " COLLATE NOCASE AND _id > " + arg(3),
+                  " AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC > " + arg(2) + " COLLATE NOCASE",
+                  " AND REMINDER > " + arg(1) + " COLLATE NOCASE"};
+        break;
+      case 1: after_ = {" AND NOTEDATE = " + arg(1) + " AND _id > " + arg(2), " AND NOTEDATE > " + arg(1)}; break;
+      case 2:
+        after_ = {" AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
+                  " AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE < " + arg(2),
+                  " AND REMINDERDATE > " + arg(1)};  // IS NOT NULL after a row without a date
+        break;
+      default:
+        after_ = {" AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
+                  " AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE > " + arg(2),
+                  " AND TOPIC > " + arg(1) + " COLLATE NOCASE"};
+        break;
+    }
+  }
+  ~Keyset() {
+    for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
+  }
+
+  // The tab's first page; the last row read is kept.
+  int FirstPage() {
+    last_.reset();
+    sqlite3_stmt* st = Prepare(select_ + order_ + std::to_string(kPage));
+    if (today_) sqlite3_bind_text(st, 1, Iso(kToday + 3).c_str(), -1, SQLITE_TRANSIENT);
+    return Run(st);
+  }
+  // Up to a page of the rows after `from`; the last row read is kept.
+  int PageAfter(const Row& from) {
+    int got = 0;
+    for (std::string cond : after_) {
+      if (tab_ == 2 && !from.reminderdate && cond == after_.back()) cond = " AND REMINDERDATE IS NOT NULL";
+      sqlite3_stmt* st = Prepare(select_ + cond + order_ + std::to_string(kPage - got));
+      int i = 1;
+      if (today_) sqlite3_bind_text(st, i++, Iso(kToday + 3).c_str(), -1, SQLITE_TRANSIENT);
+      switch (tab_) {
+        case 0: Bind(st, i, from.reminder); Bind(st, i + 1, from.topic); sqlite3_bind_int64(st, i + 2, from.id); break;
+        case 1: Bind(st, i, from.notedate); sqlite3_bind_int64(st, i + 1, from.id); break;
+        case 2: Bind(st, i, from.reminderdate); Bind(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
+        default: Bind(st, i, from.topic); Bind(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
+      }
+      got += Run(st);
+      if (got >= kPage) break;
+    }
+    return got;
+  }
+  const std::optional<Row>& last() const { return last_; }
+
+ private:
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt*& st = stmts_[sql];
+    if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db_));
+      std::exit(1);
+    }
+    return st;
+  }
+  static void Bind(sqlite3_stmt* st, int i, const std::optional<std::string>& v) {
+    if (v) sqlite3_bind_text(st, i, v->c_str(), -1, SQLITE_TRANSIENT);
+    else sqlite3_bind_null(st, i);
+  }
+  // Steps through the rows of `st` (bound already), keeping the last one.
+  int Run(sqlite3_stmt* st) {
     int got = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
@@ -315,52 +354,35 @@ void Sql_PageDown(benchmark::State& state) {
         const auto* v = sqlite3_column_text(st, c);
         return v ? std::optional<std::string>(reinterpret_cast<const char*>(v)) : std::nullopt;
       };
-      last = Last{sqlite3_column_int64(st, 0), text(3).value_or(""), text(2).value_or(""), text(4).value_or(""), text(5)};
+      last_ = Row{sqlite3_column_int64(st, 0), text(3).value_or(""), text(2).value_or(""), text(4).value_or(""), text(5)};
       ++got;
     }
     sqlite3_reset(st);
     return got;
-  };
-  const std::string todayIso = Iso(kToday + 3);
-  auto bindText = [](sqlite3_stmt* st, int i, const std::optional<std::string>& v) {
-    if (v) sqlite3_bind_text(st, i, v->c_str(), -1, SQLITE_TRANSIENT);
-    else sqlite3_bind_null(st, i);
-  };
-  auto firstPage = [&] {
-    last.reset();
-    sqlite3_stmt* st = prepare(select + order + "20");
-    if (today) sqlite3_bind_text(st, 1, todayIso.c_str(), -1, SQLITE_TRANSIENT);
-    run(st);
-  };
-  auto nextPage = [&] {
-    if (!last) return 0;
-    const Last from = *last;
-    int got = 0;
-    for (std::string cond : after) {
-      if (tab == 2 && !from.reminderdate && cond == after.back()) cond = " AND REMINDERDATE IS NOT NULL";
-      sqlite3_stmt* st = prepare(select + cond + order + std::to_string(kPage - got));
-      int i = 1;
-      if (today) sqlite3_bind_text(st, i++, todayIso.c_str(), -1, SQLITE_TRANSIENT);
-      switch (tab) {
-        case 0: bindText(st, i, from.reminder); bindText(st, i + 1, from.topic); sqlite3_bind_int64(st, i + 2, from.id); break;
-        case 1: bindText(st, i, from.notedate); sqlite3_bind_int64(st, i + 1, from.id); break;
-        case 2: bindText(st, i, from.reminderdate); bindText(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
-        default: bindText(st, i, from.topic); bindText(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
-      }
-      got += run(st);
-      if (got >= kPage) break;
-    }
-    return got;
-  };
-  firstPage();
+  }
+
+  sqlite3* db_;
+  int tab_;
+  std::string select_, order_;
+  bool today_ = false;
+  std::vector<std::string> after_;
+  std::map<std::string, sqlite3_stmt*> stmts_;
+  std::optional<Row> last_;
+};
+
+// Page after page from the last row read, back to the first page (untimed)
+// at the end of the order.
+void Sql_PageDown(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(1));
+  Keyset keyset(Sql(static_cast<int>(state.range(0))), tab);
+  keyset.FirstPage();
   for (auto _ : state) {
-    if (nextPage() == 0) {
+    if (!keyset.last() || keyset.PageAfter(*keyset.last()) == 0) {
       state.PauseTiming();
-      firstPage();
+      keyset.FirstPage();
       state.ResumeTiming();
     }
   }
-  for (auto& [sql, st] : stmts) sqlite3_finalize(st);
   state.SetLabel(kTabNames[tab]);
 }
 
@@ -486,21 +508,22 @@ void List_RefillAfterInsert(benchmark::State& state) {
   PeakRss(state);
 }
 
+// The page from the note added on, where it stands in the tab's order (a
+// note that the tab's filter refuses: where it would stand). Done Items puts
+// its done notes after every note not done: there the page is the first one.
 void Sql_RefillAfterInsert(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
+  const int tab = static_cast<int>(state.range(1));
   List(rows);
   sqlite3* db = nullptr;
   sqlite3_open_v2(NotesFile(rows).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(db, 10000);
-  const Tab& t = kTabs[state.range(1)];
   sqlite3_stmt* ins = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO notes (TOPIC, REMINDER, NOTEDATE, REMINDERDATE, MAINMEMO, DONE, URL, EMAILADDRESS) "
                      "VALUES ('kalo mishi', 'N', ?1, ?2, 'memo', 'N', '', '')",
                      -1, &ins, nullptr);
-  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + t.sqlWhere + " ORDER BY " +
-                          t.sqlOrder + " LIMIT 20";
-  const bool today = std::string(t.sqlWhere).find("?1") != std::string::npos;
+  Keyset keyset(db, tab);
   for (auto _ : state) {
     state.PauseTiming();
     sqlite3_bind_text(ins, 1, Iso(kToday - 100).c_str(), -1, SQLITE_TRANSIENT);
@@ -513,7 +536,11 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
     }
     const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(RunSql(db, sql, today ? std::vector{Iso(kToday + 3)} : std::vector<std::string>{}));
+    if (tab == 2) {
+      benchmark::DoNotOptimize(keyset.FirstPage());
+    } else {
+      benchmark::DoNotOptimize(keyset.PageAfter(Keyset::Row{id - 1, "N", "kalo mishi", Iso(kToday - 100), Iso(kToday)}));
+    }
     state.PauseTiming();
     if (sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
@@ -524,7 +551,7 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
   }
   sqlite3_finalize(ins);
   sqlite3_close(db);
-  state.SetLabel(kTabNames[state.range(1)]);
+  state.SetLabel(kTabNames[tab]);
 }
 
 // --- The list as the program drives it ---
@@ -778,6 +805,9 @@ void Browse_RefillAfterInsert(benchmark::State& state) {
     return ok;
   };
   for (auto _ : state) {
+    state.PauseTiming();
+    Send(h, EventCode::NewSelection, kBrowseList, 1);  // the note added takes the top row
+    state.ResumeTiming();
     Send(h, EventCode::Accepted, kInsertButton);
     state.PauseTiming();
     if (added && h.file->GetAt(*added).ok()) h.file->Delete();

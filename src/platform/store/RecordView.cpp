@@ -123,10 +123,25 @@ struct ViewState {
         level.binds.push_back({std::nullopt, anchorId});
         levels.push_back(std::move(level));
       }
-    } else if (inclusive && possible(m)) {
-      levels.push_back(prefix(m));
     }
-    for (std::size_t j = m; j-- > 0;) {
+    // Without a row id, the rows equal on every anchor value and those beyond
+    // the last one (ascending in this direction) are one range: read as one.
+    std::size_t beyond = m;
+    if (!anchorId && inclusive && possible(m)) {
+      if (m > 0 && forward != parts[m - 1].descending && anchorValues[m - 1] &&
+          Possible(parts[m - 1], fixed[m - 1], Term::kAbove, anchorValues[m - 1])) {
+        const Part& p = parts[m - 1];
+        Level level = prefix(m - 1);
+        if (!level.where.empty()) level.where += " AND ";
+        level.where += Column(p) + " >= ?" + Collate(p);
+        level.binds.push_back({anchorValues[m - 1], std::nullopt});
+        levels.push_back(std::move(level));
+        beyond = m - 1;
+      } else {
+        levels.push_back(prefix(m));
+      }
+    }
+    for (std::size_t j = beyond; j-- > 0;) {
       const Part& p = parts[j];
       const ColumnValue& v = anchorValues[j];
       const bool towardsLarger = forward != p.descending;

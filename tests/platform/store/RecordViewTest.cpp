@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
+#include "platform/base/Text.h"
 #include "platform/store/TestNotes.h"
 #include "support/TempDir.h"
 
@@ -113,6 +116,82 @@ TEST_F(RecordViewTest, PositioningAtKeyValuesFindsTheFirstNotLess) {
   ASSERT_TRUE(view.SetToKeyValues(1).ok());
   ASSERT_TRUE(view.Previous().ok());
   EXPECT_EQ(f.Text(notes.topic), "charlie");
+}
+
+// Positioned at the key values of any row, on any number of the order's
+// components, the view reads forward from the first row sharing those values
+// and backward from the row before it: whatever the components' directions,
+// text case, equal values and rows without a date.
+TEST_F(RecordViewTest, PositioningAtKeyValuesReadsOnFromTheFirstRowSharingThem) {
+  struct Note {
+    const char* topic;
+    DayNumber notedate;
+    const char* done;
+    DayNumber reminderdate;
+  } added[] = {
+      {"kiwi", Day(2024, 3, 1), "N", 0},
+      {"Kiwi", Day(2024, 1, 1), "Y", Day(2024, 6, 1)},
+      {"apple", 0, "N", Day(2024, 6, 1)},
+      {"KIWI", Day(2024, 3, 1), "Y", 0},
+      {"fig", Day(2023, 7, 7), "N", Day(2025, 1, 1)},
+      {"apple", Day(2022, 2, 2), "Y", Day(2024, 6, 1)},
+      {"date", Day(2024, 3, 1), "N", 0},
+      {"fig", Day(2023, 7, 7), "Y", Day(2025, 1, 1)},
+  };
+  for (std::size_t i = 0; i < std::size(added); ++i) {
+    const Note& n = added[i];
+    ASSERT_TRUE(f.AddNote(n.topic, n.notedate, n.done, n.reminderdate).ok());
+    f.SetText(notes.url, "row" + std::to_string(i));
+    ASSERT_TRUE(f.file.Put().ok());
+  }
+  struct Order {
+    std::size_t key;
+    const char* appended;
+    std::vector<std::size_t> components;
+    bool topicIgnoresCase;  // as the keys do; an appended field is exact
+  } orders[] = {
+      {notes.mainkey, "", {notes.topic, notes.notedate}, true},
+      {notes.donyet, "-sno:notedate", {notes.done, notes.reminderdate, notes.notedate}, true},
+      {notes.allnotes, "sno:topic", {notes.notedate, notes.topic}, false},
+      {notes.allnotes, "UPPER(sno:topic)", {notes.notedate, notes.topic}, true},
+  };
+  auto labels = [&](bool forward) {
+    V out;
+    while ((forward ? view.Next() : view.Previous()).ok()) out.push_back(f.Text(notes.url));
+    return out;
+  };
+  for (const Order& o : orders) {
+    ASSERT_TRUE(view.SetOrder(o.key, o.appended).ok());
+    view.SetReadAhead(3);
+    const V all = labels(true);
+    ASSERT_EQ(all.size(), std::size(added));
+    // Each row's values of the order's components, as read back.
+    std::vector<std::vector<std::string>> keys;
+    view.SetToFirst();
+    while (view.Next().ok()) {
+      std::vector<std::string> k;
+      for (std::size_t c : o.components)
+        k.push_back(c == notes.topic ? (o.topicIgnoresCase ? UpperAscii(f.Text(c)) : f.Text(c))
+                    : c == notes.done ? f.Text(c)
+                                      : std::to_string(f.Date(c)));
+      keys.push_back(k);
+    }
+    for (std::size_t row = 0; row < all.size(); ++row) {
+      for (std::size_t count = 1; count <= o.components.size(); ++count) {
+        std::size_t first = 0;
+        while (!std::equal(keys[first].begin(), keys[first].begin() + count, keys[row].begin())) ++first;
+        // The buffer holds the row's values.
+        view.SetToFirst();
+        for (std::size_t i = 0; i <= row; ++i) ASSERT_TRUE(view.Next().ok());
+        ASSERT_TRUE(view.SetToKeyValues(count).ok());
+        EXPECT_EQ(labels(true), V(all.begin() + first, all.end())) << o.appended << " row " << row << ", " << count;
+        view.SetToFirst();
+        for (std::size_t i = 0; i <= row; ++i) ASSERT_TRUE(view.Next().ok());
+        ASSERT_TRUE(view.SetToKeyValues(count).ok());
+        EXPECT_EQ(labels(false), V(all.rend() - first, all.rend())) << o.appended << " row " << row << ", " << count;
+      }
+    }
+  }
 }
 
 TEST_F(RecordViewTest, StoredPositionSurvivesDeletionOfItsRow) {
