@@ -95,6 +95,9 @@ TEST(Cp1252ToUtf8, AsciiStaysAndEveryOtherCharacterBecomesItsUtf8) {
       {"ab\x80""cd\xFC", "ab\xE2\x82\xAC""cd\xC3\xBC", false},
       {"\x81", "\xC2\x81", false},  // no character of its own: the same code point
       {std::string(40, 'a') + "\xE9", std::string(40, 'a') + "\xC3\xA9", false},
+      {std::string(15, 'a') + "\xE9" + std::string(16, 'b'), std::string(15, 'a') + "\xC3\xA9" + std::string(16, 'b'), false},
+      {"\xFF" + std::string(8, 'z'), "\xC3\xBF" + std::string(8, 'z'), false},
+      {std::string(24, 'q'), std::string(24, 'q'), true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp1252ToUtf8(c.text), c.utf8) << "[" << c.text << "]";
