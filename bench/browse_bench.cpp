@@ -485,14 +485,27 @@ void Sql_LocatorJump(benchmark::State& state) {
 }
 
 // --- Refill after an insert: add a note, read the page from it, take it out again ---
+
+// The note each refill case adds (the plain query's INSERT adds the same): a
+// current reminder, which passes every tab but two.
+void FillAdded(char* buf) {
+  Notes& n = TheNotes();
+  ClearRecord(buf, n.layout);
+  WriteText(buf, n.F(n.topic), "kalo mishi");
+  WriteText(buf, n.F(n.reminder), "N");
+  WriteDate(buf, n.F(n.notedate), kToday - 100);
+  WriteDate(buf, n.F(n.reminderdate), kToday);
+  WriteText(buf, n.F(n.mainmemo), "memo");
+  WriteText(buf, n.F(n.done), "N");
+}
+
 void List_RefillAfterInsert(benchmark::State& state) {
   ListHandle& h = List(static_cast<int>(state.range(0)));
   const int tab = static_cast<int>(state.range(1));
   h.lists.Select(tab + 1);
-  std::mt19937 rng(5);
   for (auto _ : state) {
     state.PauseTiming();
-    FillNote(rng, 7, 100, h.buf.data());  // a current reminder: it passes every tab but two
+    FillAdded(h.buf.data());
     const bool added = h.file->Add().ok();
     const std::optional<RowId> id = h.file->CurrentRowId();
     state.ResumeTiming();
@@ -794,11 +807,10 @@ void Browse_RefillAfterInsert(benchmark::State& state) {
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
   const int tab = static_cast<int>(state.range(1));
   h.browse.BrowseSelectOrder(tab + 1, true);
-  std::mt19937 rng(5);
   std::optional<RowId> added;
   h.procedure->form = [&] {
     state.PauseTiming();
-    FillNote(rng, 7, 100, h.buf.data());  // a current reminder: it passes every tab but two
+    FillAdded(h.buf.data());
     const bool ok = h.file->Add().ok();
     added = h.file->CurrentRowId();
     state.ResumeTiming();

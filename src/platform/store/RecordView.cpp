@@ -445,10 +445,13 @@ struct ViewState {
 
   // The index to read with: the sparse one, else the order's own (so that the
   // planner does not take a key that serves only the pushed values and sort).
-  std::string ReadingIndex(const Level& pushedLevel) {
+  // `sorted`: the rows are read through the sparse index and sorted.
+  std::string ReadingIndex(const Level& pushedLevel, bool& sorted) {
+    sorted = false;
     if (pushed.empty() || !range.empty()) return {};
     std::string sparse = SparseIndex(pushedLevel);
-    if (!sparse.empty()) return sparse;
+    sorted = !sparse.empty();
+    if (sorted) return sparse;
     const std::string& index = pushedIndex.empty() ? orderIndex : pushedIndex;
     return index.empty() ? std::string() : " INDEXED BY " + Quote(index);
   }
@@ -527,10 +530,23 @@ struct ViewState {
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
     if (!PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
-    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + ReadingIndex(rangeLevel) +
-                             " WHERE ";
+    bool sorted = false;
+    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) +
+                             ReadingIndex(rangeLevel, sorted) + " WHERE ";
     const std::string tail = " ORDER BY " + OrderBy(forward) + " LIMIT ?";
-    for (const Level& level : Levels(forward)) {
+    std::vector<Level> levels = Levels(forward);
+    if (sorted && levels.size() > 1) {
+      // The few rows the sparse index gives are sorted anyway: the ranges,
+      // which follow each other in the order, are read as one.
+      Level all;
+      for (Level& level : levels) {
+        all.where += (all.where.empty() ? "(" : " OR (") + level.where + ")";
+        for (Bind& b : level.binds) all.binds.push_back(std::move(b));
+      }
+      all.where = "(" + all.where + ")";  // beside the pushed conditions' AND
+      levels.assign(1, std::move(all));
+    }
+    for (const Level& level : levels) {
       std::string where = rangeLevel.where;
       if (!level.where.empty()) where += (where.empty() ? "" : " AND ") + level.where;
       Statement* stmt = file->conn.Cached(head + (where.empty() ? "1" : where) + tail);

@@ -6,11 +6,11 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quillora::store_internal {
 
@@ -74,7 +74,7 @@ class Connection {
 
  private:
   sqlite3* db_ = nullptr;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
 // `name` as a quoted SQL identifier.
