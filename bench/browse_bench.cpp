@@ -113,12 +113,36 @@ class Lists : public ViewManager {
   }
 };
 
-struct ListHandle {
+// A handle of its own on the notes file of `rows` notes, with a view and the
+// fields' names ("SNO:TOPIC", ...) over its record buffer; today is fixed.
+struct NotesHandle {
   FixedClock clock{kToday};
   std::vector<char> buf;
   std::unique_ptr<RecordFile> file;
   std::unique_ptr<RecordView> view;
   NameTable names;
+
+  void Open(int rows) {
+    InstallClock(&clock);
+    Notes& n = TheNotes();
+    buf.assign(n.layout.recordSize(), ' ');
+    file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", buf.data());
+    if (!file->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
+    view = std::make_unique<RecordView>(*file);
+    for (const FieldDesc& field : n.layout.fields()) {
+      const FieldDesc* f = &field;
+      const char* buffer = buf.data();
+      if (field.kind == FieldKind::kDate) {
+        names.Add("SNO:" + field.name, ExprFieldKind::Date,
+                  [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
+      } else {
+        names.Add("SNO:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
+      }
+    }
+  }
+};
+
+struct ListHandle : NotesHandle {
   Lists lists;
   KeyScale scale;
 };
@@ -128,23 +152,8 @@ ListHandle& List(int rows) {
   auto& h = handles[rows];
   if (!h) {
     h = std::make_unique<ListHandle>();
-    InstallClock(&h->clock);
+    h->Open(rows);
     Notes& n = TheNotes();
-    h->buf.assign(n.layout.recordSize(), ' ');
-    h->file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", h->buf.data());
-    if (!h->file->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
-    h->view = std::make_unique<RecordView>(*h->file);
-    for (const FieldDesc& field : n.layout.fields()) {
-      const FieldDesc* f = &field;
-      const char* buffer = h->buf.data();
-      if (field.kind == FieldKind::kDate) {
-        h->names.Add("SNO:" + field.name, ExprFieldKind::Date,
-                     [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
-      } else {
-        h->names.Add("SNO:" + field.name, ExprFieldKind::Text,
-                     [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
-      }
-    }
     h->lists.ViewInit(*h->view, *h->file, h->names);
     for (const Tab& t : kTabs) {
       h->lists.ViewAddOrder(n.keys[t.key], nullptr);
@@ -607,12 +616,7 @@ class BenchListWindow : public WindowController {
   std::function<bool()> form;
 };
 
-struct BrowseHandle {
-  FixedClock clock{kToday};
-  std::vector<char> buf;
-  std::unique_ptr<RecordFile> file;
-  std::unique_ptr<RecordView> view;
-  NameTable names;
+struct BrowseHandle : NotesHandle {
   std::unique_ptr<Window> window;
   std::unique_ptr<BenchListWindow> procedure;
   BrowseManager browse;
@@ -638,22 +642,8 @@ BrowseHandle& Browse(int rows) {
   List(rows);  // makes the file and the views' indexes
   BenchDisplay();
   h = new BrowseHandle;
-  InstallClock(&h->clock);
+  h->Open(rows);
   Notes& n = TheNotes();
-  h->buf.assign(n.layout.recordSize(), ' ');
-  h->file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", h->buf.data());
-  if (!h->file->Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
-  h->view = std::make_unique<RecordView>(*h->file);
-  for (const FieldDesc& field : n.layout.fields()) {
-    const FieldDesc* f = &field;
-    const char* buffer = h->buf.data();
-    if (field.kind == FieldKind::kDate) {
-      h->names.Add("SNO:" + field.name, ExprFieldKind::Date,
-                   [f, buffer] { return ExprValue::Number(static_cast<double>(ReadDate(buffer, *f))); });
-    } else {
-      h->names.Add("SNO:" + field.name, ExprFieldKind::Text, [f, buffer] { return ExprValue::Text(ReadText(buffer, *f)); });
-    }
-  }
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kBrowseWindow, "BenchList");
   if (!built.ok()) {
     std::fprintf(stderr, "window: %s\n", built.status().text().c_str());
