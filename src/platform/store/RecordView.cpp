@@ -390,18 +390,13 @@ struct ViewState {
     std::vector<ColumnValue> binds;
     binds.reserve(pushedLevel.binds.size());
     for (const Bind& b : pushedLevel.binds) binds.push_back(b.value);
-    const std::int64_t version = SeenDataVersion();
+    const FileStamp stamp = Stamp();
     SparseChoice& last = sparseChoice;
-    if (last.taken && last.where == pushedLevel.where && last.binds == binds && last.changeCount == file->changeCount &&
-        last.sharedCount == SharedCount() && last.dataVersion == version) {
-      return last.hint;
-    }
+    if (last.taken && last.where == pushedLevel.where && last.binds == binds && last.stamp == stamp) return last.hint;
     last.hint = TakeSparseIndex(pushedLevel);
     last.where = pushedLevel.where;
     last.binds = std::move(binds);
-    last.changeCount = file->changeCount;
-    last.sharedCount = SharedCount();
-    last.dataVersion = version;
+    last.stamp = stamp;
     last.taken = true;
     return last.hint;
   }
@@ -411,9 +406,7 @@ struct ViewState {
     bool taken = false;
     std::string where;
     std::vector<ColumnValue> binds;
-    std::uint64_t changeCount = 0;
-    std::uint64_t sharedCount = 0;
-    std::int64_t dataVersion = -1;
+    FileStamp stamp;
     std::string hint;
   };
   SparseChoice sparseChoice;
@@ -487,6 +480,15 @@ struct ViewState {
     unsigned int version = 0;
     if (sqlite3_file_control(file->conn.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return -1;
     return version;
+  }
+
+  // The file's mark as the connection's last read transaction saw it.
+  FileStamp Stamp() const {
+    FileStamp stamp;
+    stamp.own = file->changeCount;
+    stamp.shared = SharedCount();
+    if (file->open) stamp.version = SeenDataVersion();
+    return stamp;
   }
 
   // The data version as it is now: a read transaction (a trivial statement)
@@ -938,13 +940,6 @@ void RecordView::Flush() { state_->Clear(); }
 
 const std::string& RecordView::OrderSignature() const { return state_->signature; }
 
-FileStamp RecordView::Stamp() const {
-  const ViewState& v = *state_;
-  FileStamp stamp;
-  stamp.own = v.file->changeCount;
-  stamp.shared = v.SharedCount();
-  if (v.file->open) stamp.version = v.SeenDataVersion();
-  return stamp;
-}
+FileStamp RecordView::Stamp() const { return state_->Stamp(); }
 
 }  // namespace quillora
