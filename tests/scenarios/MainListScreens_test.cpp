@@ -42,11 +42,25 @@ TEST_F(MainListScreens, MainListOnEachTabTheNoteFormAndTheDatePicker) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()).remove('&'), "Everything");
   ASSERT_EQ(tabs->count(), 4);
-  const char* names[] = {"main-notes-only", "main-current-reminders", "main-done-items", "main-everything"};
+  QtListControl* list = main->findChild<QtListControl*>();
+  ASSERT_NE(list, nullptr);
+  struct Shown {
+    const char* screenshot;
+    std::vector<std::string> topics;
+  } shown[] = {
+      {"main-notes-only", {"Call the plumber about the kitchen tap"}},
+      {"main-current-reminders", {"Dentist at nine", "Pay the rent"}},  // by note date
+      {"main-done-items", {"Taxes filed"}},
+      {"main-everything",
+       {"Call the plumber about the kitchen tap", "Dentist at nine", "Pay the rent", "Renew passport", "Taxes filed"}},
+  };
   for (int i = 0; i < 4; ++i) {
     tabs->setCurrentIndex(i);
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(std::filesystem::exists(Save(*main, names[i])));
+    std::vector<std::string> topics;
+    for (const ListRow& row : list->Rows()) topics.push_back(row.cells.size() > 2 ? row.cells[2].text : "");
+    EXPECT_EQ(topics, shown[i].topics) << "the list as shown on " << shown[i].screenshot;
+    EXPECT_TRUE(std::filesystem::exists(Save(*main, shown[i].screenshot)));
   }
   // The note form over the highlighted note, then its date picker.
   QAbstractButton* change = ButtonIn(main, "&Change");

@@ -33,9 +33,21 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// Pumps until every program thread waits for the user.
+// Pumps until every program thread waits for the user. The GUI may still
+// hold an event for the program (a signal delivered through its event loop):
+// it is pumped first, and the program counts as settled only once it stays
+// idle across another round of the GUI's events, whose display updates are
+// then applied.
 inline bool Settle() {
-  return PumpUntil([] { return WaitUntilProgramIdle(std::chrono::milliseconds(0)); });
+  auto idle = [] { return WaitUntilProgramIdle(std::chrono::milliseconds(0)); };
+  for (int round = 0; round < 100; ++round) {
+    QCoreApplication::processEvents();
+    if (!PumpUntil(idle)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QCoreApplication::processEvents();
+    if (idle()) return true;
+  }
+  return false;
 }
 
 // The visible top-level window with that title, or null.

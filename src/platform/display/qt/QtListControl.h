@@ -31,8 +31,9 @@ class QtListControl : public QWidget {
   // Whole rows that fit at the present size (at least 1).
   int VisibleRows() const;
 
-  // The highlighted row (1-based; 0 none) as shown now.
+  // The highlighted row (1-based; 0 none) and the rows, as shown now.
   int Highlighted() const { return view_.selected; }
+  const std::vector<ListRow>& Rows() const { return view_.rows; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
