@@ -120,7 +120,7 @@ int BrowseManager::ReadOne(int direction) {
 }
 
 void BrowseManager::SpareRow(BrowseRow&& row) {
-  if (spareRows_.size() < kReadAheadMax) spareRows_.push_back(std::move(row));
+  if (static_cast<int>(spareRows_.size()) < LASTITEMS) spareRows_.push_back(std::move(row));
 }
 
 void BrowseManager::ClearQueue() {

@@ -21,6 +21,7 @@
 #include "framework/PopupMenu.h"
 #include "framework/ViewManager.h"
 #include "framework/WindowComponent.h"
+#include "platform/base/Date.h"
 #include "platform/picture/Picture.h"
 #include "platform/store/RecordView.h"
 #include "platform/store/ViewPosition.h"
@@ -190,13 +191,13 @@ class BrowseManager : public ViewManager, public WindowComponent {
     int order = 0;
     std::string signature;
     std::string filter;
-    std::int32_t today = 0;
+    DayNumber today = 0;
     FileStamp stamp;
     bool operator==(const LimitsRead&) const = default;
   };
   std::optional<LimitsRead> limitsRead_;
 
-  std::vector<BrowseRow> spareRows_;  // rows dropped from the list, to be filled again
+  std::vector<BrowseRow> spareRows_;  // rows dropped from the list, to be filled again (at most LASTITEMS)
 
   Window* window_ = nullptr;
   int thumb_ = 0;

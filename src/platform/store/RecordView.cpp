@@ -67,9 +67,9 @@ struct ViewState {
   // none, while the file stays as it was.
   bool cacheExhausted = false;
   bool cacheForward = true;
-  std::uint64_t cacheChangeCount = 0;
-  std::int64_t cacheDataVersion = -1;
-  std::uint64_t cacheSharedCount = 0;
+  // The file's mark the batch was read at: the writes counted before it, the
+  // data version its reads saw.
+  FileStamp cacheStamp;
   std::chrono::steady_clock::time_point lastRead;
 
   std::optional<ViewPosition> current;
@@ -507,11 +507,11 @@ struct ViewState {
   // as one snapshot, like the rows of one query: the data version is checked
   // again only when the view has been idle for a moment.
   bool Stale() {
-    if (cacheChangeCount != file->changeCount || cacheSharedCount != SharedCount()) return true;
+    if (cacheStamp.own != file->changeCount || cacheStamp.shared != SharedCount()) return true;
     const auto now = std::chrono::steady_clock::now();
     const bool idle = now - lastRead > std::chrono::milliseconds(2);
     lastRead = now;
-    return idle && cacheDataVersion != DataVersion();
+    return idle && cacheStamp.version != DataVersion();
   }
 
   std::uint64_t SharedCount() const { return file->sharedChanges ? file->sharedChanges->load() : 0; }
@@ -521,13 +521,13 @@ struct ViewState {
   Status FetchBatch(bool forward, std::size_t n) {
     Clear();
     cacheForward = forward;
-    cacheChangeCount = file->changeCount;
-    cacheSharedCount = SharedCount();
+    cacheStamp.own = file->changeCount;
+    cacheStamp.shared = SharedCount();
     lastRead = std::chrono::steady_clock::now();
     // Taken after the reads: the version of the rows they read.
     struct SeenVersion {
       ViewState& v;
-      ~SeenVersion() { v.cacheDataVersion = v.SeenDataVersion(); }
+      ~SeenVersion() { v.cacheStamp.version = v.SeenDataVersion(); }
     } seen{*this};
     Level rangeLevel;
     for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
