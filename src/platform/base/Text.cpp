@@ -120,41 +120,70 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a code point; -1 when the code page has none.
+int Cp1252Byte(char32_t cp) {
+  if (cp == 0) return -1;
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  const auto it = std::find(kHigh.begin(), kHigh.end(), cp);
+  if (it != kHigh.end()) return 0x80 + static_cast<int>(it - kHigh.begin());
+  // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D pass through as the C1 code points.
+  if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D) return static_cast<int>(cp);
+  return -1;
+}
+
+// Decodes the character at text[i]: its code point and length. A byte that
+// does not start a well-formed sequence (a stray continuation byte, a cut or
+// overlong sequence, a surrogate, a code point beyond U+10FFFF) decodes as
+// itself with length 1 and `valid` false.
+char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length, bool& valid) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  length = 1;
+  valid = true;
+  if (c < 0x80) return c;
+  char32_t cp;
+  std::size_t extra;
+  char32_t least;
+  if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; least = 0x80; }
+  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; least = 0x800; }
+  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; least = 0x10000; }
+  else { valid = false; return c; }
+  if (i + 1 + extra > text.size()) { valid = false; return c; }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) { valid = false; return c; }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { valid = false; return c; }
+  length = 1 + extra;
+  return cp;
+}
+
+}  // namespace
+
 bool Utf8ToCp1252(std::string_view text, std::string& out) {
+  return Utf8ToCp1252Replacing(text, out, '?') == 0;
+}
+
+std::size_t Utf8ToCp1252Replacing(std::string_view text, std::string& out, char replacement) {
   out.clear();
   out.reserve(text.size());
+  std::size_t replaced = 0;
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    char32_t cp;
-    int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else return false;
-    if (i + 1 + extra > text.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
+    std::size_t length;
+    bool valid;
+    const char32_t cp = DecodeUtf8(text, i, length, valid);
+    i += length;
+    const int byte = valid ? Cp1252Byte(cp) : -1;
+    if (byte < 0) {
+      out += replacement;
+      ++replaced;
+    } else {
+      out += static_cast<char>(byte);
     }
-    i += 1 + extra;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += char(cp);
-      continue;
-    }
-    auto it = std::find(kHigh.begin(), kHigh.end(), cp);
-    if (cp == 0 || it == kHigh.end()) {
-      // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D pass through as the C1 code points.
-      if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D) {
-        out += char(cp);
-        continue;
-      }
-      return false;
-    }
-    out += char(0x80 + (it - kHigh.begin()));
   }
-  return true;
+  return replaced;
 }
 
 }  // namespace quillora

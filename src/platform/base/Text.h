@@ -2,6 +2,7 @@
 // Small text helpers shared by every layer. Records hold single-byte text
 // (Windows-1252), blank-padded; comparisons ignore trailing blanks.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Whether every character is ASCII (reads the same in both).
 bool IsAscii(std::string_view text);
 bool Utf8ToCp1252(std::string_view text, std::string& out);
+// The same conversion for text that must be taken whatever it holds (text
+// another program stored): every character Windows-1252 has is kept, and
+// each one it lacks, like each byte that is no well-formed UTF-8, becomes
+// `replacement`. Returns how many were replaced.
+std::size_t Utf8ToCp1252Replacing(std::string_view text, std::string& out, char replacement = '?');
 
 }  // namespace quillora

@@ -121,19 +121,10 @@ void FileState::LoadRow(const StoredRow& row) {
       std::memset(at + n, ' ', f.size - n);
       continue;
     }
+    // Text put into the file by another tool may hold characters this code
+    // page lacks: every character that fits is kept, each other one reads as '?'.
     std::string text;
-    if (!Utf8ToCp1252(*v, text)) {
-      // Text put into the file by another tool that this code page cannot
-      // hold: keep what fits, each foreign character shown as '?'.
-      text.clear();
-      for (unsigned char c : *v) {
-        if (c < 0x80) {
-          text += static_cast<char>(c);
-        } else if ((c & 0xC0) != 0x80) {
-          text += '?';
-        }
-      }
-    }
+    Utf8ToCp1252Replacing(*v, text);
     const std::size_t n = text.size() < f.size ? text.size() : f.size;
     std::memcpy(at, text.data(), n);
     std::memset(at + n, ' ', f.size - n);

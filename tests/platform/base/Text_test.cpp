@@ -108,6 +108,35 @@ TEST(Cp1252ToUtf8, AsciiStaysAndEveryOtherCharacterBecomesItsUtf8) {
   }
 }
 
+// Text from elsewhere keeps every character the code page has; only the
+// others, and bytes that are no well-formed UTF-8, become the replacement.
+TEST(Utf8ToCp1252, ReplacesOnlyWhatTheCodePageLacks) {
+  const struct {
+    std::string utf8;
+    std::string cp1252;
+    std::size_t replaced;
+  } cases[] = {
+      {"plain", "plain", 0},
+      {"A\xC3\xBC\xF0\x9F\x98\x80", "A\xFC?", 1},                // A, u-umlaut, an emoji
+      {"\xE2\x82\xAC 5 \xE2\x80\x94 \xE4\xB8\xAD", "\x80 5 \x97 ?", 1},  // euro and dash fit, a CJK sign does not
+      {std::string("a\0b", 3), "a?b", 1},                                       // NUL has no place in a record
+      {"\xFC" "ber", "?ber", 1},                                      // a Latin-1 byte alone
+      {"x\xC3", "x?", 1},                                          // a sequence cut at the end
+      {"\xC3(", "?(", 1},                                          // a lead byte without its follower
+      {"\xC0\x80", "??", 2},                                       // overlong
+      {"\xED\xA0\x80", "???", 3},                                  // a surrogate
+      {"\xF4\x90\x80\x80", "????", 4},                              // beyond U+10FFFF
+      {"\xC2\x81", "\x81", 0},                                     // the unused bytes pass through
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(Utf8ToCp1252Replacing(c.utf8, out), c.replaced) << "[" << c.utf8 << "]";
+    EXPECT_EQ(out, c.cp1252) << "[" << c.utf8 << "]";
+    std::string strict;
+    EXPECT_EQ(Utf8ToCp1252(c.utf8, strict), c.replaced == 0) << "[" << c.utf8 << "]";
+  }
+}
+
 // A view into the middle of a longer text stops at its own end, not the buffer's.
 TEST(TrimRight, StaysWithinTheViewItIsGiven) {
   std::string buffer = "ab" + std::string(20, ' ') + "cd";

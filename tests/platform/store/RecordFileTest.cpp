@@ -257,5 +257,29 @@ TEST_F(RecordFileTest, FileOpensInThePlainSqliteToolWithReadableColumns) {
   EXPECT_EQ(q.Int(4), 0);
 }
 
+// Text that another program stored keeps every character the record can
+// hold; only the others read as '?', and saving writes back what was read.
+TEST_F(RecordFileTest, ForeignTextKeepsEveryCharacterThatFits) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("plain").ok());
+  {
+    store_internal::Connection c;
+    ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READWRITE), SQLITE_OK);
+    ASSERT_EQ(c.Exec("UPDATE notes SET TOPIC = 'A\xC3\xBC\xF0\x9F\x98\x80 caf\xC3\xA9 \xE2\x82\xAC" "5', "
+                     "MAINMEMO = '\xE4\xB8\xAD\xC3\xA9'"),
+              SQLITE_OK);
+  }
+  f.Clear();
+  ASSERT_TRUE(f.file.GetAt(*f.file.CurrentRowId()).ok());
+  EXPECT_EQ(f.Text(notes.topic), "A\xFC? caf\xE9 \x80" "5");
+  EXPECT_EQ(f.Text(notes.mainmemo), "?\xE9");
+  ASSERT_TRUE(f.file.Put().ok());
+  store_internal::Connection c;
+  ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READONLY), SQLITE_OK);
+  auto q = c.Prepare("SELECT TOPIC FROM notes");
+  ASSERT_EQ(q.Step(), SQLITE_ROW);
+  EXPECT_EQ(q.Text(0), "A\xC3\xBC? caf\xC3\xA9 \xE2\x82\xAC" "5");
+}
+
 }  // namespace
 }  // namespace quillora
