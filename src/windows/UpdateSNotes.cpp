@@ -90,7 +90,7 @@ class NoteForm : public NoteRecordForm {
   int WindowOnFieldEvent() override {
     const Event& e = CurrentEvent();
     if (e.code == EventCode::MouseUp) {
-      if (e.control == kMailSpot) ShellOpen(MYWINDOW->Id(), "mailto:" + FieldText(note_.EMAILADDRESS));
+      if (e.control == kMailSpot) ShellOpen(MYWINDOW->Id(), MailtoTarget(FieldText(note_.EMAILADDRESS)));
       if (e.control == kUrlSpot) ShellOpen(MYWINDOW->Id(), FieldText(note_.URL));
     }
     return FormController::WindowOnFieldEvent();
@@ -155,7 +155,7 @@ class NoteForm : public NoteRecordForm {
     MessageBoxRequest notice;
     notice.text = kMailNotice;
     CurrentDisplay().ShowMessage(notice);
-    ShellOpen(MYWINDOW->Id(), "mailto:" + FieldText(note_.EMAILADDRESS) + "?subject=" + FieldText(note_.TOPIC));
+    ShellOpen(MYWINDOW->Id(), MailtoTarget(FieldText(note_.EMAILADDRESS), FieldText(note_.TOPIC)));
     CurrentClipboard().SetText(FieldText(note_.MAINMEMO));
   }
 

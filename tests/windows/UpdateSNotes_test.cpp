@@ -226,9 +226,12 @@ TEST_F(UpdateSNotesTest, SendMailHandsTheAddressToTheShellAndTheMemoToTheClipboa
     std::string clipboard;
   } cases[] = {
       {{"Buy milk now", "Two litres\r\nplease   ", "ann@example.com"},
-       "mailto:ann@example.com?subject=Buy milk now", "Two litres\r\nplease"},
-      {{"Blank address", "x"}, "mailto:?subject=Blank address", "x"},
-      {{"Blank memo", "", "bo@example.com"}, "mailto:bo@example.com?subject=Blank memo", ""},
+       "mailto:ann@example.com?subject=Buy%20milk%20now", "Two litres\r\nplease"},
+      {{"Blank address", "x"}, "mailto:?subject=Blank%20address", "x"},
+      {{"Blank memo", "", "bo@example.com"}, "mailto:bo@example.com?subject=Blank%20memo", ""},
+      // Neither the topic nor the address can cut the subject short or add a header.
+      {{"Q&A #1 50%", "y", "bo@example.com&cc=eve@example.com"},
+       "mailto:bo@example.com%26cc%3Deve@example.com?subject=Q%26A%20%231%2050%25", "y"},
   };
   for (const Case& c : cases) {
     display.ClearMessages();

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillora {
@@ -102,5 +104,14 @@ void InstallFullDragSetting(FullDragSetting* setting);
 void ShellOpen(std::intptr_t window, const std::string& target);
 
 inline constexpr std::size_t kShellTargetLimit = 255;
+
+// A "mailto:" target for `address` (Windows-1252, trailing blanks ignored)
+// with, when given, a "?subject=" of `subject`. Both are percent-encoded as
+// UTF-8, so that no character of theirs ("&", "?", "#", "%", blanks) can end
+// the field early or add a header; '@' and the ',' between several addresses
+// stay as they are. Whole characters are dropped from the end of the subject,
+// then of the address, until the target fits the shell's limit, so that the
+// cut never splits an escape.
+std::string MailtoTarget(std::string_view address, std::optional<std::string_view> subject = std::nullopt);
 
 }  // namespace quillora

@@ -1,8 +1,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include "QtFixture.h"
+#include "platform/base/Text.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/display/qt/ImageStore.h"
 #include "platform/display/qt/QtDesktopServices.h"
 #include "platform/display/qt/QtStartUp.h"
@@ -30,6 +33,38 @@ TEST_F(QtDisplayTest, ShellHandsAddressesToTheDesktop) {
   EXPECT_EQ(catcher.opened[1].host(), "www.example.com");
   EXPECT_EQ(catcher.opened[1].path(), QString::fromUtf8("/caf\xC3\xA9"));
   EXPECT_EQ(catcher.opened[2], QUrl("https://example.org/a?b=c"));
+}
+
+// What the mail program receives: one recipient field and one subject, each
+// exactly the note's, whatever characters they hold.
+TEST_F(QtDisplayTest, MailTargetsReachTheDesktopWithTheirFieldsWhole) {
+  const struct {
+    std::string address, subject;
+  } cases[] = {
+      {"bo@example.com", "Q&A #1 50%"},
+      {"bo@example.com&cc=eve@example.com", "x&body=y?z"},
+      {"ann@example.com", "Gr\xFC\xDF" "e \x80 5 + 1"},
+  };
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
+  QtShell shell;
+  Start([&] {
+    for (const auto& c : cases) shell.Open(MailtoTarget(c.address, c.subject));
+  });
+  bool done = PumpUntil([&] { return ended_.load() && catcher.opened.size() == std::size(cases); });
+  QDesktopServices::unsetUrlHandler("mailto");
+  ASSERT_TRUE(done);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const QUrl& url = catcher.opened[i];
+    SCOPED_TRACE(cases[i].address);
+    EXPECT_EQ(url.toEncoded().toStdString(), MailtoTarget(cases[i].address, cases[i].subject));
+    EXPECT_EQ(url.path(QUrl::FullyDecoded).toStdString(), cases[i].address);
+    QUrlQuery query(url);
+    ASSERT_EQ(query.queryItems().size(), 1);
+    EXPECT_EQ(query.queryItems()[0].first, "subject");
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded),
+              QString::fromUtf8(Cp1252ToUtf8(cases[i].subject)));
+  }
 }
 
 TEST_F(QtDisplayTest, ClipboardIsEmptiedThenGivenTheText) {
