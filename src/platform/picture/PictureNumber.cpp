@@ -27,6 +27,48 @@ std::string Grouped(const std::string& digits) {
   return out;
 }
 
+// How many digits of a decimal text matter: from its first non-zero digit to
+// its last ("0.0500" has 1, "1200" has 2).
+std::size_t SignificantDigits(std::string_view text) {
+  const std::size_t first = text.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = text.find_last_of("123456789");
+  std::size_t n = 0;
+  for (std::size_t i = first; i <= last; ++i) n += IsDigit(text[i]) ? 1 : 0;
+  return n;
+}
+
+// A number holds 15 decimal digits that can be trusted; deformat takes no more.
+constexpr std::size_t kNumberDigits = 15;
+
+// |value| with `places` decimals, as "%.*f" gives it but with no more than
+// 15 digits that matter: a digit beyond those is the binary fraction's noise
+// ("1.1" at 20 places would end in "...0888"), which no entry can give back,
+// so it shows as a zero after the rounded 15 digits.
+std::string FixedDigits(double value, int places) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", places, std::fabs(value));
+  if (SignificantDigits(buf) <= kNumberDigits) return buf;
+  char sci[64];
+  std::snprintf(sci, sizeof sci, "%.*e", static_cast<int>(kNumberDigits) - 1, std::fabs(value));
+  std::string digits;  // the 15 digits, the first one not zero
+  const char* at = sci;
+  for (; *at && *at != 'e'; ++at)
+    if (IsDigit(*at)) digits += *at;
+  const int exponent = *at == 'e' ? std::atoi(at + 1) : 0;  // the power of ten of digits[0]
+  auto digit = [&](int power) {
+    const int index = exponent - power;
+    return index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(index)] : '0';
+  };
+  std::string out;
+  for (int power = exponent > 0 ? exponent : 0; power >= 0; --power) out += digit(power);
+  if (places > 0) {
+    out += '.';
+    for (int power = -1; power >= -places; --power) out += digit(power);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string TextOfNumber(double value) {
@@ -59,9 +101,7 @@ double NumberOfText(std::string_view text) {
 std::string Picture::FormatNumber(const NumberForm& f, double value) const {
   std::size_t width = static_cast<std::size_t>(f.width);
   if (!std::isfinite(value) || std::fabs(value) >= 1e300) return std::string(width > 0 ? width : 1, '#');
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", f.places, std::fabs(value));
-  std::string plain = buf;
+  const std::string plain = FixedDigits(value, f.places);
   bool zero = plain.find_first_not_of("0.") == std::string::npos;
   if (zero && f.blankZero) return "";
   bool negative = value < 0 && !zero;
@@ -109,12 +149,7 @@ Result<double> Picture::ReadNumber(const NumberForm& f, std::string_view entered
     return Refused(entered, "not a number");
   if (places > static_cast<std::size_t>(f.places))
     return Refused(entered, "at most " + std::to_string(f.places) + " decimal places");
-  std::size_t significant = 0;
-  for (char c : digits) {
-    if (c == '.' || (significant == 0 && c == '0')) continue;
-    ++significant;
-  }
-  if (significant > 15) return Refused(entered, "more than 15 digits");
+  if (SignificantDigits(digits) > kNumberDigits) return Refused(entered, "more than 15 digits");
   double value = std::strtod(digits.c_str(), nullptr);
   if (negative) value = -value;
   if (FormatNumber(f, value).find('#') != std::string::npos)

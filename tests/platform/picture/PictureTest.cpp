@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/base/Clock.h"
 #include "platform/picture/DateLocale.h"
 #include "platform/picture/DatePattern.h"
@@ -175,6 +178,68 @@ TEST_F(PictureTest, EveryAcceptedEntryRoundTrips) {
     }
   }
   EXPECT_GT(accepted, 1000);
+}
+
+// Whatever a number picture shows, its deformat takes back, as the same
+// value that shows the same way: for every form of picture the parser
+// accepts, places up to the last, and values from tiny to huge.
+TEST_F(PictureTest, EveryNumberPictureReadsBackWhatItShows) {
+  std::vector<double> values = {0, 0.5, 1, 12.5, 0.1, 1.1, 123.456, 9.995, 99999.99999, 1e15, 1e20, 1e299,
+                                123456789012345678.0, 999999999999999.9, 0.30000000000000004, 2.0 / 3};
+  std::uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int exponent = -17; exponent <= 24; ++exponent) {
+    values.push_back((1 + next() / 32768.0) * std::pow(10.0, exponent));
+  }
+  for (std::size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
+  int checked = 0;
+  for (const char* sign : {"", "-"}) {
+    for (const char* fill : {"", "0", "_"}) {
+      for (int width : {0, 1, 3, 5, 9, 17, 20, 25, 40}) {
+        for (int places = 0; places <= 15; ++places) {
+          for (const char* blank : {"", "B"}) {
+            std::string text = std::string("@n") + sign + fill + (width ? std::to_string(width) : "") +
+                               (places ? "." + std::to_string(places) : "") + blank;
+            auto parsed = Picture::Parse(text);
+            if (!parsed.ok()) continue;
+            const Picture& p = parsed.value();
+            for (double value : values) {
+              const std::string shown = p.Format(value);
+              if (shown.find('#') != std::string::npos) continue;
+              ++checked;
+              auto back = p.DeformatNumber(shown);
+              ASSERT_TRUE(back.ok()) << text << " " << value << " shown as '" << shown << "': " << back.status().text();
+              ASSERT_EQ(p.Format(back.value()), shown) << text << " " << value;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 50000);
+}
+
+TEST_F(PictureTest, ManyPlacesShowNoMoreDigitsThanANumberHolds) {
+  const NumberCase cases[] = {
+      {"@n20.14", 12.5, "12.50000000000000"},
+      {"@n25.15", 123.456, "123.456000000000000"},
+      {"@n_25", 123456789012345678.0, "123456789012346000"},
+      {"@n25.15", 1.0 / 3, "0.333333333333333"},
+      {"@n25.15", 10.0 / 3, "3.333333333333330"},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + c.shown);
+    Picture p = Make(c.picture);
+    EXPECT_EQ(p.Format(c.value), c.shown);
+    auto back = p.DeformatNumber(c.shown);
+    ASSERT_TRUE(back.ok()) << back.status().text();
+    EXPECT_EQ(p.Format(back.value()), c.shown);
+  }
+  // An entry still holds at most 15 digits that matter; zeros after them do not count.
+  EXPECT_FALSE(Make("@n_25").DeformatNumber("1234567890123456").ok());
+  EXPECT_TRUE(Make("@n_25").DeformatNumber("1234567890123450").ok());
+  EXPECT_TRUE(Make("@n25.15").DeformatNumber("1.500000000000000").ok());
+  EXPECT_FALSE(Make("@n25.15").DeformatNumber("1.500000000000001").ok());
 }
 
 TEST_F(PictureTest, ValuesAPictureCannotHoldShowAsHashes) {
