@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "WindowScenario.h"
@@ -61,15 +62,17 @@ class PagePreviewTest : public testing::WindowScenario {
     ASSERT_NE(preview_, 0);
   }
 
-  const ControlView* Control(const std::string& label) {
+  // A copy of the control as the display shows it now: every call takes a
+  // new view of the window, so a reference into an older one would dangle.
+  std::optional<ControlView> Control(const std::string& label) {
     view_ = display.View(preview_);
-    if (!view_) return nullptr;
+    if (!view_) return std::nullopt;
     for (const ControlView& c : view_->controls)
-      if (EqualNoCase(c.label, label)) return &c;
-    return nullptr;
+      if (EqualNoCase(c.label, label)) return c;
+    return std::nullopt;
   }
   bool Disabled(const std::string& label) {
-    const ControlView* c = Control(label);
+    std::optional<ControlView> c = Control(label);
     return c && c->disabled;
   }
   std::string Status(int part) {
@@ -254,10 +257,10 @@ TEST_F(PagePreviewTest, APageLargerThanTheWindowScrollsToItsBottomAndRightEdge) 
   WindowGeometry g = display.Geometry(preview_);
   const int toolbar = 18, gap = 4;
   auto page = [&](int number) {
-    const ControlView* c = Control("?PAGE:" + std::to_string(number));
+    std::optional<ControlView> c = Control("?PAGE:" + std::to_string(number));
     return c ? c->rect : DialogRect{};
   };
-  const ControlView* bar = Control("?VSCROLL");
+  std::optional<ControlView> bar = Control("?VSCROLL");
   ASSERT_TRUE(bar && !bar->hidden) << "a page at page width is taller than the window";
   EXPECT_TRUE(Control("?HSCROLL")->hidden) << "but no wider";
   DialogRect top = page(1);
@@ -299,7 +302,7 @@ TEST_F(PagePreviewTest, APageLargerThanTheWindowScrollsToItsBottomAndRightEdge) 
   // At 200% the page is wider than the window as well.
   display.Press(preview_, "?ZOOM6");
   Idle();
-  const ControlView* across = Control("?HSCROLL");
+  std::optional<ControlView> across = Control("?HSCROLL");
   ASSERT_TRUE(across && !across->hidden);
   ASSERT_TRUE(display.MoveScrollBar(preview_, "?HSCROLL", across->rangeHigh));
   display.PressKey(preview_, KeyCode::End);
