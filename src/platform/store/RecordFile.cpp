@@ -1,6 +1,8 @@
 #include "platform/store/RecordFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -220,13 +222,49 @@ std::string CheckFileHeader(sqlite3* db, const std::string& path) {
 }
 
 // Opens the connection and checks the file's header through it; on a bad
-// header the connection is closed again and the text says why.
-int OpenChecked(Connection& c, const std::string& path, int flags, std::string& bad) {
-  const int rc = c.Open(path, flags);
+// header the connection is closed again and the text says why. `uri`, when
+// given, is the name handed to SQLite instead of the path.
+int OpenChecked(Connection& c, const std::string& path, int flags, std::string& bad, const std::string& uri = {}) {
+  const int rc = c.Open(uri.empty() ? path : uri, uri.empty() ? flags : flags | SQLITE_OPEN_URI);
   if (rc != SQLITE_OK) return rc;
   bad = CheckFileHeader(c.db(), path);
   if (!bad.empty()) c.Close();
   return SQLITE_OK;
+}
+
+// Whether new files can be made beside the file: the write-ahead log and its
+// index live there, so a file in a folder that cannot be written (a read-only
+// medium, a folder without write permission) cannot be written either, nor
+// read the usual way.
+bool FolderWritable(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The name under which a file in such a folder is read: as an unchanging
+// file, which SQLite reads without the log's index that it cannot make there
+// and without locks (nobody can write it while the folder stays so). Empty
+// when the usual open serves: the folder is writable, or the index exists,
+// or a log that still holds changes exists, which only the usual way reads
+// (the open then fails rather than show the file without them).
+std::string ReadOnlyMediumUri(const std::string& path) {
+  if (FolderWritable(path)) return {};
+  std::error_code ec;
+  if (std::filesystem::exists(path + "-shm", ec)) return {};
+  const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+  if (!ec && walSize > 0) return {};
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[c & 0x0F];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -293,6 +331,36 @@ std::string CreateTableSql(const FileState& s) {
   return sql + ")";
 }
 
+// The trigger that raises a row's version on every update that leaves the
+// version as it was: a rewrite by another program (the sqlite3 tool, a
+// script) then counts as a change like one of ours, which raise it themselves.
+std::string VersionTriggerName(const FileState& s) { return s.table + "_raises_version"; }
+
+std::string VersionTriggerSql(const FileState& s) {
+  const std::string table = Quote(s.table);
+  return "CREATE TRIGGER " + Quote(VersionTriggerName(s)) + " AFTER UPDATE ON " + table +
+         " FOR EACH ROW WHEN NEW.\"_version\" IS OLD.\"_version\" BEGIN UPDATE " + table +
+         " SET \"_version\" = OLD.\"_version\" + 1 WHERE \"_id\" = NEW.\"_id\"; END";
+}
+
+// Adds the version trigger when the table lacks it (or has another one under
+// its name). Needs write access; runs inside the caller's transaction, if any.
+Status EnsureVersionTrigger(FileState& s) {
+  Statement q = s.conn.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?1");
+  if (!q) return s.FailSql();
+  q.BindText(1, VersionTriggerName(s));
+  const int rc = q.Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return s.FailSql();
+  const bool present = rc == SQLITE_ROW;
+  if (present && q.Text(0) == VersionTriggerSql(s)) return s.Succeed();
+  q = Statement();
+  if ((present && s.conn.Exec("DROP TRIGGER " + Quote(VersionTriggerName(s))) != SQLITE_OK) ||
+      s.conn.Exec(VersionTriggerSql(s)) != SQLITE_OK) {
+    return s.FailSql();
+  }
+  return s.Succeed();
+}
+
 Status BuildIndexes(FileState& s) {
   for (const KeyDesc& key : s.layout->keys()) {
     if (s.conn.Exec("DROP INDEX IF EXISTS " + Quote(store_internal::IndexName(s.table, key))) != SQLITE_OK ||
@@ -339,7 +407,7 @@ Status RecordFile::Create() {
     } else if (c.Exec(CreateTableSql(s)) != SQLITE_OK) {
       result = s.FailSql();
       c.Exec("ROLLBACK");
-    } else if (!(result = BuildIndexes(s)).ok()) {
+    } else if (!(result = BuildIndexes(s)).ok() || !(result = EnsureVersionTrigger(s)).ok()) {
       c.Exec("ROLLBACK");
     } else if (c.Exec("COMMIT") != SQLITE_OK) {
       result = s.FailSql();
@@ -358,13 +426,16 @@ Status RecordFile::Open(int mode) {
   if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
 
   s.mode = mode;
+  const bool write = s.CanWrite();
+  if (write && !FolderWritable(s.path)) {
+    return s.Fail(err::kAccessDenied, "the folder of " + s.path + " cannot be written");
+  }
   auto lock = ShareLock::Acquire(s.path, s.table, mode);
   if (!lock.ok()) return s.Fail(lock.status().code(), lock.status().text());
 
-  const bool write = s.CanWrite();
   const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   std::string bad;
-  if (OpenChecked(s.conn, s.path, flags, bad) != SQLITE_OK) {
+  if (OpenChecked(s.conn, s.path, flags, bad, write ? std::string() : ReadOnlyMediumUri(s.path)) != SQLITE_OK) {
     Status st = s.FailSql();
     s.conn.Close();
     return st;
@@ -386,6 +457,8 @@ Status RecordFile::Open(int mode) {
       mode_q = Statement();
       s.conn.Exec("PRAGMA journal_mode = WAL");
     }
+    mode_q = Statement();
+    st = EnsureVersionTrigger(s);
   }
   if (!st.ok()) {
     s.conn.Close();

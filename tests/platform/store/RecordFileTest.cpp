@@ -281,5 +281,66 @@ TEST_F(RecordFileTest, ForeignTextKeepsEveryCharacterThatFits) {
   EXPECT_EQ(q.Text(0), "A\xC3\xBC? caf\xC3\xA9 \xE2\x82\xAC" "5");
 }
 
+// A rewrite by another program that leaves the row version alone (the
+// sqlite3 tool) still counts as a change: the file raises the version
+// itself, once, and a rewrite from a stale read is refused. The program's
+// own rewrites raise it by one, not two.
+TEST_F(RecordFileTest, ARewriteByAnotherProgramCountsAsAChange) {
+  for (const char* name : {"QVX\\!notes", "arcnotes.tps"}) {
+    SCOPED_TRACE(name);
+    NoteFile g(notes, name);
+    ASSERT_TRUE(g.file.Create().ok()) << g.file.FileError();
+    ASSERT_TRUE(g.file.Open(kRw).ok()) << g.file.FileError();
+    ASSERT_TRUE(g.AddNote("Dentist").ok());
+    store_internal::Connection c;
+    ASSERT_EQ(c.Open(g.file.path(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+    const std::string table = store_internal::Quote(g.file.table());
+    auto version = [&] {
+      auto q = c.Prepare("SELECT \"_version\" FROM " + table);
+      return q.Step() == SQLITE_ROW ? q.Int(0) : -1;
+    };
+    ASSERT_EQ(version(), 1);
+    g.SetText(notes.mainmemo, "ours");
+    ASSERT_TRUE(g.file.Put().ok());
+    EXPECT_EQ(version(), 2);
+
+    ASSERT_EQ(c.Exec("UPDATE " + table + " SET MAINMEMO = 'theirs'"), SQLITE_OK);
+    EXPECT_EQ(version(), 3);
+    g.SetText(notes.mainmemo, "ours again");
+    EXPECT_EQ(g.file.Put().code(), err::kRecordChangedByAnotherStation);
+    ASSERT_TRUE(g.file.GetAt(*g.file.CurrentRowId()).ok());
+    EXPECT_EQ(g.Text(notes.mainmemo), "theirs");
+    ASSERT_TRUE(g.file.Put().ok());
+    EXPECT_EQ(version(), 4);
+    // A program that raises the version itself is taken at its word.
+    ASSERT_EQ(c.Exec("UPDATE " + table + " SET MAINMEMO = 'x', \"_version\" = \"_version\" + 1"), SQLITE_OK);
+    EXPECT_EQ(version(), 5);
+  }
+}
+
+// A file made before the version trigger existed gets it when it is opened
+// for writing, never by a read-only open.
+TEST_F(RecordFileTest, AnOlderFileGetsTheVersionTriggerWhenOpenedForWriting) {
+  CreateAndOpen();
+  ASSERT_TRUE(f.AddNote("Dentist").ok());
+  f.file.Close();
+  store_internal::Connection c;
+  ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READWRITE), SQLITE_OK);
+  auto triggers = [&] {
+    auto q = c.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'notes'");
+    return q.Step() == SQLITE_ROW ? q.Int(0) : -1;
+  };
+  ASSERT_EQ(triggers(), 1);
+  ASSERT_EQ(c.Exec("DROP TRIGGER notes_raises_version"), SQLITE_OK);
+  ASSERT_TRUE(f.file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok());
+  f.file.Close();
+  EXPECT_EQ(triggers(), 0);
+  ASSERT_TRUE(f.file.Open(kRw).ok());
+  EXPECT_EQ(triggers(), 1);
+  f.file.Close();
+  ASSERT_TRUE(f.file.Open(kRw).ok());
+  EXPECT_EQ(triggers(), 1) << "a second open adds nothing";
+}
+
 }  // namespace
 }  // namespace quillora
