@@ -11,6 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb
+  openbox xdotool x11-utils imagemagick
 )
 
 missing=()

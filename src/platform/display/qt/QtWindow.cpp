@@ -306,7 +306,9 @@ void QtWindow::ApplyGeometry(bool firstTime) {
       move(area.center() - QPoint(whole.width() / 2, whole.height() / 2));
     }
   } else {
-    move(PixelsX(p.geometry.x), PixelsY(p.geometry.y));
+    // The stored place is the client area's (see Geometry()): set it as such,
+    // so the window manager's frame goes around it and nothing drifts.
+    setGeometry(QRect(QPoint(PixelsX(p.geometry.x), PixelsY(p.geometry.y)), size()));
   }
   if (!firstTime && isVisible()) {
     if (p.geometry.state == WindowState::Maximized && !isMaximized()) showMaximized();
@@ -354,8 +356,11 @@ void QtWindow::Open() {
 
 WindowGeometry QtWindow::Geometry() const {
   WindowGeometry g;
-  g.x = UnitsX(pos().x());
-  g.y = UnitsY(pos().y());
+  // The client area's place, not the frame's: before the window manager has
+  // framed a window its frame's extent is unknown, so only the client area's
+  // place can be set back exactly.
+  g.x = UnitsX(geometry().x());
+  g.y = UnitsY(geometry().y());
   g.width = UnitsX(canvas_->width());
   g.height = UnitsY(canvas_->height());
   g.state = isMinimized() ? WindowState::Minimized : isMaximized() ? WindowState::Maximized : WindowState::Normal;

@@ -1,0 +1,88 @@
+#pragma once
+// The base of every desktop test: a private desktop named after the test, and
+// the windows a person meets, with their titles, designed sizes (dialog
+// units) and the places of the controls they click.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/DesktopSession.h"
+#include "desktop/ReadBack.h"
+
+namespace quillora::desktop {
+
+// A control's rectangle in its window's dialog units.
+struct DialogRect {
+  int x, y, width, height;
+  double CentreX() const { return x + width / 2.0; }
+  double CentreY() const { return y + height / 2.0; }
+};
+
+struct WindowDesign {
+  const char* title;
+  int width, height;  // dialog units of the client area under the menu bar
+};
+
+inline constexpr WindowDesign kMainWindow{"Quillora", 353, 270};
+inline constexpr DialogRect kMainAddButton{5, 200, 65, 30};
+inline constexpr DialogRect kMainChangeButton{90, 200, 65, 30};
+inline constexpr DialogRect kMainCloseButton{260, 200, 72, 30};
+inline constexpr DialogRect kMainList{8, 50, 339, 142};
+
+inline constexpr WindowDesign kNoteForm{"Adding a Notes Record", 365, 293};
+inline constexpr DialogRect kFormOkButton{151, 237, 60, 30};
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    session_ = std::make_unique<DesktopSession>(std::string(info->test_suite_name()) + "." + info->name());
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      try {
+        session_->Screenshot("failure");
+      } catch (const std::exception&) {
+      }
+      std::cerr << "quillora's output:\n" << session_->QuilloraLog() << "\n";
+    }
+    session_.reset();
+  }
+
+  DesktopSession& Desk() { return *session_; }
+
+  // Starts quillora and waits for its main window to be shown and settled.
+  WindowId StartMain(const std::vector<std::string>& args = {}) {
+    Desk().StartQuillora(args);
+    WindowId main = Desk().WaitForWindow(kMainWindow.title);
+    Desk().Settle();
+    return main;
+  }
+
+  // Clicks the middle of a control of a window shown at its designed size.
+  void ClickControl(WindowId window, const WindowDesign& design, const DialogRect& control) {
+    DialogUnits units = Desk().UnitsOf(window, design.width, design.height);
+    Desk().Click(window, units.X(control.CentreX()), units.Y(control.CentreY()));
+  }
+
+  // Closes the main window with the window manager's close key and waits for
+  // the program to end; gives its exit status.
+  int QuitByWindowManager(WindowId main) {
+    Desk().Keys(main, "alt+F4");
+    return Desk().WaitQuilloraExit();
+  }
+
+  std::vector<std::string> Topics() {
+    std::vector<std::string> topics;
+    for (const auto& row : QueryRows(Desk().NotesFile(), "SELECT TOPIC FROM notes ORDER BY _id")) topics.push_back(row[0]);
+    return topics;
+  }
+
+ private:
+  std::unique_ptr<DesktopSession> session_;
+};
+
+}  // namespace quillora::desktop
