@@ -175,26 +175,28 @@ void SettingsStore::SettingsSaveWindow(std::string_view section, const WindowPla
       h = window.height;
     }
   }
-  SettingsUpdate(section, kMaximize, maximized ? kYes : kNo);
-  SettingsUpdate(section, kMinimize, minimized ? kYes : kNo);
+  std::vector<ProfileChange> changes{{kMaximize, maximized ? kYes : kNo}, {kMinimize, minimized ? kYes : kNo}};
   for (auto [entry, value] : {std::pair{kXPos, x}, {kYPos, y}, {kWidth, w}, {kHeight, h}}) {
-    if (value != kUnset) SettingsUpdate(section, entry, std::to_string(value));
-    else SettingsDeleteEntry(section, entry);
+    if (value != kUnset) changes.push_back({entry, std::to_string(value)});
+    else changes.push_back({entry, std::nullopt});
   }
+  WriteLocked(section, std::move(changes));
 }
 
 bool SettingsStore::SettingsRestoreWindow(std::string_view section, WindowPlacement& window) {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
-  std::string maximize = SettingsFetch(section, kMaximize, "");
+  ProfileSnapshot file = ReadLocked();
+  auto fetch = [&](const char* entry) { return Fetched(file, section, entry, ""); };
+  std::string maximize = fetch(kMaximize);
   bool maximized;
   if (maximize == kNo) maximized = false;
   else if (maximize == kYes) maximized = true;
   else return false;
-  bool minimized = SettingsFetch(section, kMinimize, "") == kYes;
-  int x = ParseCoordinate(SettingsFetch(section, kXPos, ""));
-  int y = ParseCoordinate(SettingsFetch(section, kYPos, ""));
-  int w = ParseCoordinate(SettingsFetch(section, kWidth, ""));
-  int h = ParseCoordinate(SettingsFetch(section, kHeight, ""));
+  bool minimized = fetch(kMinimize) == kYes;
+  int x = ParseCoordinate(fetch(kXPos));
+  int y = ParseCoordinate(fetch(kYPos));
+  int w = ParseCoordinate(fetch(kWidth));
+  int h = ParseCoordinate(fetch(kHeight));
 
   bool wasMaximized = window.maximized;
   if (!maximized && wasMaximized) window.maximized = false;
@@ -213,34 +215,44 @@ void SettingsStore::SettingsUpdateQueue(std::string_view section, std::string_vi
                                         const std::vector<SettingsRecord>& records) {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
   std::string name(TrimRight(entry));
-  SettingsUpdate(section, name, std::to_string(records.size()));
+  std::vector<ProfileChange> changes;
+  changes.reserve(records.size() + 1);
+  changes.push_back({name, std::to_string(records.size())});
   for (std::size_t i = 0; i < records.size(); ++i) {
     std::string line;
     for (std::size_t k = 0; k < records[i].size() && k < SettingsQueueFieldsMax; ++k) {
       if (k > 0) line += ',';
       line += records[i][k];
     }
-    SettingsUpdate(section, name + "_" + std::to_string(i + 1), Cut(line, SettingsJoinedMax));
+    changes.push_back({name + "_" + std::to_string(i + 1), Cut(line, SettingsJoinedMax)});
   }
+  WriteLocked(section, std::move(changes));
 }
 
 void SettingsStore::SettingsFetchQueue(std::string_view section, std::string_view entry, std::size_t fieldCount,
                                        std::vector<SettingsRecord>& records) {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
   fieldCount = std::clamp<std::size_t>(fieldCount, 1, SettingsQueueFieldsMax);
-  std::string name(TrimRight(entry));
-  std::optional<long long> count = ParseNumber(TrimRight(SettingsFetch(section, name, "")));
-  // A count edited by hand into the millions would otherwise fill memory with
-  // "---Unknown---" lines.
-  long long lines = std::clamp<long long>(count.value_or(0), 0, static_cast<long long>(SettingsQueueMax));
-  for (long long i = 1; i <= lines; ++i) {
-    std::string line = Cut(SettingsFetch(section, name + "_" + std::to_string(i), SettingsUnknownLine),
-                           SettingsLineMax);
+  for (const std::string& line : FetchLinesLocked(ReadLocked(), section, entry)) {
     SettingsRecord record;
     for (std::size_t k = 0; k < fieldCount; ++k)
       record.push_back(line == SettingsUnknownLine ? std::string(SettingsUnknownLine) : Element(line, k));
     records.push_back(std::move(record));
   }
+}
+
+std::vector<std::string> SettingsStore::FetchLinesLocked(const ProfileSnapshot& file, std::string_view section,
+                                                         std::string_view entry) {
+  std::string name(TrimRight(entry));
+  std::optional<long long> count = ParseNumber(TrimRight(Fetched(file, section, name, "")));
+  // A count edited by hand into the millions would otherwise fill memory with
+  // "---Unknown---" lines.
+  long long size = std::clamp<long long>(count.value_or(0), 0, static_cast<long long>(SettingsQueueMax));
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(size));
+  for (long long i = 1; i <= size; ++i)
+    lines.push_back(Cut(Fetched(file, section, name + "_" + std::to_string(i), SettingsUnknownLine), SettingsLineMax));
+  return lines;
 }
 
 std::string SettingsStore::SettingsSectorName(std::string_view family, std::string_view item,
@@ -288,12 +300,22 @@ std::vector<SettingsSector> SettingsStore::SettingsListSectors(std::string_view 
 }
 
 std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() {
-  std::vector<SettingsRecord> records;
-  SettingsFetchQueue(SettingsSectorSection, SettingsSectorEntry, 3, records);
+  ProfileSnapshot file = ReadLocked();
   std::vector<SettingsSector> sectors;
-  for (SettingsRecord& r : records)
-    sectors.push_back({Cut(r[0], SettingsSectorPartMax), Cut(r[1], SettingsSectorPartMax),
-                       Cut(r[2], SettingsSectorPartMax)});
+  for (const std::string& line : FetchLinesLocked(file, SettingsSectorSection, SettingsSectorEntry)) {
+    SettingsSector s{Cut(Element(line, 0), SettingsSectorPartMax), Cut(Element(line, 1), SettingsSectorPartMax),
+                     Cut(Element(line, 2), SettingsSectorPartMax)};
+    // Only a sector whose saved query is in the file is kept: a line that is
+    // missing, or one a hand edit (or a name split at a comma) left naming
+    // nothing, would otherwise be written back at every shutdown.
+    if (line == SettingsUnknownLine || s.family.empty() || s.type.empty()) continue;
+    if (!file.Find(SettingsQuerySection, s.family + "$" + s.item + "$$" + s.type)) continue;
+    sectors.push_back(std::move(s));
+  }
+  auto before = [](const SettingsSector& a, const SettingsSector& b) { return CompareSectors(a, b) < 0; };
+  auto same = [](const SettingsSector& a, const SettingsSector& b) { return CompareSectors(a, b) == 0; };
+  std::stable_sort(sectors.begin(), sectors.end(), before);
+  sectors.erase(std::unique(sectors.begin(), sectors.end(), same), sectors.end());
   return sectors;
 }
 
@@ -301,6 +323,27 @@ void SettingsStore::WriteSectorsLocked(const std::vector<SettingsSector>& sector
   std::vector<SettingsRecord> records;
   for (const SettingsSector& s : sectors) records.push_back({s.family, s.item, s.type});
   SettingsUpdateQueue(SettingsSectorSection, SettingsSectorEntry, records);
+}
+
+ProfileSnapshot SettingsStore::ReadLocked() const {
+  if (fileName_.empty()) return ProfileSnapshot();
+  return ProfileReadAll(TrimRight(fileName_));
+}
+
+void SettingsStore::WriteLocked(std::string_view section, std::vector<ProfileChange> changes) {
+  if (fileName_.empty()) return;
+  for (ProfileChange& change : changes) {
+    change.entry = std::string(TrimRight(change.entry));
+    if (change.value) *change.value = Cut(TrimRight(*change.value), SettingsValueMax);
+  }
+  // A refused write leaves the file as it was; by design nobody is told.
+  (void)ProfileWriteSection(TrimRight(fileName_), TrimRight(section), changes);
+}
+
+std::string SettingsStore::Fetched(const ProfileSnapshot& file, std::string_view section, std::string_view entry,
+                                   std::string_view defaultValue) {
+  std::optional<std::string> value = file.Find(TrimRight(section), TrimRight(entry));
+  return Cut(value ? std::string_view(*value) : TrimRight(defaultValue), SettingsValueMax);
 }
 
 SettingsStore& AppSettings() {

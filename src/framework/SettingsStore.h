@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/WindowPlacement.h"
+#include "platform/profile/PrivateProfile.h"
 
 namespace quillora {
 
@@ -56,7 +57,9 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Binds the store to `fileName` (cut to 259 characters; a bare name lives in
-  // the program's config folder) and reads the sector list from it.
+  // the program's config folder) and reads the sector list from it, leaving
+  // out the lines that name no saved query in the file (missing, incomplete,
+  // or without entries in section "Query").
   // Requires: nvType == 0 (the profile file, the only kind there is).
   void SettingsInit(std::string_view fileName, std::int32_t nvType, std::int32_t extraData);
 
@@ -119,8 +122,22 @@ class SettingsStore {
                                                   std::string_view type);
 
  private:
+  // The sector list as the file holds it, without the sectors that name no
+  // saved query; in order, free of duplicates.
   std::vector<SettingsSector> ReadSectorsLocked();
   void WriteSectorsLocked(const std::vector<SettingsSector>& sectors);
+  // The whole file, read once (nothing while unbound).
+  ProfileSnapshot ReadLocked() const;
+  // The changes to one section in one write (nothing while unbound); names and
+  // values as SettingsUpdate passes them.
+  void WriteLocked(std::string_view section, std::vector<ProfileChange> changes);
+  // SettingsFetch's result, from a file already read.
+  static std::string Fetched(const ProfileSnapshot& file, std::string_view section, std::string_view entry,
+                             std::string_view defaultValue);
+  // The lines of a stored list (each cut to 999 characters; a missing one
+  // "---Unknown---"), from a file already read.
+  static std::vector<std::string> FetchLinesLocked(const ProfileSnapshot& file, std::string_view section,
+                                                   std::string_view entry);
 
   // CRITSECT: held by every public operation from start to end; recursive
   // because operations call each other. Guards every member below.

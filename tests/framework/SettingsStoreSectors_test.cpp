@@ -33,6 +33,7 @@ TEST_P(SettingsSectorNameTest, DollarsAreTripledInTheNameAndTheItemListsBackUnch
   EXPECT_EQ(listed[0].type, "Query");
 
   // And through the file: written at shutdown, read by the next start.
+  store_.SettingsUpdateQueue(SettingsQuerySection, name, {{"SNO:TOPIC", "", "", ""}});
   store_.SettingsShutdown();
   SettingsStore next;
   next.SettingsInit("QVX3.INI", 0, 0);
@@ -89,9 +90,11 @@ TEST_F(SettingsStoreTest, DeletingAQueryUnlistsItButKeepsItsLinesUntilTheSameNam
 
 TEST_F(SettingsStoreTest, SectorChangesAfterShutdownGoStraightToTheFile) {
   store_.SettingsAddSector("Main$kept$$Query");
+  store_.SettingsUpdateQueue(SettingsQuerySection, "Main$kept$$Query", {{"SNO:TOPIC", "", "", ""}});
   store_.SettingsShutdown();
 
   store_.SettingsAddSector("Main$late$$Query");
+  store_.SettingsUpdateQueue(SettingsQuerySection, "Main$late$$Query", {{"SNO:TOPIC", "", "", ""}});
   EXPECT_EQ(Items(store_.SettingsListSectors("Main", "", "Query")), (std::vector<std::string>{"kept", "late"}));
   store_.SettingsRemoveSector("Main$kept$$Query");
   store_.SettingsShutdown();  // a second shutdown has no list to write
@@ -101,12 +104,40 @@ TEST_F(SettingsStoreTest, SectorChangesAfterShutdownGoStraightToTheFile) {
   EXPECT_EQ(Items(next.SettingsListSectors("Main", "", "Query")), std::vector<std::string>{"late"});
 }
 
-TEST_F(SettingsStoreTest, HandEditedSectorListReadsWithoutHarm) {
-  WriteFile("[__Dont_Touch_Me__]\nSectors=3\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n");
-  SettingsStore store;
-  store.SettingsInit("QVX3.INI", 0, 0);
-  EXPECT_EQ(Items(store.SettingsListSectors("Main", "", "Query")), std::vector<std::string>{"a$b"});
-  EXPECT_EQ(store.SettingsListSectors("", "", "").size(), 3u) << "the short and the missing line are kept";
+// Only the sectors of saved queries the file holds are read, so a hand edit
+// or a line that never named a query is not written back at every shutdown.
+TEST_F(SettingsStoreTest, HandEditedSectorListKeepsOnlyTheSavedQueriesTheFileHolds) {
+  struct Case {
+    const char* what;
+    std::string sectors;               // the section's lines after its header
+    std::vector<std::string> listed;   // items listed after the next start
+    std::string written;               // the section after shutdown (lines past the count stay)
+  };
+  const std::string queries =
+      "[Query]\nMain$a$$$b$$Query=1\nMain$a$$$b$$Query_1=SNO:TOPIC,,,\nMain$open$$Query=0\n";
+  const Case cases[] = {
+      {"a short and a missing line", "Sectors=3\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n", {"a$b"},
+       "Sectors=1\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n"},
+      {"a count far past the lines", "Sectors=10000\nSectors_1=Main,a$$$b,Query\nSectors_2=Main,open,Query\n",
+       {"a$b", "open"}, "Sectors=2\nSectors_1=Main,a$$$b,Query\nSectors_2=Main,open,Query\n"},
+      {"a name split at its comma, a query never saved, a duplicate",
+       "Sectors=4\nSectors_1=Main,x,y\nSectors_2=Main,never,Query\nSectors_3=Main,open,Query\n"
+       "Sectors_4=main,OPEN,query\n",
+       {"open"},
+       "Sectors=1\nSectors_1=Main,open,Query\nSectors_2=Main,never,Query\nSectors_3=Main,open,Query\n"
+       "Sectors_4=main,OPEN,query\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(queries + "[__Dont_Touch_Me__]\n" + c.sectors);
+    {
+      SettingsStore store;
+      store.SettingsInit("QVX3.INI", 0, 0);
+      EXPECT_EQ(Items(store.SettingsListSectors("Main", "", "Query")), c.listed) << c.what;
+      EXPECT_EQ(store.SettingsListSectors("", "", "").size(), c.listed.size()) << c.what;
+      store.SettingsShutdown();
+    }
+    EXPECT_EQ(FileText(), queries + "[__Dont_Touch_Me__]\n" + c.written) << c.what;
+  }
 }
 
 }  // namespace

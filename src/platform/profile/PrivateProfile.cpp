@@ -211,6 +211,30 @@ Status ProfileWrite(std::string_view fileName, std::string_view section, std::st
   return Modify(fileName, [&](ProfileDocument& d) { return d.Set(section, entry, value); });
 }
 
+std::optional<std::string> ProfileSnapshot::Find(std::string_view section, std::string_view entry) const {
+  auto found = entries_.find(ProfileDocument::EntryKey(section, entry));
+  if (found == entries_.end()) return std::nullopt;
+  return found->second;
+}
+
+ProfileSnapshot ProfileReadAll(std::string_view fileName) {
+  int ignored = 0;
+  std::optional<std::string> text = ReadWholeFile(ProfilePath(fileName), ignored);
+  if (!text) return ProfileSnapshot();
+  return ProfileSnapshot(ProfileDocument(*text));
+}
+
+Status ProfileWriteSection(std::string_view fileName, std::string_view section,
+                           const std::vector<ProfileChange>& changes) {
+  if (Status s = CheckSection(section); !s.ok()) return s;
+  for (const ProfileChange& change : changes) {
+    if (Status s = CheckEntry(change.entry); !s.ok()) return s;
+    if (change.value && HasLineBreak(*change.value))
+      return Status::Error(ProfileBadText, "a value cannot hold a line break");
+  }
+  return Modify(fileName, [&](ProfileDocument& d) { return d.Apply(section, changes); });
+}
+
 Status ProfileDeleteEntry(std::string_view fileName, std::string_view section, std::string_view entry) {
   return Modify(fileName, [&](ProfileDocument& d) { return d.RemoveEntry(section, entry); });
 }

@@ -18,10 +18,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/profile/ProfileDocument.h"
 
 namespace quillora {
 
@@ -41,11 +45,33 @@ std::filesystem::path ProfilePath(std::string_view fileName);
 std::string ProfileRead(std::string_view fileName, std::string_view section, std::string_view entry,
                         std::string_view defaultValue, std::size_t maxChars);
 
+// The entries of a file as one read found them: many lookups for the cost of
+// one pass over the file. A file that is missing or cannot be read has none.
+class ProfileSnapshot {
+ public:
+  ProfileSnapshot() = default;
+  explicit ProfileSnapshot(const ProfileDocument& document) : entries_(document.Entries()) {}
+  // The value ProfileRead would give (uncut), or nothing.
+  std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
+
+ private:
+  std::unordered_map<std::string, std::string> entries_;
+};
+
+// Reads the whole file once.
+ProfileSnapshot ProfileReadAll(std::string_view fileName);
+
 // Sets the entry, adding the section and the entry when missing; an empty value
 // is an empty entry. Ok also when the file already held that value (then the
 // file is not rewritten).
 Status ProfileWrite(std::string_view fileName, std::string_view section, std::string_view entry,
                     std::string_view value);
+
+// Applies the changes (sets and removals, ProfileDocument::Apply) to one
+// section with one read and at most one write of the file. Refused as a whole,
+// changing nothing, when any name or value is one ProfileWrite refuses.
+Status ProfileWriteSection(std::string_view fileName, std::string_view section,
+                           const std::vector<ProfileChange>& changes);
 
 // Removes the entry (every line of that name in the section that reads see).
 // Ok when there was nothing to remove.

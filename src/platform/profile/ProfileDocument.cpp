@@ -1,5 +1,7 @@
 #include "platform/profile/ProfileDocument.h"
 
+#include <unordered_set>
+
 #include "platform/base/Text.h"
 
 namespace quillora {
@@ -145,6 +147,96 @@ bool ProfileDocument::RemoveSection(std::string_view section) {
     removed = true;
   }
   return removed;
+}
+
+bool ProfileDocument::Apply(std::string_view section, const std::vector<ProfileChange>& changes) {
+  if (changes.empty()) return false;
+  // The last change of each entry, and the order in which entries were first named.
+  std::unordered_map<std::string, const ProfileChange*> last;
+  std::vector<std::string> order;
+  for (const ProfileChange& change : changes) {
+    std::string key = UpperAscii(Trim(change.entry));
+    auto [at, added] = last.insert_or_assign(key, &change);
+    if (added) order.push_back(key);
+  }
+  auto lineOf = [](const ProfileChange& change) {
+    return std::string(Trim(change.entry)) + "=" + *change.value;
+  };
+
+  std::optional<Range> range = FirstSection(section);
+  bool changed = false;
+  if (!range) {
+    for (const std::string& key : order) {
+      const ProfileChange& change = *last[key];
+      if (!change.value) continue;
+      if (!changed) InsertLine(lines_.size(), "[" + std::string(Trim(section)) + "]");
+      InsertLine(lines_.size(), lineOf(change));
+      changed = true;
+    }
+    return changed;
+  }
+
+  std::vector<Line> kept;
+  kept.reserve(lines_.size() + changes.size());
+  for (std::size_t i = 0; i <= range->header; ++i) kept.push_back(std::move(lines_[i]));
+  std::size_t lastFilled = kept.size() - 1;
+  std::unordered_set<std::string> done;  // entries whose first line was set
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    Line& line = lines_[i];
+    if (std::optional<Entry> found = EntryOf(line.content)) {
+      std::string key = UpperAscii(found->name);
+      if (auto wanted = last.find(key); wanted != last.end()) {
+        const ProfileChange& change = *wanted->second;
+        if (!change.value) {
+          changed = true;
+          continue;
+        }
+        if (done.insert(key).second && found->value != Trim(*change.value)) {
+          line.content = lineOf(change);
+          changed = true;
+        }
+      }
+    }
+    if (!Trim(line.content).empty()) lastFilled = kept.size();
+    kept.push_back(std::move(line));
+  }
+  // New entries go after the section's last non-blank line, as Set puts them.
+  std::vector<Line> added;
+  for (const std::string& key : order) {
+    const ProfileChange& change = *last[key];
+    if (change.value && !done.count(key)) added.push_back(Line{lineOf(change), newline_});
+  }
+  if (!added.empty()) {
+    if (kept[lastFilled].end.empty()) kept[lastFilled].end = newline_;
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+    changed = true;
+  }
+  for (std::size_t i = range->end; i < lines_.size(); ++i) kept.push_back(std::move(lines_[i]));
+  lines_ = std::move(kept);
+  return changed;
+}
+
+std::string ProfileDocument::EntryKey(std::string_view section, std::string_view entry) {
+  return UpperAscii(Trim(section)) + "\n" + UpperAscii(Trim(entry));
+}
+
+std::unordered_map<std::string, std::string> ProfileDocument::Entries() const {
+  std::unordered_map<std::string, std::string> entries;
+  std::unordered_set<std::string> sectionsSeen;
+  bool reading = false;  // inside the first section of its name
+  std::string section;
+  for (const Line& line : lines_) {
+    if (std::optional<std::string_view> name = HeaderName(line.content)) {
+      section = UpperAscii(*name);
+      reading = sectionsSeen.insert(section).second;
+      continue;
+    }
+    if (!reading) continue;
+    if (std::optional<Entry> found = EntryOf(line.content))
+      entries.try_emplace(section + "\n" + UpperAscii(found->name), std::string(found->value));
+  }
+  return entries;
 }
 
 std::string ProfileDocument::Text() const {

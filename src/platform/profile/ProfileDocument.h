@@ -21,9 +21,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillora {
+
+// One change of a batch: sets the entry to `value`, or removes it when there
+// is no value.
+struct ProfileChange {
+  std::string entry;
+  std::optional<std::string> value;
+};
 
 class ProfileDocument {
  public:
@@ -45,6 +53,19 @@ class ProfileDocument {
   // Removes every section of that name with all its lines. Returns false when
   // there was none.
   bool RemoveSection(std::string_view section);
+
+  // Applies the changes to the first section of that name in one pass over
+  // the text, with the result of Set and RemoveEntry called one by one; when
+  // one entry is named twice, the later change wins and a set entry keeps its
+  // place. Returns false when the text stayed as it was.
+  // Requires: as Set, for every change.
+  bool Apply(std::string_view section, const std::vector<ProfileChange>& changes);
+
+  // Every value Find would give, read in one pass: keyed by EntryKey.
+  std::unordered_map<std::string, std::string> Entries() const;
+  // The key of a section's entry in Entries(): both names without surrounding
+  // blanks, in upper case, joined by a line break (which no name holds).
+  static std::string EntryKey(std::string_view section, std::string_view entry);
 
   // The whole file text.
   std::string Text() const;

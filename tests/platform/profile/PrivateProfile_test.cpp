@@ -104,6 +104,16 @@ TEST_F(PrivateProfileTest, WriteReadDeleteRoundTrip) {
   ASSERT_TRUE(ProfileDeleteSection("QVX3.INI", "MAIN").ok());
   EXPECT_EQ(Slurp(file_), "[Query]\nq=1\n");
   EXPECT_TRUE(ProfileDeleteSection("QVX3.INI", "Main").ok()) << "nothing to delete is no failure";
+
+  // Many entries in one write, and all of them back from one read.
+  ASSERT_TRUE(ProfileWriteSection("QVX3.INI", "Query", {{"q", "2"}, {"q_1", "A,,,"}, {"q_2", ""}}).ok());
+  ASSERT_TRUE(ProfileWriteSection("QVX3.INI", "query", {{"Q_2", std::nullopt}}).ok());
+  EXPECT_EQ(Slurp(file_), "[Query]\nq=2\nq_1=A,,,\n");
+  ProfileSnapshot snapshot = ProfileReadAll("QVX3.INI");
+  EXPECT_EQ(snapshot.Find("QUERY", "Q"), "2");
+  EXPECT_EQ(snapshot.Find("Query", "q_1"), "A,,,");
+  EXPECT_EQ(snapshot.Find("Query", "q_2"), std::nullopt);
+  EXPECT_EQ(ProfileReadAll("missing.ini").Find("Query", "q"), std::nullopt);
 }
 
 TEST_F(PrivateProfileTest, ValuesAreCutToTheSizeTheCallerAsksFor) {
@@ -126,6 +136,9 @@ TEST_F(PrivateProfileTest, NamesAndValuesTheFileCannotHoldAreRefusedAndChangeNot
                   Bad{"Main", "", "v"}, Bad{"Main", "a=b", "v"}, Bad{"Main", "[E", "v"}, Bad{"Main", ";E", "v"},
                   Bad{"Main", "E", "one\ntwo"}, Bad{"Main", "E", "one\rtwo"}}) {
     Status status = ProfileWrite("QVX3.INI", bad.section, bad.entry, bad.value);
+    EXPECT_EQ(status.code(), ProfileBadText) << bad.section << "/" << bad.entry;
+    // In a batch, one unusable change refuses the whole batch.
+    status = ProfileWriteSection("QVX3.INI", bad.section, {{"XPos", "2"}, {bad.entry, bad.value}});
     EXPECT_EQ(status.code(), ProfileBadText) << bad.section << "/" << bad.entry;
   }
   EXPECT_EQ(Slurp(file_), before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_map>
 #include <string>
 
 namespace quillora {
@@ -23,6 +24,16 @@ class ProfileDocumentReads : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ProfileDocumentReads, FindsTheDefinedValue) {
   const ReadCase& c = GetParam();
   EXPECT_EQ(ProfileDocument(c.text).Find(c.section, c.entry), c.expected) << c.what;
+}
+
+// The one-pass reading of every entry gives what Find gives, entry by entry.
+TEST_P(ProfileDocumentReads, EveryEntryReadInOnePassAgreesWithFind) {
+  const ReadCase& c = GetParam();
+  std::unordered_map<std::string, std::string> entries = ProfileDocument(c.text).Entries();
+  auto found = entries.find(ProfileDocument::EntryKey(c.section, c.entry));
+  std::optional<std::string> value;
+  if (found != entries.end()) value = found->second;
+  EXPECT_EQ(value, c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,6 +108,9 @@ auto Set(const char* s, const char* e, const char* v) {
 auto RemoveEntry(const char* s, const char* e) {
   return [=](ProfileDocument& d) { return d.RemoveEntry(s, e); };
 }
+auto Apply(const char* s, std::vector<ProfileChange> changes) {
+  return [=](ProfileDocument& d) { return d.Apply(s, changes); };
+}
 auto RemoveSection(const char* s) {
   return [=](ProfileDocument& d) { return d.RemoveSection(s); };
 }
@@ -130,7 +144,34 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"remove section takes every copy with its lines",
                  "[Main]\nXPos=1\n;c\n[about]\nXPos=2\n[MAIN]\nYPos=3\n", RemoveSection("main"), true,
                  "[about]\nXPos=2\n"},
-        EditCase{"remove missing section", "[Main]\n", RemoveSection("Query"), false, "[Main]\n"}));
+        EditCase{"remove missing section", "[Main]\n", RemoveSection("Query"), false, "[Main]\n"},
+        EditCase{"a batch replaces, removes and adds in one section only",
+                 "[Main]\nMaximize=Yes\nXPos=1\nYPos=2\n\n[Other]\nXPos=9\n",
+                 Apply("main", {{"Maximize", "No"}, {"xpos", std::nullopt}, {"Width", "300"}, {"YPos", "2"}}), true,
+                 "[Main]\nMaximize=No\nYPos=2\nWidth=300\n\n[Other]\nXPos=9\n"},
+        EditCase{"a batch that changes nothing", "[Main]\nXPos=1\n",
+                 Apply("Main", {{"XPos", "1"}, {"Width", std::nullopt}}), false, "[Main]\nXPos=1\n"},
+        EditCase{"a batch makes its section after a last line without line end", "[Main]\r\nXPos=1",
+                 Apply("Query", {{"q", "2"}, {"gone", std::nullopt}, {"q_1", "A,,,"}}), true,
+                 "[Main]\r\nXPos=1\r\n[Query]\r\nq=2\r\nq_1=A,,,\r\n"},
+        EditCase{"in a batch the later change of an entry wins", "[Main]\nXPos=1\nxpos=2\n",
+                 Apply("Main", {{"XPos", std::nullopt}, {"XPOS", "5"}, {"YPos", "3"}, {"YPos", std::nullopt}}),
+                 true, "[Main]\nXPOS=5\nxpos=2\n"}));
+
+// A batch ends as the same edits made one by one would (each entry named once).
+TEST(ProfileDocument, ABatchEndsAsTheEditsMadeOneByOne) {
+  const std::string before = "; c\n[Query]\nq=3\nq_1=a\nQ_2=b\n\n[Main]\nXPos=1\n[Query]\nq_3=x\n";
+  const std::vector<ProfileChange> changes = {
+      {"q", "2"}, {"q_2", std::nullopt}, {"q_1", "a"}, {"q_3", "c"}, {"q_4", "d"}, {"gone", std::nullopt}};
+  ProfileDocument batch(before);
+  EXPECT_TRUE(batch.Apply("query", changes));
+  ProfileDocument single(before);
+  for (const ProfileChange& change : changes) {
+    if (change.value) single.Set("query", change.entry, *change.value);
+    else single.RemoveEntry("query", change.entry);
+  }
+  EXPECT_EQ(batch.Text(), single.Text());
+}
 
 TEST(ProfileDocument, ReadsItsOwnWritesBackAfterReparsing) {
   ProfileDocument document("garbage without equals\n[Query]\n");
