@@ -238,6 +238,13 @@ void QueryByExample::QuerySave(std::string_view name) {
   INIMGR->SettingsUpdateQueue(SettingsQuerySection, sector, lines);
 }
 
+void QueryByExample::QuerySave(std::string_view name, const std::vector<QueryCriterion>& rows) {
+  std::vector<QueryItem> applied = FIELDS;
+  QuerySetCriteria(rows);
+  QuerySave(name);
+  FIELDS = std::move(applied);
+}
+
 bool QueryByExample::QueryLoad(std::string_view name) {
   QueryClearLimits({}, true);
   if (!INIMGR) return false;

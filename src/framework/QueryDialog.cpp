@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/ErrorReporter.h"
 #include "framework/WindowController.h"
 #include "platform/event/KeyCode.h"
 #include "platform/picture/Picture.h"
@@ -18,6 +19,7 @@ namespace C = QueryDialogControl;
 constexpr std::size_t kValueMax = 100;
 constexpr int kInsertKey = 0x2D;
 constexpr int kDeleteKey = 0x2E;
+constexpr int kFieldContentsError = 16;
 
 bool Blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
@@ -55,6 +57,7 @@ class QueryDialogWindow : public WindowController {
     switch (e.control) {
       case C::Ok: Ok(); break;
       case C::Clear:
+        EndEdit();
         query_.QueryClearLimits({}, true);
         rows_.clear();
         ShowCriteria();
@@ -74,12 +77,7 @@ class QueryDialogWindow : public WindowController {
         }
         break;
       case C::Name: NameChanged(); break;
-      case C::Save:
-        if (!Blank(name_)) {
-          query_.QuerySave(name_);
-          ShowSaved();
-        }
-        break;
+      case C::Save: Save(); break;
       case C::DeleteSaved:
         query_.QueryDelete(name_);
         name_.clear();
@@ -87,9 +85,19 @@ class QueryDialogWindow : public WindowController {
         ShowSaved();
         break;
       case C::Load: Load(); break;
-      case C::EditField: edit_.title = e.text; break;
-      case C::EditOperator: edit_.op = e.text; break;
-      case C::EditValue: CommitEdit(e.text); break;
+      case C::EditField:
+        edit_.title = e.text;
+        touched_ = true;
+        break;
+      case C::EditOperator:
+        edit_.op = e.text;
+        touched_ = true;
+        break;
+      case C::EditValue:
+        typed_ = e.text;
+        touched_ = true;
+        CommitEdit();
+        break;
       default: break;
     }
     return SeverityNone;
@@ -163,6 +171,7 @@ class QueryDialogWindow : public WindowController {
 
   void Load() {
     if (Blank(name_)) return;
+    EndEdit();  // the loaded query replaces every row
     query_.QueryLoad(name_);
     rows_ = query_.QueryCriteria();
     ShowCriteria();
@@ -170,9 +179,42 @@ class QueryDialogWindow : public WindowController {
   }
 
   void Ok() {
-    EndEdit();
+    if (!TakeEdit()) return;
     query_.QuerySetCriteria(rows_);
     WindowCloseWithResponse(ResponseCompleted);
+  }
+
+  // Saves the rows as they stand, the one being edited included, under the
+  // name typed; the limits the list applies change only with OK.
+  void Save() {
+    if (Blank(name_)) return;
+    // The saved-query list keeps a name between commas, and the file keeps
+    // the query's lines under an entry name that cannot hold "=": such a name
+    // would lose the query.
+    if (name_.find_first_of(",=") != std::string::npos) {
+      if (query_.ERRORS) {
+        query_.ERRORS->ErrorSetField("Query name");
+        query_.ERRORS->ErrorRaiseWithMessage(kFieldContentsError, "a query name cannot hold \",\" or \"=\"");
+      }
+      window().SetSelected(C::Sheet, C::SavedTab);
+      window().Select(C::Name);
+      return;
+    }
+    if (!TakeEdit()) return;
+    query_.QuerySave(name_, rows_);
+    ShowSaved();
+  }
+
+  // Takes the row being edited into the rows, as its value's acceptance
+  // would. A row just inserted and never touched is dropped. False when the
+  // row cannot be taken (the editor then has the focus).
+  bool TakeEdit() {
+    if (editRow_ == 0) return true;
+    if (!touched_ && adding_) {
+      EndEdit();
+      return true;
+    }
+    return CommitEdit();
   }
 
   void DeleteRow() {
@@ -190,6 +232,7 @@ class QueryDialogWindow : public WindowController {
     EndEdit();
     editRow_ = row;
     adding_ = adding;
+    touched_ = false;
     edit_ = adding ? QueryCriterion{query_.FIELDS.empty() ? "" : query_.FIELDS.front().TITLE, "=", "", ""}
                    : rows_[static_cast<std::size_t>(row - 1)];
     // The editors lie over the row (below the header, rows 10 units high)
@@ -221,6 +264,7 @@ class QueryDialogWindow : public WindowController {
     value.parent = C::SettingsTab;
     value.rect = DialogRect{x + 135, y, valueWidth, kRow};
     value.text = ShownValue(edit_);
+    typed_ = value.text;
     value.maxLength = static_cast<int>(kValueMax);
     window().CreateControl(field);
     window().CreateControl(op);
@@ -236,27 +280,27 @@ class QueryDialogWindow : public WindowController {
     editRow_ = 0;
   }
 
-  void CommitEdit(const std::string& typed) {
+  // Takes the edited row with the value as typed: true when it was taken; a
+  // field, operator or value that cannot be taken beeps and gets the focus.
+  bool CommitEdit() {
     const QueryItem* item = Item(edit_.title);
     bool knownOp = std::find(std::begin(kQueryOperators), std::end(kQueryOperators), edit_.op) !=
                    std::end(kQueryOperators);
-    if (!item || !knownOp) {
+    auto refuse = [&](int editor) {
       window().Beep();
-      window().Select(item ? C::EditOperator : C::EditField);
-      return;
-    }
-    std::string value = typed.substr(0, kValueMax);
+      window().SetSelected(C::Sheet, C::SettingsTab);
+      window().Select(editor);
+      return false;
+    };
+    if (!item || !knownOp) return refuse(item ? C::EditOperator : C::EditField);
+    std::string value = typed_.substr(0, kValueMax);
     // A value typed with the item's own picture is kept as the picture reads it.
     std::string picture = item->FORCEEDITPICTURE ? "@" + item->PICTURE : "@s30";
     if (item->FORCEEDITPICTURE && !Blank(value)) {
       Result<Picture> p = Picture::Parse(picture);
       if (p.ok() && p->kind() != Picture::Kind::Text) {
         Result<double> n = p->DeformatNumber(value);
-        if (!n.ok()) {
-          window().Beep();
-          window().Select(C::EditValue);
-          return;
-        }
+        if (!n.ok()) return refuse(C::EditValue);
         value = TextOfNumber(n.value());
       }
     }
@@ -271,6 +315,7 @@ class QueryDialogWindow : public WindowController {
     ShowCriteria();
     window().SetSelected(C::Criteria, row);
     window().Select(C::Criteria);
+    return true;
   }
 
   QueryByExample& query_;
@@ -278,8 +323,10 @@ class QueryDialogWindow : public WindowController {
   std::vector<std::string> saved_;
   std::string name_;
   QueryCriterion edit_;
+  std::string typed_;     // the value as last typed into the row's editor
   int editRow_ = 0;
   bool adding_ = false;
+  bool touched_ = false;  // the user has set the row's field, operator or value
 };
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <sstream>
 
 #include "frame/SavedQueryFilter.h"
+#include "framework/QueryDialog.h"
+#include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
+#include "platform/profile/PrivateProfile.h"
 #include "scenarios/MainProgram.h"
 #include "windows/MainCommandLine.h"
 #include "windows/MainWindow.h"
@@ -431,6 +434,132 @@ TEST_F(MainList, FindByTopicContainsAndPrintFindBysCapturesTheFilterOnFocus) {
   ASSERT_TRUE(display.ChooseTab(win, "?TAB1"));
   Idle();
   EXPECT_EQ(Topics(), (Texts{"Late lunch", "Lunch with Ann"}));  // the query stays on its tab
+  ASSERT_TRUE(Close());
+}
+
+// The Find By dialog, open on its criteria tab.
+int OpenFindBy(ScriptedDisplay& display, int win) {
+  if (!display.Press(win, "?QUERY")) return 0;
+  ScriptedDisplay::WaitUntilIdle();
+  int dialog = display.WindowTitled("Query by Example Settings");
+  if (dialog) display.ChooseTab(dialog, "?TAB:SETTINGS");
+  return dialog;
+}
+
+// A criteria row as a user may fill it in: field, operator, then value (the
+// value's acceptance takes the row), or the value first (refused while the
+// field is still a date) and then field and operator, leaving the row in edit.
+void FillRow(ScriptedDisplay& display, int dialog, bool valueFirst) {
+  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
+  ScriptedDisplay::WaitUntilIdle();
+  if (valueFirst) {
+    ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
+    ScriptedDisplay::WaitUntilIdle();
+  }
+  ASSERT_TRUE(display.Type(dialog, "?EDITFIELD", "1: Topic"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
+  if (!valueFirst) ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
+  ScriptedDisplay::WaitUntilIdle();
+}
+
+// OK applies the rows as they stand, the one still being edited included.
+TEST_F(MainList, FindByOkTakesTheRowBeingEdited) {
+  Seed({{"Lunch with Ann"}, {"Dinner"}});
+  Start();
+  for (bool valueFirst : {false, true}) {
+    SCOPED_TRACE(valueFirst ? "value typed first" : "value typed last");
+    int dialog = OpenFindBy(display, win);
+    ASSERT_NE(dialog, 0);
+    FillRow(display, dialog, valueFirst);
+    ASSERT_TRUE(display.Press(dialog, "?OK"));
+    Idle();
+    EXPECT_EQ(display.WindowTitled("Query by Example Settings"), 0);
+    EXPECT_EQ(Topics(), Texts{"Lunch with Ann"});
+    dialog = OpenFindBy(display, win);
+    ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
+    Idle();
+    ASSERT_EQ(Topics(), (Texts{"Dinner", "Lunch with Ann"}));
+  }
+  ASSERT_TRUE(Close());
+}
+
+// Saving on the Saved Queries tab stores the rows shown on the criteria tab,
+// and loading the query brings them back and applies them.
+TEST_F(MainList, FindBySavesTheCriteriaShownAndLoadsThemBack) {
+  Seed({{"Lunch with Ann"}, {"Dinner"}});
+  Start();
+  for (bool valueFirst : {false, true}) {
+    SCOPED_TRACE(valueFirst ? "value typed first" : "value typed last");
+    const std::string name = valueFirst ? "My$Q" : "Mine";
+    int dialog = OpenFindBy(display, win);
+    ASSERT_NE(dialog, 0);
+    FillRow(display, dialog, valueFirst);
+    ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+    ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", name));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+    Idle();
+    EXPECT_EQ(Topics(), (Texts{"Dinner", "Lunch with Ann"})) << "saving applies nothing";
+    const std::string sector = SettingsStore::SettingsSectorName("Main", name, "Query");
+    EXPECT_EQ(ProfileRead("QVX3.INI", "Query", sector + "_4", "", 1023), "UPPER(SNO:TOPIC),*lunch,,");
+
+    dialog = OpenFindBy(display, win);
+    ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+    ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", name));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?LOAD"));
+    Idle();
+    EXPECT_EQ(display.Rows(dialog, "?CRITERIA"), (std::vector<Texts>{{"1: Topic", "Contains", "lunch"}}));
+    ASSERT_TRUE(display.Press(dialog, "?OK"));
+    Idle();
+    EXPECT_EQ(Topics(), Texts{"Lunch with Ann"});
+    dialog = OpenFindBy(display, win);
+    ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
+    Idle();
+  }
+  ASSERT_TRUE(Close());
+}
+
+// A query name the settings file cannot keep whole is refused with a message
+// and nothing is saved under it; the queries saved before stay listed.
+TEST_F(MainList, FindByRefusesQueryNamesTheSettingsFileCannotKeep) {
+  Seed({{"Lunch with Ann"}});
+  Start();
+  int dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  FillRow(display, dialog, false);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+  ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", "Kept"));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+  Idle();
+  for (const char* name : {"lunch, dinner", "a=b", ","}) {
+    SCOPED_TRACE(name);
+    display.ClearMessages();
+    display.AnswerNextMessage(Button::Ok);
+    ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", name));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+    Idle();
+    ASSERT_EQ(display.Messages().size(), 1u);
+    EXPECT_EQ(display.Messages()[0].request.caption, "Field contents error");
+    EXPECT_NE(display.Messages()[0].request.text.find("Query name"), std::string::npos);
+    EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), name);
+    EXPECT_EQ(display.Focus(dialog), QueryDialogControl::Name);
+    EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), std::vector<Texts>{{"Kept"}});
+  }
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
+  ASSERT_TRUE(Close());
+  // The next start lists the saved query, and nothing else.
+  Start();
+  dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), std::vector<Texts>{{"Kept"}});
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
   ASSERT_TRUE(Close());
 }
 
