@@ -405,8 +405,8 @@ int WindowController::WindowOnNewSelection() {
 }
 
 int WindowController::WindowOnRejected() {
+  // The text refused stays shown for the user to correct.
   MYWINDOW->Beep();
-  MYWINDOW->Display(event_.control);
   MYWINDOW->Select(event_.control);
   return SeverityNone;
 }

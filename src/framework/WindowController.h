@@ -138,7 +138,7 @@ class WindowController {
   // A chosen tab resets the window.
   virtual int WindowOnNewSelection();
   virtual int WindowOnNotify() { return SeverityNone; }
-  // A beep; the control is redrawn from its variable and keeps the focus.
+  // A beep; the control keeps the text refused and the focus.
   virtual int WindowOnRejected();
   virtual int WindowOnSelected() { return SeverityNone; }
   virtual int WindowOnWindowEvent();

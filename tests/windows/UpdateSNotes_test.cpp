@@ -14,9 +14,11 @@
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Text.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
+#include "platform/picture/Picture.h"
 #include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
 
@@ -357,6 +359,79 @@ TEST_F(UpdateSNotesTest, CalendarFillsTheReminderDate) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, ResponseCompleted);
   EXPECT_EQ(reminder, DayFromDate(2009, 3, 24));
+}
+
+// A memo typed with Return at the end of each line is kept as the record
+// stores it, each line break a CR LF, and what the form shows is all the note
+// holds: nothing is cut when it is saved.
+TEST_F(UpdateSNotesTest, AMemoOfManyLinesIsStoredWhole) {
+  std::string typed;
+  for (int line = 1; line <= 58; ++line) typed += std::string(86, static_cast<char>('a' + line % 26)) + "\n";
+  NoteRecord saved{};
+  std::atomic<bool> found{false};
+  int w = Run(RequestChange, {"Long memo"}, [&] {
+    found = Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, "Long memo", DayFromDate(2009, 1, 2),
+                  nullptr, &saved);
+  });
+  ASSERT_TRUE(display.Type(w, "?SNO:MAINMEMO", typed));
+  Idle();
+  const std::string shown = display.Text(w, "?SNO:MAINMEMO");
+  ASSERT_TRUE(display.Press(w, "?OK"));
+  ASSERT_TRUE(Ended());
+  ASSERT_TRUE(found);
+  const std::string stored(TrimRight(std::string_view(saved.MAINMEMO, sizeof saved.MAINMEMO)));
+  EXPECT_EQ(stored, shown);
+  // 58 lines of 86 and their breaks take 5102 characters as stored: typing
+  // stops at the 5050 the field holds, and the note holds exactly those.
+  std::string expected = WithCrLfLineEnds(typed).substr(0, sizeof saved.MAINMEMO);
+  if (expected.back() == '\r') expected.pop_back();
+  EXPECT_EQ(stored, TrimRight(expected));
+}
+
+// A reminder date the picture cannot read is refused as any bad entry is: a
+// beep, the text kept for correcting, the focus kept, and OK refused while it
+// stands; it never becomes "no date". A blank entry is no date.
+TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected) {
+  const std::string valid = Picture::Parse("@d17").value().Format(static_cast<double>(DayFromDate(2009, 12, 24)));
+  struct Case {
+    const char* typed;
+    const std::string corrected;
+    DayNumber stored;
+  };
+  const Case cases[] = {{"13/45/2026", valid, DayFromDate(2009, 12, 24)},
+                        {"2/29/2027", "", kNoDate},
+                        {"31.31.31", valid, DayFromDate(2009, 12, 24)},
+                        {"soon", "", kNoDate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string topic = std::string("Call ") + c.typed;
+    std::atomic<DayNumber> reminder{-1};
+    int w = Run(RequestChange, {topic}, [&] {
+      NoteRecord stored;
+      if (Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, topic, DayFromDate(2009, 1, 2), nullptr,
+                &stored))
+        reminder = DayFromStorage(stored.REMINDERDATE);
+    });
+    int beeps = display.Beeps();
+    ASSERT_TRUE(display.Type(w, "?SNO:REMINDERDATE", c.typed));
+    Idle();
+    EXPECT_EQ(display.Beeps(), beeps + 1);
+    EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), c.typed);
+    EXPECT_EQ(display.Focus(w), 7);
+    // OK validates the text as it stands: refused again, the form stays.
+    ASSERT_TRUE(display.Press(w, "?OK"));
+    Idle();
+    EXPECT_EQ(display.Beeps(), beeps + 2);
+    EXPECT_EQ(display.NewestWindow(), w);
+    EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), c.typed);
+    EXPECT_EQ(display.Focus(w), 7);
+    ASSERT_TRUE(display.Type(w, "?SNO:REMINDERDATE", c.corrected));
+    ASSERT_TRUE(display.Press(w, "?OK"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, ResponseCompleted);
+    EXPECT_EQ(reminder, c.stored);
+    display.ClearMessages();
+  }
 }
 
 }  // namespace

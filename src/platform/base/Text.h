@@ -19,6 +19,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 int CompareNoCase(std::string_view a, std::string_view b);
 std::string UpperAscii(std::string_view text);
 
+// The text with every line break as CR LF, as records store multi-line text:
+// CR LF stays, a lone LF or a lone CR becomes CR LF.
+std::string WithCrLfLineEnds(std::string_view text);
+
 // Windows-1252 <-> UTF-8. ToCp1252 returns false (and leaves `out` unspecified)
 // when the text holds a character that Windows-1252 cannot represent.
 std::string Cp1252ToUtf8(std::string_view text);

@@ -370,8 +370,13 @@ bool ScriptedDisplay::Type(int window, std::string_view control, std::string_vie
     ++beeps_;
     return false;
   }
-  if (c->maxLength > 0 && single.size() > static_cast<std::size_t>(c->maxLength))
+  // A multi-line text counts its line breaks as they are stored, CR LF, and
+  // takes no half of one.
+  if (c->kind == ControlKind::Text) single = WithCrLfLineEnds(single);
+  if (c->maxLength > 0 && single.size() > static_cast<std::size_t>(c->maxLength)) {
     single.resize(static_cast<std::size_t>(c->maxLength));
+    if (c->kind == ControlKind::Text && !single.empty() && single.back() == '\r') single.pop_back();
+  }
   MoveFocus(*w, c->number);
   c->text = Cp1252ToUtf8(single);
   if (c->immediate) Post(*w, Event{EventCode::NewSelection, window, c->number, 0, c->text, 0});

@@ -82,7 +82,9 @@ class ScriptedDisplay : public Display {
   bool Press(int window, std::string_view control);
   // Replaces an entry's (text's, spin's, combo's) text and leaves it: posts
   // EVENT:Accepted with the text. Refused (false, a beep) when the text holds a
-  // character Windows-1252 cannot hold; cut to the control's maxLength.
+  // character Windows-1252 cannot hold; cut to the control's maxLength. A
+  // multi-line text takes LF, CR LF and CR alike as line breaks and holds
+  // each as CR LF, two of its maxLength.
   bool Type(int window, std::string_view control, std::string_view utf8);
   // Chooses a tab (by the tab's label or text).
   bool ChooseTab(int window, std::string_view tab);

@@ -477,14 +477,23 @@ bool Window::Take(Slot& s, Event& e) {
     return true;
   }
   if (!TakesText(s.view.kind) || s.view.readOnly) return true;
+  // A refused text stays in the control for the user to correct, and a later
+  // completion validates it again rather than the value the field kept.
   auto reject = [&] {
     e.code = EventCode::Rejected;
+    s.view.text = e.text;
     acceptingAll_ = false;
     return true;
   };
   std::string entered;
   if (!Utf8ToCp1252(e.text, entered)) return reject();
+  // A multi-line text holds its line breaks as the record stores them.
+  if (s.view.kind == ControlKind::Text) entered = WithCrLfLineEnds(entered);
   std::string value = entered;
+  if (!s.picture && s.view.maxLength > 0 && value.size() > static_cast<std::size_t>(s.view.maxLength)) {
+    // More than the field holds (line breaks count two): never cut it silently.
+    return reject();
+  }
   if (s.picture) {
     if (s.picture->kind() == quillora::Picture::Kind::Text) {
       Result<std::string> r = s.picture->DeformatText(entered);

@@ -111,9 +111,11 @@ class Window {
   // --- Events ---
   // The window's next event: waits on the thread's queue; events of the
   // thread's other windows are dropped (only the top window takes input). An
-  // accepted entry whose text its picture refuses, or that holds a character
-  // Windows-1252 cannot, comes back as EVENT:Rejected (Event::text = the text
-  // refused); its field keeps its value.
+  // accepted entry whose text its picture refuses, that is longer than the
+  // control's maxLength (a multi-line text's line breaks stored as CR LF,
+  // two each), or that holds a character Windows-1252 cannot, comes back as
+  // EVENT:Rejected (Event::text = the text refused); its field keeps its
+  // value and the control keeps the text refused.
   Event NextEvent();
   const Event& CurrentEvent() const { return current_; }
   // Posts an event to this window.

@@ -146,5 +146,22 @@ TEST(TrimRight, StaysWithinTheViewItIsGiven) {
   EXPECT_EQ(TrimRight(blanks), "");
 }
 
+TEST(WithCrLfLineEnds, EveryKindOfLineEndBecomesOneCrLf) {
+  struct Case {
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"", ""},
+      {"one line", "one line"},
+      {"a\nb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"\n\n", "\r\n\r\n"},
+      {"\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},  // CR, CR LF, LF, CR
+      {"end\r", "end\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithCrLfLineEnds(c.text), c.stored) << "[" << c.text << "]";
+}
+
 }  // namespace
 }  // namespace quillora

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -273,6 +275,77 @@ TEST_F(QtDisplayTest, EntriesRefuseCharactersRecordsCannotHold) {
   Event accepted;
   log.Find(EventCode::Accepted, accepted);
   EXPECT_EQ(accepted.text, "\xC3\xA9\xE2\x82\xAC");
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// A memo takes what its record can hold, counting each line break as the CR LF
+// it is stored as; Return, keypad Enter and pasted LF, CR LF or CR all give
+// one line break.
+TEST_F(QtDisplayTest, MemoCountsLineBreaksAsStoredAndTakesEveryKindOfLineEnd) {
+  WindowView view = SmallView(7, 1, "Memo");
+  ControlView memo = MakeControl(3, ControlKind::Text, {10, 22, 140, 30});
+  memo.maxLength = 8;
+  view.controls.push_back(memo);
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(7);
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  auto* edit = qobject_cast<QPlainTextEdit*>(window->ControlWidget(3));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+
+  struct Step {
+    int key;  // 0: paste `text`
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  const Step returnKey{Qt::Key_Return, Qt::NoModifier, "\r"};
+  const Step keypadEnter{Qt::Key_Enter, Qt::KeypadModifier, "\r"};
+  auto typed = [](const char* c) { return Step{Qt::Key_A, Qt::NoModifier, c}; };
+  auto pasted = [](const char* t) { return Step{0, Qt::NoModifier, t}; };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    QString shown;
+  };
+  const std::vector<Case> cases = {
+      {"Return and keypad Enter, two each",
+       {typed("a"), typed("b"), returnKey, typed("c"), typed("d"), keypadEnter, typed("e")},
+       "ab\ncd\n"},
+      {"a break that no longer fits is refused", {typed("a"), typed("b"), typed("c"), typed("d"), typed("e"),
+                                                  typed("f"), typed("g"), returnKey}, "abcdefg"},
+      {"pasted CR LF", {pasted("abc\r\ndef"), typed("x")}, "abc\ndef"},
+      {"pasted lone CR", {pasted("ab\rcd"), typed("x"), typed("y"), typed("z")}, "ab\ncdxy"},
+      {"pasted LF", {pasted("a\nb\nc"), typed("x"), typed("y")}, "a\nb\ncx"},
+      {"a paste past the end is refused whole", {typed("a"), pasted("b\r\nc\r\nde")}, "a"},
+  };
+  for (const Case& c : cases) {
+    edit->setPlainText("");
+    for (const Step& step : c.steps) {
+      if (step.key == 0) {
+        QApplication::clipboard()->setText(step.text);
+        edit->paste();
+      } else {
+        SendKey(edit, step.key, step.modifiers, step.text);
+      }
+    }
+    EXPECT_EQ(edit->toPlainText(), c.shown) << c.what;
+  }
+
+  // What the program is given is the text as the record stores it.
+  edit->setPlainText("");
+  QApplication::clipboard()->setText("ab\rcd");
+  edit->paste();
+  qobject_cast<QAbstractButton*>(window->ControlWidget(1))->setFocus();
+  ASSERT_TRUE(PumpUntil([&] {
+    Event e;
+    return log.Find(EventCode::Accepted, e) && e.control == 3;
+  }));
+  Event accepted;
+  log.Find(EventCode::Accepted, accepted);
+  EXPECT_EQ(accepted.text, "ab\r\ncd");
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }

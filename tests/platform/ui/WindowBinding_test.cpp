@@ -24,6 +24,9 @@ control 3 check ?DONE
   at 5 35 auto auto
   text "Done"
   values "Y" "N"
+control 4 text ?MEMO
+  at 70 5 25 40
+  max 6
 )";
 
 // Builds the form on a program thread, binds it, opens it and hands each
@@ -42,7 +45,10 @@ class WindowBindingTest : public ::testing::Test {
           w.Bind(1, BindField(topic, sizeof topic));
           w.Bind(2, BindNumber(&count));
           w.Bind(3, BindField(&done, 1));
+          w.Bind(4, BindField(memo, sizeof memo));
           w.Open();
+          for (const std::string& text : injected)
+            ThisThreadQueue()->Post(Event{EventCode::Accepted, w.Id(), 4, 0, text, 0});
           for (;;) {
             Event e = w.NextEvent();
             events.push_back(e.code);
@@ -63,6 +69,10 @@ class WindowBindingTest : public ::testing::Test {
   char topic[8] = {'N', 'o', 't', 'e', ' ', ' ', ' ', ' '};
   std::int32_t count = 7;
   char done = 'Y';
+  char memo[6] = {'m', 'e', 'm', 'o', ' ', ' '};
+  // Texts accepted into the memo as soon as the window opens, as a display
+  // that let more through than the field holds would send them.
+  std::vector<std::string> injected;
   std::vector<int> events;  // written by the program thread, read after it ended
   int window = 0;
 };
@@ -106,6 +116,36 @@ TEST_F(WindowBindingTest, ACharacterWindows1252CannotHoldIsRefused) {
   EXPECT_EQ(display.Beeps(), beeps + 1);
   Finish();
   EXPECT_EQ(std::string(topic, 4), "Note");
+}
+
+// A multi-line text holds its line breaks as CR LF, whichever line end came
+// in, and takes no more than its field holds, counting each break as two: a
+// longer text is refused, never cut.
+TEST_F(WindowBindingTest, MemoHoldsCrLfLineBreaksAndRefusesWhatItsFieldCannotHold) {
+  struct Case {
+    const char* accepted;
+    const char* stored;
+    bool rejected;
+  } cases[] = {
+      {"ab\ncd", "ab\r\ncd", false},
+      {"ab\rcd", "ab\r\ncd", false},
+      {"ab\r\ncd", "ab\r\ncd", false},
+      {"\n\n\n", "\r\n\r\n\r\n", false},
+      {"abc\ndef", "memo  ", true},  // 8 as stored
+      {"abcdefg", "memo  ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.accepted);
+    std::memcpy(memo, "memo  ", sizeof memo);
+    events.clear();
+    injected = {c.accepted};
+    Run();
+    Finish();
+    EXPECT_EQ(std::string(memo, sizeof memo), c.stored);
+    int rejected = 0;
+    for (int e : events) rejected += e == EventCode::Rejected;
+    EXPECT_EQ(rejected, c.rejected ? 1 : 0);
+  }
 }
 
 TEST_F(WindowBindingTest, CheckBoxWritesItsValues) {

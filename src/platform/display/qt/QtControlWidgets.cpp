@@ -126,11 +126,31 @@ QValidator::State SingleByteValidator::validate(QString& input, int&) const {
   return Invalid;
 }
 
+namespace {
+
+// How many characters the text takes in the record, where every line break
+// (typed, pasted, or a separator of the document) is stored as CR LF.
+int StoredLength(const QString& text) {
+  int length = static_cast<int>(text.size());
+  for (QChar c : text)
+    if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) ++length;
+  return length;
+}
+
+}  // namespace
+
+QString WithPlainLineEnds(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 bool QtTextEdit::Takes(const QString& added) const {
   if (!FitsSingleByte(added)) return false;
   if (maxLength_ <= 0) return true;
-  int selected = static_cast<int>(textCursor().selectedText().size());
-  return document()->characterCount() - 1 - selected + added.size() <= maxLength_;
+  int stored = StoredLength(toPlainText());
+  int selected = StoredLength(textCursor().selectedText());
+  return stored - selected + StoredLength(added) <= maxLength_;
 }
 
 void QtTextEdit::keyPressEvent(QKeyEvent* event) {
@@ -145,11 +165,18 @@ void QtTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtTextEdit::insertFromMimeData(const QMimeData* source) {
-  if (source->hasText() && !Takes(source->text())) {
+  if (!source->hasText()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  // CR LF or a lone CR from another program is one line break, as LF is.
+  QString text = WithPlainLineEnds(source->text());
+  if (!Takes(text)) {
     QApplication::beep();
     return;
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  insertPlainText(text);
+  ensureCursorVisible();
 }
 
 void QtTextEdit::focusOutEvent(QFocusEvent* event) {

@@ -69,8 +69,14 @@ class SingleByteValidator : public QValidator {
 // True when every character of `text` has a Windows-1252 code.
 bool FitsSingleByte(const QString& text);
 
+// The text with CR LF and lone CR line ends turned into LF, the one line
+// break a text control holds.
+QString WithPlainLineEnds(QString text);
+
 // A multi-line entry that refuses characters Windows-1252 cannot hold and
-// text past `maxLength` (0: no limit), beeping.
+// text past `maxLength` (0: no limit), beeping. Its length is counted as the
+// record stores it: each line break as CR LF, two characters. Pasted or
+// dropped text may end its lines with LF, CR LF or CR.
 class QtTextEdit : public QPlainTextEdit {
   Q_OBJECT
  public:

@@ -43,11 +43,7 @@ QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), stati
 std::string S(const QString& text) { return text.toStdString(); }
 
 // Multi-line texts travel with CR LF line ends, as the records hold them.
-QString FromStoredLines(const std::string& text) {
-  QString out = Q(text);
-  out.remove(QChar('\r'));
-  return out;
-}
+QString FromStoredLines(const std::string& text) { return WithPlainLineEnds(Q(text)); }
 std::string ToStoredLines(const QString& text) {
   QString out = text;
   out.replace(QChar('\n'), QStringLiteral("\r\n"));
