@@ -2,7 +2,8 @@
 // report (header, detail and footer bands on every page, each note's memo
 // wrapped in a growing text), laid out and written to page files; and the
 // same pages sent on to a PDF file. Peak memory (VmHWM) is reported with
-// each run: the pages live on disk, so it stays flat however many there are.
+// each run: the pages live on disk, so it stays flat however many there are;
+// so is the temporary space the page files take, per page and per note.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <sys/stat.h>
 
 #include "platform/report/PageQueue.h"
 #include "platform/report/Printer.h"
@@ -28,6 +32,24 @@ double PeakRssKiB() {
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
   return 0;
+}
+
+// The files directly in `folder`: the bytes they take on disk (allocated
+// blocks, as a full disk counts them) and the bytes they hold.
+struct FolderSize {
+  std::uintmax_t allocated = 0;
+  std::uintmax_t content = 0;
+};
+FolderSize SizeOf(const std::string& folder) {
+  FolderSize size;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    struct stat st {};
+    if (::stat(entry.path().c_str(), &st) != 0) continue;
+    size.allocated += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    size.content += static_cast<std::uintmax_t>(st.st_size);
+  }
+  return size;
 }
 
 struct Note {
@@ -71,6 +93,7 @@ void BM_MultiNotePages(benchmark::State& state) {
     return;
   }
   std::int64_t pages = 0;
+  FolderSize temp;
   for (auto _ : state) {
     Report report(d.value());
     Note current;
@@ -79,11 +102,20 @@ void BM_MultiNotePages(benchmark::State& state) {
     PrintNotes(report, queue, notes, current);
     pages += queue.Count();
     state.PauseTiming();
+    FolderSize run = SizeOf(queue.Folder());
+    temp.allocated += run.allocated;
+    temp.content += run.content;
     queue.Clear();
     state.ResumeTiming();
   }
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
   state.counters["pages_per_run"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
+  // The temporary space the run's page files take on disk, per page and per
+  // note printed, and what a page file holds.
+  const double notesPrinted = static_cast<double>(notes) * static_cast<double>(state.iterations());
+  state.counters["temp_bytes_per_page"] = static_cast<double>(temp.allocated) / static_cast<double>(pages);
+  state.counters["temp_bytes_per_note"] = static_cast<double>(temp.allocated) / notesPrinted;
+  state.counters["page_file_bytes"] = static_cast<double>(temp.content) / static_cast<double>(pages);
   state.counters["peak_rss_MiB"] = PeakRssKiB() / 1024.0;
 }
 BENCHMARK(BM_MultiNotePages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
 #include "framework/WindowController.h"
 #include "platform/base/Text.h"
@@ -42,6 +44,8 @@ constexpr int kScrollKeys[] = {KeyCode::Up, KeyCode::Down, KeyCode::Home, KeyCod
 constexpr double kDialogUnitsPerInch = 64;
 // Page images are drawn at this many pixels per dialog unit, so they stay sharp.
 constexpr int kPixelsPerDialogUnit = 2;
+// "The report page could not be converted: ..."
+constexpr int kPageErrorMessage = 22;
 
 int NumberOf(const std::string& text, int fallback) {
   std::string_view s = TrimRight(text);
@@ -582,12 +586,18 @@ class PreviewWindow : public WindowController {
       return;
     }
     for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
+    std::vector<std::string> previous = std::move(tileFiles_);
     tilePages_.clear();
     tileFiles_.clear();
     for (int i = 0; i < shown; ++i) {
       int page = pages[static_cast<std::size_t>(i)];
       const std::string& file = files[static_cast<std::size_t>(i)];
-      if (Status s = RenderPageImage(*queue, page, pixels, file); !s.ok()) continue;
+      // An image still on the screen at the same size is drawn already.
+      if (std::find(previous.begin(), previous.end(), file) == previous.end())
+        if (Status s = RenderPageImage(*queue, page, pixels, file); !s.ok()) {
+          ReportDrawFailure(s);
+          continue;
+        }
       ControlView tile;
       tile.number = kFirstTile + static_cast<int>(tilePages_.size());
       tile.label = "?PAGE:" + std::to_string(page);
@@ -600,7 +610,19 @@ class PreviewWindow : public WindowController {
       tilePages_.push_back(page);
       tileFiles_.push_back(file);
     }
+    // Only the pages on the screen keep an image: a long report paged
+    // through does not fill the temporary folder with them.
+    for (const std::string& file : previous)
+      if (std::find(tileFiles_.begin(), tileFiles_.end(), file) == tileFiles_.end()) std::remove(file.c_str());
     ShowBars();
+  }
+
+  // A page that cannot be drawn (its file unreadable, no room for its image)
+  // is said once, not at every redraw.
+  void ReportDrawFailure(const Status& failure) {
+    if (failure.text() == drawFailure_) return;
+    drawFailure_ = failure.text();
+    if (p_.ERRORS) p_.ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, failure.text());
   }
 
   PagePreview& p_;
@@ -610,6 +632,7 @@ class PreviewWindow : public WindowController {
   int firstShown_ = 1;
   int scrollX_ = 0, scrollY_ = 0;  // how far the page shown is scrolled, dialog units
   bool scrollKeys_ = false;        // Up, Down, Home and End alerted
+  std::string drawFailure_;        // the last failure to draw a page that was reported
 };
 
 }  // namespace

@@ -242,7 +242,11 @@ void ReportController::ReportEnd() {
 
 void ReportController::ReportEndPage() {
   if (!REPORT || !REPORT->IsOpen()) return;
-  if (Status s = REPORT->EndPage(); !s.ok() && ERRORS) ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
+  Status s = REPORT->EndPage();
+  if (s.ok()) return;
+  if (ERRORS) ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
+  // A run that lost a page cannot be shown or printed as if it were whole.
+  RESPONSE = ResponseCancelled;
 }
 
 void ReportController::ReportPrintPages() {

@@ -9,7 +9,8 @@
 // A run ends in one of three ways: completed (the records ran out after at
 // least one was read: RESPONSE ResponseCompleted, the preview shown), empty
 // (no record at all: message 25, ResponseCancelled) or cancelled (the Cancel
-// button, or a failure to read or print: ResponseCancelled, nothing printed).
+// button, or a failure to read a record or to write a page: ResponseCancelled,
+// no preview, the pages written so far deleted, nothing printed).
 //
 // While DEFERWINDOW is not 0 the progress window is not shown: the run goes on
 // on its timer events and the window appears only once the run has lasted
@@ -81,7 +82,8 @@ class ReportController : public WindowController {
   // When completed: ReportEndPage, the preview (unless SKIPPREVIEW), then
   // ReportPrintPages or ReportDiscardPages; otherwise ReportEndPage only.
   virtual void ReportEnd();
-  // Finishes the current page; a page that cannot be written is message 22.
+  // Finishes the current page; a page that cannot be written is message 22
+  // and ends the run as cancelled (no preview; the pages are thrown away).
   virtual void ReportEndPage();
   // The pages left in PREVIEWQUEUE are marked to be sent (OUTPUTFILEQUEUE).
   virtual void ReportPrintPages();

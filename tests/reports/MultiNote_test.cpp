@@ -6,6 +6,11 @@
 #include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
 #include "reports/ReportScenario.h"
+#include "support/SmallFilesystem.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace quillora {
 namespace {
@@ -33,6 +38,39 @@ class MultiNoteTest : public testing::ReportScenario {
   void TearDown() override {
     ReportScenario::TearDown();
     SetSavedQueryFilter("");
+  }
+
+  // Runs the Done Items report of `count` notes with long memos while the
+  // temporary folder is a file system of `diskBytes` of which all but
+  // `roomLeft` is taken; expects the run to fail on a page it cannot write.
+  void RunWithTheTemporaryFolderFull(int count, std::size_t diskBytes, std::size_t roomLeft) {
+    testing::SmallFilesystem disk(diskBytes);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    testing::ScopedTempFolder temp(disk.path());
+    std::ofstream(disk.path() / "filler", std::ios::binary) << std::string(diskBytes - roomLeft, 'x');
+    std::vector<TestNote> notes;
+    for (int i = 0; i < count; ++i) {
+      std::string memo;
+      for (int w = 0; w < 250; ++w) memo += "m" + std::to_string((i * 7919 + w * 104729) % 99991) + " ";
+      notes.push_back({"note " + std::to_string(i), "N", kNoDate, memo, "Y"});
+    }
+    SetSavedQueryFilter(kDoneItems);
+    display.AnswerNextMessage(Button::Ok);
+    StartReport(&MultiNote, notes);
+    EXPECT_EQ(TickUntilPreview(), 0) << "no preview of a run that lost a page";
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, ResponseCancelled);
+    ASSERT_EQ(display.Messages().size(), 1u) << ::testing::PrintToString(Captions());
+    const std::string& text = display.Messages()[0].request.text;
+    EXPECT_NE(text.find(disk.path().string() + "/quillora-pages-"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+    EXPECT_FALSE(EverShown("Report Preview"));
+    EXPECT_FALSE(Printed());
+    // The pages written before the failure are gone with their folder.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+      if (entry.path().filename() != "filler") left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
   }
 };
 
@@ -76,6 +114,15 @@ TEST_F(MultiNoteTest, CancelInTheProgressWindowShowsNoPreviewAndPrintsNothing) {
   EXPECT_FALSE(EverShown("Report Preview"));
   EXPECT_FALSE(Printed());
   EXPECT_TRUE(printer.Jobs().empty());
+}
+
+TEST_F(MultiNoteTest, APageThatCannotBeWrittenDuringTheRunEndsItWithTheFolderAndTheReason) {
+  RunWithTheTemporaryFolderFull(120, 32 * 1024, 16 * 1024);
+}
+
+TEST_F(MultiNoteTest, ALastPageThatCannotBeWrittenEndsTheRunWithoutAPreview) {
+  // One short note: its only page is written as the run ends.
+  RunWithTheTemporaryFolderFull(1, 16 * 1024, 0);
 }
 
 TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {

@@ -1,10 +1,14 @@
 #include "platform/report/PageImage.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/report/internal/CheckedFile.h"
 
 namespace quillora {
 
@@ -28,8 +32,13 @@ Status RenderPageImage(const PageQueue& queue, int number, int pixelWidth, const
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawRect(0, 0, pixelWidth - 1, pixelHeight - 1);
   painter.end();
-  if (!image.save(QString::fromStdString(file), "PNG"))
-    return Status::Error(EIO, "Cannot write the page image " + file);
+  QBuffer png;
+  png.open(QIODevice::WriteOnly);
+  if (!image.save(&png, "PNG")) return Status::Error(EIO, "Cannot convert the page image " + file);
+  if (int error = report_internal::WriteWholeFile(file, png.data(), /*replace=*/true); error != 0) {
+    std::remove(file.c_str());
+    return Status::Error(error, "Cannot write the page image " + file + ": " + report_internal::ErrorReason(error));
+  }
   return {};
 }
 

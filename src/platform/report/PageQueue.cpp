@@ -1,13 +1,29 @@
 #include "platform/report/PageQueue.h"
 
-#include <QFile>
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/report/internal/CheckedFile.h"
+
 namespace quillora {
+
+namespace {
+
+using report_internal::ErrorReason;
+using report_internal::ReadWholeFile;
+using report_internal::WriteWholeFile;
+
+// A page's drawing repeats its fonts and pens for every run of text, so its
+// picture data shrinks about tenfold; the fastest compression already gets
+// nearly all of that.
+constexpr int kPageCompression = 1;
+
+}  // namespace
 
 PageQueue::PageQueue(int paperWidth, int paperHeight) : paperWidth_(paperWidth), paperHeight_(paperHeight) {}
 
@@ -30,8 +46,11 @@ Status PageQueue::EnsureFolder() {
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec) return Status::Error(ec.value(), "No temporary folder for the report's pages: " + ec.message());
   std::string pattern = (base / "quillora-pages-XXXXXX").string();
-  if (!mkdtemp(pattern.data()))
-    return Status::Error(errno, "Cannot make a folder for the report's pages under " + base.string());
+  if (!mkdtemp(pattern.data())) {
+    int error = errno;
+    return Status::Error(error, "Cannot make a folder for the report's pages in " + base.string() + ": " +
+                                    ErrorReason(error));
+  }
   folder_ = pattern;
   return {};
 }
@@ -41,20 +60,32 @@ Status PageQueue::Append(const QPicture& page) {
   char name[32];
   std::snprintf(name, sizeof name, "/page-%06d.pic", ++serial_);
   std::string path = folder_ + name;
+  // The picture is written to memory and then to the file with every call
+  // checked: QPicture::save to a file name reports success for a file that a
+  // full disk left empty.
+  QBuffer picture;
+  picture.open(QIODevice::WriteOnly);
   QPicture copy = page;  // save() is not const; the copy shares the data
-  if (!copy.save(QString::fromStdString(path))) {
+  if (!copy.save(&picture)) return Status::Error(EIO, "Cannot convert a report page for " + folder_);
+  if (int error = WriteWholeFile(path, qCompress(picture.data(), kPageCompression)); error != 0) {
     std::remove(path.c_str());
-    return Status::Error(EIO, "Cannot write the report page file " + path);
+    return Status::Error(error, "Cannot write a report page in " + folder_ + ": " + ErrorReason(error));
   }
   files_.push_back(path);
   return {};
 }
 
 Result<QPicture> PageQueue::Load(int number) const {
-  QPicture picture;
   const std::string& path = PageFile(number);
-  if (!picture.load(QString::fromStdString(path)))
-    return Status::Error(EIO, "Cannot read the report page file " + path);
+  QByteArray stored;
+  if (int error = ReadWholeFile(path, stored); error != 0)
+    return Status::Error(error, "Cannot read the report page file " + path + ": " + ErrorReason(error));
+  QBuffer data;
+  data.setData(qUncompress(stored));
+  data.open(QIODevice::ReadOnly);
+  QPicture picture;
+  if (data.size() == 0 || !picture.load(&data))
+    return Status::Error(EIO, "The report page file " + path + " is damaged");
   return picture;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The finished pages of one report run, in page order: each page is one page
 // file (a QPicture drawn in thousandths of an inch from the paper's top-left
-// corner) in a private folder under the temporary folder, so a run of any
-// length keeps only file names in memory. The queue owns its files: removing
+// corner, stored compressed) in a private folder under the temporary folder,
+// so a run of any length keeps only file names in memory. The queue owns its files: removing
 // a page, clearing the queue or destroying it deletes them. Belongs to one
 // thread.
 
@@ -26,13 +26,14 @@ class PageQueue {
   int PaperHeight() const { return paperHeight_; }
   void SetPaperSize(int width, int height);
 
-  // Writes `page` to a new page file at the end of the queue; an error when
-  // the file cannot be written (the queue is then unchanged).
+  // Writes `page` to a new page file at the end of the queue; an error whose
+  // text names the folder and the reason (a full disk: ENOSPC) when the file
+  // cannot be written whole (the queue and the folder are then unchanged).
   Status Append(const QPicture& page);
   int Count() const { return static_cast<int>(files_.size()); }
   // The file of page `number` (1-based). Requires: 1 <= number <= Count().
   const std::string& PageFile(int number) const { return files_[static_cast<std::size_t>(number - 1)]; }
-  // Reads page `number` back; an error when its file is gone or damaged.
+  // Reads page `number` back; an error when its file is gone, cut short or damaged.
   Result<QPicture> Load(int number) const;
   // Removes page `number` and deletes its file. Requires: 1 <= number <= Count().
   void Remove(int number);

@@ -1,12 +1,18 @@
 // Page files: every finished page is a file on disk (pages do not stay in
-// memory), in page order; removing pages and the queue's end delete them;
+// memory), in page order, compact, and written whole or not at all (a full
+// disk is an error naming the folder and the reason); a damaged page file is
+// an error when read; removing pages and the queue's end delete them;
 // printing sends only the pages the queue still holds; with no printer the
 // printout is a PDF file whose place the caller is told.
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ReportTestSupport.h"
@@ -15,6 +21,7 @@
 #include "platform/report/PagesToPrint.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
+#include "support/SmallFilesystem.h"
 #include "support/TempDir.h"
 
 namespace quillora {
@@ -62,6 +69,29 @@ class PageQueueTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// A page of varied text, about as much as a page of notes holds.
+QPicture PageOfText(int seed) {
+  QPicture page;
+  QPainter painter(&page);
+  painter.setFont(QFont("Liberation Sans", 10));
+  for (int line = 0; line < 40; ++line) {
+    QString text;
+    for (int word = 0; word < 12; ++word) text += QString("w%1 ").arg((seed * 7919 + line * 104729 + word * 31) % 99991);
+    painter.drawText(QPointF(100, 200 + line * 200), text);
+  }
+  painter.end();
+  return page;
+}
+
+int FilesIn(const std::string& folder) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++files;
+  }
+  return files;
+}
+
 TEST_F(PageQueueTest, EachFinishedPageIsAFileOnDiskInPageOrderAndGoesWithTheQueue) {
   std::string folder;
   std::string removed;
@@ -90,6 +120,54 @@ TEST_F(PageQueueTest, EachFinishedPageIsAFileOnDiskInPageOrderAndGoesWithTheQueu
     EXPECT_TRUE(queue.Load(3).ok());
   }
   EXPECT_FALSE(std::filesystem::exists(folder)) << "the queue's end deletes its files";
+}
+
+TEST_F(PageQueueTest, APageReadBackIsThePageWrittenAndItsFileIsMuchSmallerThanItsDrawing) {
+  PageQueue queue;
+  QPicture page = PageOfText(1);
+  ASSERT_TRUE(queue.Append(page).ok());
+  Result<QPicture> back = queue.Load(1);
+  ASSERT_TRUE(back.ok()) << back.status().text();
+  ASSERT_EQ(back->size(), page.size());
+  EXPECT_EQ(std::memcmp(back->data(), page.data(), page.size()), 0);
+  EXPECT_LT(std::filesystem::file_size(queue.PageFile(1)), page.size() / 3u) << "page files are kept compressed";
+}
+
+TEST_F(PageQueueTest, APageThatDoesNotFitOnTheDiskIsAnErrorNamingTheFolderAndTheReason) {
+  testing::SmallFilesystem disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  testing::ScopedTempFolder temp(disk.path());
+  PageQueue queue;
+  Status failed;
+  for (int i = 0; i < 200 && failed.ok(); ++i) failed = queue.Append(PageOfText(i));
+  ASSERT_FALSE(failed.ok()) << "a full disk took " << queue.Count() << " pages without an error";
+  EXPECT_EQ(failed.code(), ENOSPC);
+  EXPECT_NE(failed.text().find(queue.Folder()), std::string::npos) << failed.text();
+  EXPECT_NE(failed.text().find(std::strerror(ENOSPC)), std::string::npos) << failed.text();
+  // The pages before it are whole, and the one that failed left no file.
+  EXPECT_EQ(FilesIn(queue.Folder()), queue.Count());
+  for (int p = 1; p <= queue.Count(); ++p) EXPECT_TRUE(queue.Load(p).ok()) << "page " << p;
+}
+
+TEST_F(PageQueueTest, APageFileThatIsGoneEmptyCutShortOrNotAPageIsAnErrorWhenRead) {
+  struct Case {
+    const char* name;
+    void (*damage)(const std::string& file);
+  };
+  const Case cases[] = {
+      {"gone", [](const std::string& f) { std::filesystem::remove(f); }},
+      {"empty", [](const std::string& f) { std::filesystem::resize_file(f, 0); }},
+      {"cut short", [](const std::string& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+      {"not a page", [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "not a page at all"; }},
+  };
+  for (const Case& c : cases) {
+    PageQueue queue;
+    ASSERT_TRUE(queue.Append(PageOfText(2)).ok());
+    c.damage(queue.PageFile(1));
+    Result<QPicture> read = queue.Load(1);
+    EXPECT_FALSE(read.ok()) << c.name;
+    if (!read.ok()) EXPECT_NE(read.status().text().find(queue.PageFile(1)), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(PageQueueTest, PrintingSendsOnlyThePagesTheListedTextKeeps) {
