@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb
   openbox xdotool x11-utils imagemagick
+  cups cups-daemon cups-client cups-filters printer-driver-cups-pdf libcups2-dev
+  locales
 )
 
 missing=()

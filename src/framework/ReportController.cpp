@@ -37,6 +37,14 @@ constexpr int kReadAheadMax = 500;
 
 constexpr const char* kPrintedToFileCaption = "Printed to File";
 constexpr const char* kPrintedToFileText = "No printer is set up, so the printout was saved as";
+constexpr const char* kPrintErrorCaption = "Print Error";
+constexpr const char* kKeptInFileText = "The printout was saved as";
+
+// A text of the system (a path, the print server's words) as a message shows it.
+std::string DisplayText(const std::string& utf8) {
+  std::string text;
+  return Utf8ToCp1252(utf8, text) ? text : utf8;
+}
 
 // Hundredths of a second from `from` to `to`, both times of day; a run that
 // passes midnight keeps counting forward.
@@ -263,24 +271,27 @@ void ReportController::ReportDiscardPages() {
 void ReportController::ReportSendPages() {
   if (!sendPages_ || !PREVIEWQUEUE || PREVIEWQUEUE->Count() == 0) return;
   sendPages_ = false;
+  // Writing the pages and talking to the print server can take a while (and a
+  // print server that hangs is waited for up to its time-out): the wait
+  // cursor says the program is busy meanwhile.
+  ShowWaitCursor(true);
   Result<PrintOutcome> printed = CurrentPrinter().Print(*PREVIEWQUEUE, ProcedureName());
-  if (printed.ok()) {
-    // Without a printer the pages were kept in a file: the user must learn where.
-    if (printed->noPrinter) {
-      MessageBoxRequest saved;
-      saved.caption = kPrintedToFileCaption;
-      std::string path;
-      if (!Utf8ToCp1252(printed->pdfFile, path)) path = printed->pdfFile;
-      saved.text = std::string(kPrintedToFileText) + "|" + path;
-      saved.icon = MessageIcon::Information;
-      CurrentDisplay().ShowMessage(saved);
-    }
-    return;
-  }
+  ShowWaitCursor(false);
   MessageBoxRequest box;
-  box.caption = "Print Error";
-  box.text = printed.status().text();
-  box.icon = MessageIcon::Stop;
+  if (printed.ok() && printed->failure.empty()) {
+    // Without a printer the pages were kept in a file: the user must learn where.
+    if (!printed->noPrinter) return;
+    box.caption = kPrintedToFileCaption;
+    box.text = std::string(kPrintedToFileText) + "|" + DisplayText(printed->pdfFile);
+    box.icon = MessageIcon::Information;
+  } else {
+    // The printer did not take the pages: say why, and where they were kept.
+    box.caption = kPrintErrorCaption;
+    box.text = DisplayText(printed.ok() ? printed->failure : printed.status().text());
+    if (!box.text.empty() && box.text.back() != '.') box.text += '.';
+    if (printed.ok()) box.text += std::string("|") + kKeptInFileText + "|" + DisplayText(printed->pdfFile);
+    box.icon = MessageIcon::Stop;
+  }
   CurrentDisplay().ShowMessage(box);
 }
 

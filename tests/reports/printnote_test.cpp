@@ -8,7 +8,10 @@
 
 #include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
+#include "platform/report/DesktopPrinter.h"
+#include "platform/report/PrintServer.h"
 #include "platform/report/Printer.h"
+#include "support/PrivatePrintServer.h"
 
 #include "reports/ReportScenario.h"
 
@@ -114,6 +117,62 @@ TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   ASSERT_EQ(Captions(), std::vector<std::string>{"Printed to File"});
   EXPECT_NE(display.Messages().back().request.text.find(file), std::string::npos);
   EXPECT_EQ(response, ResponseCompleted);
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+// Through a real print server: a printout the printer does not take is
+// never passed off as printed. The user sees why, and where the pages were
+// kept; the wait cursor is up while the server is being talked to.
+TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTheFileKeepingIt) {
+  struct Case {
+    const char* name;
+    bool hang;
+    const char* reason;
+  };
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.path().c_str(), 1);
+  testing::PrivatePrintServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  ASSERT_FALSE(server.AddFileQueue("office", "A4").empty());
+  ASSERT_TRUE(server.SetDefault("office"));
+  DesktopPrinter desktop;
+  InstallPrinter(&desktop);
+  for (const Case& c : {Case{"refused", false, "did not take the printout"},
+                        Case{"hanging", true, "The print server did not answer"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.hang) {
+      SetPrintServerTimeout(1);
+      server.Pause();
+    } else {
+      ASSERT_TRUE(server.Refuse("office", "out of paper"));
+    }
+    display.AnswerNextMessage(Button::Ok);
+    const std::size_t messages = display.Messages().size();
+    StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+    int preview = TickUntilPreview();
+    ASSERT_NE(preview, 0);
+    const std::size_t cursorBefore = CursorChanges().size();
+    ASSERT_TRUE(display.Press(preview, "?PRINT"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, ResponseCompleted);
+    ASSERT_EQ(display.Messages().size(), messages + 1);
+    const MessageBoxRequest box = display.Messages().back().request;
+    EXPECT_EQ(box.caption, "Print Error");
+    EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(PrintoutFolder())) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(box.text.find("The printout was saved as|" + kept[0].string()), std::string::npos) << box.text;
+    EXPECT_NE(testing::PdfText(kept[0].string()).find("a memo"), std::string::npos);
+    std::filesystem::remove(kept[0]);
+    const std::vector<bool> cursor = CursorChanges();
+    EXPECT_EQ(std::vector<bool>(cursor.begin() + static_cast<long>(cursorBefore), cursor.end()),
+              (std::vector<bool>{true, false}));
+    if (c.hang) server.Resume();
+  }
+  SetPrintServerTimeout(20);
+  InstallPrinter(&printer);
   setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -6,11 +6,48 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QThread>
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
 
 namespace quillora {
+
+PrinterChoice ChoiceOfPrinter(const QPrinter& printer) {
+  PrinterChoice choice;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    choice.pdfFile = printer.outputFileName().toStdString();
+  else
+    choice.printerName = printer.printerName().toStdString();
+  const QPageLayout layout = printer.pageLayout();
+  choice.paper = layout.pageSize();
+  choice.orientation = layout.orientation();
+  choice.copies = std::max(1, printer.copyCount());
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: choice.sides = "one-sided"; break;
+    case QPrinter::DuplexLongSide: choice.sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: choice.sides = "two-sided-short-edge"; break;
+    case QPrinter::DuplexAuto:
+      choice.sides = choice.orientation == QPageLayout::Landscape ? "two-sided-short-edge" : "two-sided-long-edge";
+      break;
+  }
+  return choice;
+}
+
+void ApplyChoice(const PrinterChoice& choice, QPrinter& printer) {
+  if (!choice.pdfFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(choice.pdfFile));
+  } else if (!choice.printerName.empty()) {
+    printer.setPrinterName(QString::fromStdString(choice.printerName));
+  }
+  if (choice.paper.isValid()) printer.setPageSize(choice.paper);
+  printer.setPageOrientation(choice.orientation);
+  if (choice.copies > 0) printer.setCopyCount(choice.copies);
+  if (choice.sides == "one-sided") printer.setDuplex(QPrinter::DuplexNone);
+  else if (choice.sides == "two-sided-long-edge") printer.setDuplex(QPrinter::DuplexLongSide);
+  else if (choice.sides == "two-sided-short-edge") printer.setDuplex(QPrinter::DuplexShortSide);
+}
 
 bool DesktopPrinter::Setup() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -22,12 +59,7 @@ bool DesktopPrinter::Setup() {
       app,
       [answer, current] {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        if (!current.pdfFile.empty()) {
-          printer->setOutputFormat(QPrinter::PdfFormat);
-          printer->setOutputFileName(QString::fromStdString(current.pdfFile));
-        } else if (!current.printerName.empty()) {
-          printer->setPrinterName(QString::fromStdString(current.printerName));
-        }
+        ApplyChoice(current, *printer);
         auto* dialog = new QPrintDialog(printer.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -36,12 +68,7 @@ bool DesktopPrinter::Setup() {
             answer->set_value(std::nullopt);
             return;
           }
-          PrinterChoice choice;
-          if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-            choice.pdfFile = printer->outputFileName().toStdString();
-          else
-            choice.printerName = printer->printerName().toStdString();
-          answer->set_value(choice);
+          answer->set_value(ChoiceOfPrinter(*printer));
         });
         dialog->open();
       },

@@ -1,19 +1,19 @@
 #include "platform/report/Printer.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QString>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <vector>
 
-#include "platform/base/Clock.h"
-#include "platform/base/Date.h"
 #include "platform/report/DesktopPrinter.h"
+#include "platform/report/PdfFile.h"
+#include "platform/report/PrintServer.h"
 
 namespace quillora {
 
@@ -41,7 +41,9 @@ std::string Today() {
 // A new file name in the printout folder: "<job>-<date>-<n>.pdf", n the first free.
 Result<std::string> NewPrintoutFile(const std::string& job) {
   std::error_code ec;
-  std::filesystem::path folder = PrintoutFolder();
+  const std::string home = PrintoutFolder();
+  if (home.empty()) return Status::Error(kPrintFailed, "There is no home folder to keep the printout in");
+  std::filesystem::path folder = home;
   std::filesystem::create_directories(folder, ec);
   if (ec) return Status::Error(kPrintFailed, "Cannot make the printout folder " + folder.string() + ": " + ec.message());
   std::string stem = FileSafe(job) + "-" + Today() + "-";
@@ -51,38 +53,103 @@ Result<std::string> NewPrintoutFile(const std::string& job) {
   }
 }
 
-Result<PrintOutcome> Render(const PageQueue& queue, QPrinter& printer, const std::string& job) {
+QPageLayout SheetLayout(const QPageSize& paper, QPageLayout::Orientation orientation) {
+  return QPageLayout(paper.isValid() ? paper : LocalePaper(), orientation, QMarginsF(0, 0, 0, 0));
+}
+
+// The pages as a new file in the printout folder.
+Result<PrintOutcome> KeepAsPrintout(const PageQueue& queue, const std::string& job, const QPageLayout& layout) {
+  Result<std::string> file = NewPrintoutFile(job);
+  if (!file.ok()) return file.status();
+  Result<int> pages = WritePdfFile(queue, file.value(), job, layout);
+  if (!pages.ok()) return pages.status();
   PrintOutcome outcome;
-  if (queue.Count() == 0) return outcome;
-  printer.setDocName(QString::fromStdString(job));
-  printer.setFullPage(true);
-  QPageSize paper(QSizeF(queue.PaperWidth() / 1000.0, queue.PaperHeight() / 1000.0), QPageSize::Inch);
-  printer.setPageLayout(QPageLayout(paper, queue.PaperWidth() > queue.PaperHeight() ? QPageLayout::Landscape
-                                                                                       : QPageLayout::Portrait,
-                                    QMarginsF(0, 0, 0, 0)));
-  QPainter painter;
-  if (!painter.begin(&printer)) return Status::Error(kPrintFailed, "The printer cannot print \"" + job + "\"");
-  double scale = printer.resolution() / 1000.0;
-  for (int page = 1; page <= queue.Count(); ++page) {
-    Result<QPicture> picture = queue.Load(page);
-    if (!picture.ok()) {
-      painter.end();
-      return Status::Error(kPrintFailed, picture.status().text());
-    }
-    if (page > 1 && !printer.newPage()) {
-      painter.end();
-      return Status::Error(kPrintFailed, "The printer refused page " + std::to_string(page) + " of \"" + job + "\"");
-    }
-    // Replaying a picture scales it by the device's resolution over the
-    // picture's own; undo that, then map thousandths of an inch to the device.
-    double replay = static_cast<double>(picture.value().logicalDpiX()) / printer.logicalDpiX();
-    painter.save();
-    painter.scale(scale * replay, scale * replay);
-    painter.drawPicture(0, 0, picture.value());
-    painter.restore();
-    ++outcome.pages;
+  outcome.pages = pages.value();
+  outcome.pdfFile = file.value();
+  return outcome;
+}
+
+// The printer failed to take the job for `why`: the pages are kept in a
+// printout file, or, when even that fails, the error says both.
+Result<PrintOutcome> KeepAfterFailure(const PageQueue& queue, const std::string& job, const QPageLayout& layout,
+                                      const std::string& why) {
+  Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
+  if (!kept.ok()) return Status::Error(kPrintFailed, why + ". " + kept.status().text());
+  kept->failure = why;
+  return kept;
+}
+
+// A private folder under the temporary folder for the PDF sent to the server.
+class SubmissionFolder {
+ public:
+  SubmissionFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    std::string pattern = (base / "quillora-print-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
   }
-  if (!painter.end()) return Status::Error(kPrintFailed, "The printer could not finish \"" + job + "\"");
+  ~SubmissionFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
+  const bool chosen = !choice.printerName.empty();
+  const std::string named = "The printer \"" + choice.printerName + "\"";
+  // Until the printer is known, a kept file takes the chosen or the locale's paper.
+  QPageLayout layout = SheetLayout(choice.paper, choice.orientation);
+  Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
+  if (!session.ok()) {
+    if (!chosen) {
+      Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
+      if (kept.ok()) kept->noPrinter = true;
+      return kept;
+    }
+    return KeepAfterFailure(queue, job, layout, named + " could not be reached: " + session.status().text());
+  }
+  Result<ServerPrinter> printer = chosen ? session.value()->Printer(choice.printerName) : session.value()->DefaultPrinter();
+  if (!printer.ok()) {
+    const int code = printer.status().code();
+    if (!chosen && code == kNoSuchPrinter) {
+      Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
+      if (kept.ok()) kept->noPrinter = true;
+      return kept;
+    }
+    std::string why = printer.status().text();
+    if (chosen && code != kPrintServerSilent) why = named + " could not be reached: " + why;
+    return KeepAfterFailure(queue, job, layout, why);
+  }
+  const std::string name = printer->name;
+  if (!choice.paper.isValid() && printer->paper.isValid()) layout = SheetLayout(printer->paper, choice.orientation);
+  SubmissionFolder folder;
+  if (folder.path().empty())
+    return KeepAfterFailure(queue, job, layout, "No temporary folder could be made for the printout");
+  const std::string pdf = folder.path() + "/" + FileSafe(job) + ".pdf";
+  Result<int> pages = WritePdfFile(queue, pdf, job, layout);
+  if (!pages.ok()) return pages.status();
+  JobSettings settings;
+  settings.copies = choice.copies;
+  settings.sides = choice.sides;
+  settings.paper = layout.pageSize();
+  Result<int> submitted = session.value()->SubmitPdf(name, pdf, job, settings);
+  if (!submitted.ok()) {
+    std::string why = submitted.status().text();
+    if (submitted.status().code() == kPrintServerRefused)
+      why = "The printer \"" + name + "\" did not take the printout: " + why;
+    else if (submitted.status().code() != kPrintServerSilent)
+      why = "The printer \"" + name + "\" could not be reached: " + why;
+    return KeepAfterFailure(queue, job, layout, why);
+  }
+  PrintOutcome outcome;
+  outcome.pages = pages.value();
+  outcome.printerName = name;
+  outcome.job = submitted.value();
   return outcome;
 }
 
@@ -92,37 +159,37 @@ std::mutex installedMutex;  // guards `installed`
 }  // namespace
 
 std::string PrintoutFolder() {
-  const char* home = std::getenv("HOME");
-  std::filesystem::path base = home && *home ? home : std::filesystem::temp_directory_path().string();
-  return (base / "Quillora" / "printouts").string();
+  std::string home;
+  if (const char* variable = std::getenv("HOME"); variable && *variable) {
+    home = variable;
+  } else {
+    // No HOME: the user's own folder from the password database, never a
+    // folder that other users can write to.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+      home = found->pw_dir;
+  }
+  if (home.empty()) return {};
+  return (std::filesystem::path(home) / "Quillora" / "printouts").string();
 }
 
-Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& file, const std::string& job) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(file));
-  Result<PrintOutcome> outcome = Render(queue, printer, job);
-  if (outcome.ok()) outcome->pdfFile = file;
+Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& file, const std::string& job,
+                                     const QPageSize& paper, QPageLayout::Orientation orientation) {
+  Result<int> pages = WritePdfFile(queue, file, job, SheetLayout(paper, orientation));
+  if (!pages.ok()) return pages.status();
+  PrintOutcome outcome;
+  outcome.pages = pages.value();
+  if (outcome.pages > 0) outcome.pdfFile = file;
   return outcome;
 }
 
 Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
-  if (!choice.pdfFile.empty()) return PrintPagesToPdf(queue, choice.pdfFile, job);
-  QPrinterInfo info = choice.printerName.empty() ? QPrinterInfo::defaultPrinter()
-                                                 : QPrinterInfo::printerInfo(QString::fromStdString(choice.printerName));
-  if (info.isNull()) {
-    // No printer: the pages are kept as a PDF file the user is told about.
-    Result<std::string> file = NewPrintoutFile(job);
-    if (!file.ok()) return file.status();
-    Result<PrintOutcome> outcome = PrintPagesToPdf(queue, file.value(), job);
-    if (outcome.ok()) outcome->noPrinter = true;
-    return outcome;
-  }
-  QPrinter printer(info, QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::NativeFormat);
-  Result<PrintOutcome> outcome = Render(queue, printer, job);
-  if (outcome.ok()) outcome->printerName = info.printerName().toStdString();
-  return outcome;
+  if (queue.Count() == 0) return PrintOutcome{};
+  if (!choice.pdfFile.empty()) return PrintPagesToPdf(queue, choice.pdfFile, job, choice.paper, choice.orientation);
+  return PrintToServer(queue, choice, job);
 }
 
 void RecordingPrinter::ChooseOnSetup(PrinterChoice choice) {

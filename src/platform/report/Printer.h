@@ -1,14 +1,21 @@
 #pragma once
 // The printer: one more desktop service behind an interface, with the
 // desktop's implementation (DesktopPrinter: the printer set-up dialog and
-// CUPS through Qt) and a recording double for tests (RecordingPrinter).
+// the print server) and a recording double for tests (RecordingPrinter).
 //
 // Where pages go: the target chosen in the last printer set-up (a named
-// printer or a PDF file); with no choice, the desktop's default printer; and
-// when the desktop has no printer at all, a new PDF file in PrintoutFolder()
-// named "<job>-<yyyy-mm-dd>-<n>.pdf", whose path comes back in PrintOutcome so
-// the caller can tell the user where the printout is. Thread-safe to call.
+// printer or a PDF file, with its paper, orientation, copies and sides); with
+// no choice, the print server's default printer, or its first printer when
+// none is the default. A job goes to the server as a PDF on the printer's
+// paper and counts as printed only once the server has taken it. When the
+// server has no printer at all (or there is no server), the pages go to a new
+// PDF file in PrintoutFolder() named "<job>-<yyyy-mm-dd>-<n>.pdf"; when the
+// printer cannot be reached or refuses the job, they are kept in such a file
+// too and the outcome says why. Thread-safe to call; a call waits for the
+// print server at most PrintServerTimeout() seconds per request.
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,14 +30,23 @@ inline constexpr int kPrintFailed = 7110;
 struct PrinterChoice {
   std::string printerName;  // a desktop printer; empty: the default printer
   std::string pdfFile;      // when set, pages go to this PDF file instead
+  QPageSize paper;          // invalid: the printer's own paper (for a PDF, the locale's)
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  int copies = 0;           // 0: the printer's own default
+  std::string sides;        // "one-sided", "two-sided-long-edge", ...; empty: the printer's default
   friend bool operator==(const PrinterChoice&, const PrinterChoice&) = default;
 };
 
 struct PrintOutcome {
   int pages = 0;
   std::string printerName;  // the printer that took the job; empty when it went to a file
+  int job = 0;              // the print server's id of the job it took
   std::string pdfFile;      // the PDF file written; empty when a printer took it
   bool noPrinter = false;   // no printer existed: pdfFile is a new file in PrintoutFolder()
+  // The printer could not take the job (unreachable, refused, no answer):
+  // why, in a sentence; pdfFile is then a new file in PrintoutFolder() that
+  // keeps the pages.
+  std::string failure;
 };
 
 class Printer {
@@ -48,16 +64,22 @@ class Printer {
   virtual Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) = 0;
 };
 
-// "$HOME/Quillora/printouts": where printouts go when there is no printer.
+// "<home>/Quillora/printouts": where printouts go when no printer takes
+// them. The home folder is $HOME or, when that is unset, the user's entry in
+// the password database; empty when the user has none.
 std::string PrintoutFolder();
 
-// Prints `queue` as `job` to `choice` through Qt (a PDF file, a named printer,
-// the default printer, or with none a new file in PrintoutFolder()). The
-// worker under both implementations.
+// Prints `queue` as `job` to `choice` (a PDF file, a named printer, the
+// default printer, or with none a new file in PrintoutFolder()). The worker
+// under both implementations. An error (kPrintFailed) only when the pages
+// reached neither a printer nor a file; its text says why.
 Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& choice, const std::string& job);
 
-// Writes `queue` as `job` to the PDF file `file` (no printer involved).
-Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& file, const std::string& job);
+// Writes `queue` as `job` to the PDF file `file` (no printer involved) on the
+// paper of the user's locale, or on `paper` when it is valid.
+Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& file, const std::string& job,
+                                     const QPageSize& paper = QPageSize(),
+                                     QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // A test's printer: set-up answers as scripted; printing renders real PDF
 // files (the chosen one, or a new one in PrintoutFolder()), never a printer.

@@ -1,0 +1,157 @@
+#include "platform/report/PrintServer.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+#include <QSizeF>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+namespace quillora {
+
+namespace {
+
+std::atomic<double> timeoutSeconds{20.0};
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+std::string PrinterUri(const std::string& name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                   name.c_str());
+  return uri;
+}
+
+// The paper a PWG media name stands for ("iso_a4_210x297mm"); invalid when unknown.
+QPageSize PaperOfMedia(const char* media) {
+  if (!media || !*media) return QPageSize();
+  pwg_media_t* pwg = pwgMediaForPWG(media);
+  if (!pwg) pwg = pwgMediaForLegacy(media);
+  if (!pwg || pwg->width <= 0 || pwg->length <= 0) return QPageSize();
+  return QPageSize(QSizeF(pwg->width / 100.0, pwg->length / 100.0), QPageSize::Millimeter, QString(),
+                   QPageSize::FuzzyMatch);
+}
+
+// The PWG media name of `paper`, for the job's "media" option.
+std::string MediaOfPaper(const QPageSize& paper) {
+  QSizeF mm = paper.size(QPageSize::Millimeter);
+  pwg_media_t* pwg = pwgMediaForSize(static_cast<int>(std::lround(mm.width() * 100)),
+                                     static_cast<int>(std::lround(mm.height() * 100)));
+  return pwg && pwg->pwg ? pwg->pwg : std::string();
+}
+
+int OnTimeout(http_t*, void* data) {
+  *static_cast<bool*>(data) = true;
+  return 0;  // give up: the caller reports the silence
+}
+
+}  // namespace
+
+double PrintServerTimeout() { return timeoutSeconds.load(); }
+void SetPrintServerTimeout(double seconds) { timeoutSeconds.store(seconds); }
+
+PrintServerSession::PrintServerSession(http_t* http) : http_(http) {
+  httpSetTimeout(http_, PrintServerTimeout(), &OnTimeout, &timedOut_);
+}
+
+PrintServerSession::~PrintServerSession() { httpClose(http_); }
+
+Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
+  cupsSetServer(nullptr);  // take the address from the environment as it is now
+  const std::string server = cupsServer();
+  const int msec = static_cast<int>(PrintServerTimeout() * 1000);
+  http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+  if (!http)
+    return Status::Error(kNoPrintServer, "No print server answers at " + server + " (" + cupsLastErrorString() + ")");
+  return std::unique_ptr<PrintServerSession>(new PrintServerSession(http));
+}
+
+Status PrintServerSession::LastError(const std::string& what) const {
+  if (timedOut_)
+    return Status::Error(kPrintServerSilent, "The print server did not answer " + what + " within " +
+                                                 SecondsText(PrintServerTimeout()) + " seconds");
+  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    return Status::Error(kNoSuchPrinter, cupsLastErrorString());
+  if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http_) != 0)
+    return Status::Error(kNoPrintServer, std::string("The print server could not be reached (") +
+                                             cupsLastErrorString() + ")");
+  return Status::Error(kPrintServerRefused, cupsLastErrorString());
+}
+
+Result<std::vector<std::string>> PrintServerSession::PrinterNames() {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ipp_t* response = cupsDoRequest(http_, request, "/");
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    bool none = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !timedOut_;
+    ippDelete(response);
+    if (none) return std::vector<std::string>{};
+    return LastError("the list of printers");
+  }
+  std::vector<std::string> names;
+  for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
+       a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+    names.emplace_back(ippGetString(a, 0, nullptr));
+  ippDelete(response);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Result<ServerPrinter> PrintServerSession::Printer(const std::string& name) {
+  static const char* const kWanted[] = {"printer-name", "media-default"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(name).c_str());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+  ipp_t* response = cupsDoRequest(http_, request, "/");
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    return LastError("about the printer \"" + name + "\"");
+  }
+  ServerPrinter printer;
+  printer.name = name;
+  if (ipp_attribute_t* media = ippFindAttribute(response, "media-default", IPP_TAG_ZERO))
+    printer.paper = PaperOfMedia(ippGetString(media, 0, nullptr));
+  ippDelete(response);
+  return printer;
+}
+
+Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
+  std::string name;
+  if (const char* byDefault = cupsGetDefault2(http_)) {
+    name = byDefault;
+  } else if (timedOut_) {
+    return LastError("which printer is the default");
+  } else {
+    // No default set: the first printer, as the printer set-up offers it first.
+    Result<std::vector<std::string>> names = PrinterNames();
+    if (!names.ok()) return names.status();
+    if (names->empty()) return Status::Error(kNoSuchPrinter, "The print server has no printer");
+    name = names->front();
+  }
+  return Printer(name);
+}
+
+Result<int> PrintServerSession::SubmitPdf(const std::string& printer, const std::string& pdf, const std::string& title,
+                                          const JobSettings& settings) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (settings.copies > 0) count = cupsAddOption("copies", std::to_string(settings.copies).c_str(), count, &options);
+  if (!settings.sides.empty()) count = cupsAddOption("sides", settings.sides.c_str(), count, &options);
+  if (settings.paper.isValid())
+    if (std::string media = MediaOfPaper(settings.paper); !media.empty())
+      count = cupsAddOption("media", media.c_str(), count, &options);
+  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
+  int job = cupsPrintFile2(http_, printer.c_str(), pdf.c_str(), title.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (job <= 0) return LastError("the printout for \"" + printer + "\"");
+  return job;
+}
+
+}  // namespace quillora

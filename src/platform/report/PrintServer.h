@@ -1,0 +1,74 @@
+#pragma once
+// One conversation with the print server (CUPS) at the address the desktop
+// names (CUPS_SERVER, client.conf, or the local server). Every request waits
+// at most PrintServerTimeout() seconds for the server's answer, so a server
+// that hangs becomes an error instead of a frozen program. A session belongs
+// to the thread that opened it.
+
+#include <QPageSize>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+
+typedef struct _http_s http_t;
+
+namespace quillora {
+
+// Nothing answers at the server's address: the desktop has no print server.
+inline constexpr int kNoPrintServer = 7111;
+// The server took the connection but did not answer in time.
+inline constexpr int kPrintServerSilent = 7112;
+// The server has no such printer (or, asked for any, none at all).
+inline constexpr int kNoSuchPrinter = 7113;
+// The server answered but refused the request (its reason is the text).
+inline constexpr int kPrintServerRefused = 7114;
+
+// Seconds a request may wait for the server's answer (20 unless changed).
+double PrintServerTimeout();
+void SetPrintServerTimeout(double seconds);
+
+struct ServerPrinter {
+  std::string name;
+  QPageSize paper;  // the printer's default paper; invalid when it names none
+};
+
+// What a job asks of the printer beyond its pages; unset fields leave the
+// printer's own defaults.
+struct JobSettings {
+  int copies = 0;     // 0: the printer's default
+  std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the default
+  QPageSize paper;    // invalid: the printer's default
+};
+
+class PrintServerSession {
+ public:
+  // Connects to the server; kNoPrintServer when nothing answers there.
+  static Result<std::unique_ptr<PrintServerSession>> Open();
+  ~PrintServerSession();
+  PrintServerSession(const PrintServerSession&) = delete;
+  PrintServerSession& operator=(const PrintServerSession&) = delete;
+
+  // The server's default printer or, with none set, the first of its
+  // printers by name; kNoSuchPrinter when it has no printer at all.
+  Result<ServerPrinter> DefaultPrinter();
+  // The printer `name`; kNoSuchPrinter when the server does not know it.
+  Result<ServerPrinter> Printer(const std::string& name);
+  // The names of the server's printers, sorted.
+  Result<std::vector<std::string>> PrinterNames();
+  // Sends the PDF file `pdf` to `printer` as one job titled `title`; the job's
+  // id once the server has taken it, kPrintServerRefused with the server's
+  // reason when it did not.
+  Result<int> SubmitPdf(const std::string& printer, const std::string& pdf, const std::string& title,
+                        const JobSettings& settings);
+
+ private:
+  explicit PrintServerSession(http_t* http);
+  Status LastError(const std::string& what) const;
+
+  http_t* http_;
+  bool timedOut_ = false;  // set by the connection's time-out callback
+};
+
+}  // namespace quillora

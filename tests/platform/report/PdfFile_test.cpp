@@ -1,0 +1,204 @@
+// Printout files: a PDF counts as written only when it is complete and on
+// the disk. A full disk, a read-only folder or a page that cannot be read
+// leaves no file (not even an empty or partial one) and an error naming the
+// file and the reason. PDFs take the paper of the user's locale; printouts
+// never go to a folder that other users share.
+
+#include "platform/report/PdfFile.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ReportTestSupport.h"
+#include "platform/report/PageQueue.h"
+#include "platform/report/Printer.h"
+#include "platform/report/Report.h"
+#include "support/PrivatePrintServer.h"
+#include "support/TempDir.h"
+
+namespace quillora {
+namespace {
+
+using testing::CommandOutput;
+using testing::PdfPages;
+using testing::PdfPaper;
+using testing::PdfText;
+using testing::TempDir;
+using testing::TextSource;
+
+constexpr const char* kOnePerPage = R"(report
+  body 1000 1000 6000 8000
+band detail
+  at 0 0 6000 8000
+control varstring
+  at 0 0 3000 200
+  use ROW
+)";
+
+// A small file system of its own mounted on `folder` while it lives.
+class SmallDisk {
+ public:
+  SmallDisk(const std::filesystem::path& folder, const char* size, bool readOnly) : folder_(folder) {
+    std::filesystem::create_directories(folder);
+    std::string options = std::string("size=") + size;
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0)
+      mounted_ = true;
+    else
+      problem_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::filesystem::path folder_;
+  bool mounted_ = false;
+  std::string problem_;
+};
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) files.push_back(e.path().filename().string());
+  return files;
+}
+
+class PdfFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::ReportTestApplication(); }
+
+  void MakePages(PageQueue& queue, int pages) {
+    Result<ReportDescription> d = ParseReportDescription(kOnePerPage, "onepage");
+    ASSERT_TRUE(d.ok()) << d.status().text();
+    Report report(d.value());
+    TextSource row;
+    report.Bind("ROW", row.Binding());
+    report.Open(queue);
+    for (int i = 1; i <= pages; ++i) {
+      row.value = "content of page " + std::to_string(i) + " with some more words to fill it";
+      ASSERT_TRUE(report.PrintBand(1).ok());
+    }
+    ASSERT_TRUE(report.Close().ok());
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(PdfFileTest, APrintoutThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
+  struct Case {
+    const char* name;
+    const char* disk;   // the size of the folder's own disk; null: none
+    bool readOnly;
+    bool losePage;      // a page file of the run is gone by the time it prints
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full disk", "24k", false, false, "No space left on device"},
+      {"read-only folder", "1m", true, false, "Read-only file system"},
+      {"lost page", nullptr, false, true, "Cannot read the report page file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = dir_.path() / (std::string(c.name).replace(4, 1, "-"));
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<SmallDisk> disk;
+    if (c.disk) {
+      disk = std::make_unique<SmallDisk>(folder, c.disk, c.readOnly);
+      ASSERT_TRUE(disk->Mounted()) << disk->Problem();
+    }
+    PageQueue queue;
+    MakePages(queue, 40);
+    if (c.losePage) std::filesystem::remove(queue.PageFile(30));
+    const std::string file = (folder / "printout.pdf").string();
+    // Written directly, and as the PDF file chosen in the printer set-up.
+    Result<int> written = WritePdfFile(queue, file, "printout", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.status().code(), kPrintFailed);
+    EXPECT_NE(written.status().text().find(file), std::string::npos) << written.status().text();
+    EXPECT_NE(written.status().text().find(c.reason), std::string::npos) << written.status().text();
+    Result<PrintOutcome> printed = PrintPages(queue, PrinterChoice{"", file}, "printout");
+    ASSERT_FALSE(printed.ok());
+    EXPECT_NE(printed.status().text().find(c.reason), std::string::npos) << printed.status().text();
+    EXPECT_TRUE(FilesIn(folder).empty()) << ::testing::PrintToString(FilesIn(folder));
+  }
+}
+
+TEST_F(PdfFileTest, APrintoutWithNoPrinterOnAFullDiskIsAnErrorAndLeavesNoFile) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir_.path().c_str(), 1);
+  const std::string savedServer = std::getenv("CUPS_SERVER") ? std::getenv("CUPS_SERVER") : "";
+  setenv("CUPS_SERVER", dir_.File("no-server-here").c_str(), 1);
+  const std::filesystem::path folder = PrintoutFolder();
+  {
+    SmallDisk disk(folder, "24k", false);
+    ASSERT_TRUE(disk.Mounted()) << disk.Problem();
+    PageQueue queue;
+    MakePages(queue, 40);
+    Result<PrintOutcome> printed = PrintPages(queue, PrinterChoice{}, "MultiNote");
+    EXPECT_FALSE(printed.ok()) << "never \"saved as\" a file that is not there";
+    if (!printed.ok()) {
+      EXPECT_NE(printed.status().text().find(folder.string()), std::string::npos) << printed.status().text();
+      EXPECT_NE(printed.status().text().find("No space left on device"), std::string::npos) << printed.status().text();
+    }
+    EXPECT_TRUE(FilesIn(folder).empty()) << ::testing::PrintToString(FilesIn(folder));
+  }
+  if (savedServer.empty()) unsetenv("CUPS_SERVER"); else setenv("CUPS_SERVER", savedServer.c_str(), 1);
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(PdfFileTest, APdfTakesThePaperOfTheUsersLocale) {
+  // A Letter locale of the test's own, compiled into a private folder.
+  const std::string locales = dir_.File("locales");
+  std::filesystem::create_directories(locales);
+  CommandOutput("localedef -i en_US -f UTF-8 '" + locales + "/en_US.UTF-8' 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(locales + "/en_US.UTF-8")) << "localedef (package locales) is needed";
+  struct Case {
+    const char* locale;
+    const char* points;
+  };
+  const char* savedAll = std::getenv("LC_ALL");
+  const std::string all = savedAll ? savedAll : "";
+  unsetenv("LC_ALL");
+  setenv("LOCPATH", locales.c_str(), 1);
+  PageQueue queue;
+  MakePages(queue, 2);
+  for (const Case& c : {Case{"C.UTF-8", "595 x 842"}, Case{"en_US.UTF-8", "612 x 792"}}) {
+    SCOPED_TRACE(c.locale);
+    setenv("LC_PAPER", c.locale, 1);
+    const std::string pdf = dir_.File(std::string(c.locale) + ".pdf");
+    Result<PrintOutcome> printed = PrintPagesToPdf(queue, pdf, "paper");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    EXPECT_EQ(PdfPaper(pdf), c.points);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_NE(PdfText(pdf, 2).find("content of page 2"), std::string::npos);
+  }
+  unsetenv("LC_PAPER");
+  unsetenv("LOCPATH");
+  if (savedAll) setenv("LC_ALL", all.c_str(), 1);
+}
+
+TEST_F(PdfFileTest, WithoutHomePrintoutsGoToTheUsersOwnFolderNeverASharedOne) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  unsetenv("HOME");
+  const std::string folder = PrintoutFolder();
+  setenv("HOME", savedHome.c_str(), 1);
+  passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(folder, (std::filesystem::path(user->pw_dir) / "Quillora" / "printouts").string());
+  EXPECT_NE(folder.rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << folder;
+}
+
+}  // namespace
+}  // namespace quillora

@@ -1,0 +1,192 @@
+#include "support/PrivatePrintServer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace quillora::testing {
+
+namespace {
+
+constexpr const char* kPdfPrinterDescription = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+constexpr const char* kPdfWriterDescription = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+constexpr const char* kPdfWriterConfFolder = "/etc/cups";
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file);
+  out << text;
+}
+
+// Polls `done` every 50 ms for up to `seconds`; whether it became true.
+template <typename Done>
+bool WaitUntil(Done done, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace
+
+PrivatePrintServer::PrivatePrintServer() {
+  namespace fs = std::filesystem;
+  const fs::path root = dir_.path();
+  // The scheduler's filters run as another user: they must reach the folders.
+  ::chmod(root.c_str(), 0755);
+  for (const char* sub : {"conf", "conf/ppd", "spool", "spool/tmp", "cache", "state", "log", "out"})
+    fs::create_directories(root / sub);
+  ::chmod((root / "out").c_str(), 0777);
+  socket_ = (root / "sock").string();
+  Write(root / "conf" / "cupsd.conf",
+        "Listen " + socket_ +
+            "\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+  Write(root / "conf" / "cups-files.conf",
+        "ServerRoot " + (root / "conf").string() + "\nRequestRoot " + (root / "spool").string() + "\nTempDir " +
+            (root / "spool" / "tmp").string() + "\nCacheDir " + (root / "cache").string() + "\nStateDir " +
+            (root / "state").string() + "\nErrorLog " + (root / "log" / "error_log").string() + "\nAccessLog " +
+            (root / "log" / "access_log").string() + "\nPageLog " + (root / "log" / "page_log").string() +
+            "\nFileDevice Yes\n");
+
+  if (const char* server = std::getenv("CUPS_SERVER")) {
+    hadServer_ = true;
+    previousServer_ = server;
+  }
+  setenv("CUPS_SERVER", socket_.c_str(), 1);
+
+  const std::string conf = (root / "conf" / "cupsd.conf").string();
+  const std::string files = (root / "conf" / "cups-files.conf").string();
+  const std::string log = (root / "log" / "cupsd.out").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::string program = "cupsd";
+  char* argv[] = {program.data(), const_cast<char*>("-f"), const_cast<char*>("-c"), const_cast<char*>(conf.c_str()),
+                  const_cast<char*>("-s"), const_cast<char*>(files.c_str()), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "cupsd", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    problem_ = "cupsd could not be started (is it installed? scripts/setup.sh installs it)";
+    return;
+  }
+  pid_ = pid;
+  bool up = WaitUntil([&] { return Run("lpstat -r 2>&1").find("scheduler is running") != std::string::npos; }, 30);
+  if (!up) {
+    problem_ = "cupsd did not come up: " + Shell("cat '" + log + "' '" + (root / "log" / "error_log").string() + "'");
+    Stop();
+  }
+}
+
+PrivatePrintServer::~PrivatePrintServer() {
+  Stop();
+  if (!pdfWriterConf_.empty()) std::filesystem::remove(pdfWriterConf_);
+  if (hadServer_)
+    setenv("CUPS_SERVER", previousServer_.c_str(), 1);
+  else
+    unsetenv("CUPS_SERVER");
+}
+
+std::string PrivatePrintServer::Run(const std::string& command) const {
+  return Shell("CUPS_SERVER='" + socket_ + "' " + command);
+}
+
+std::string PrivatePrintServer::AddFileQueue(const std::string& name, const std::string& paper) {
+  std::string out = (dir_.path() / "out" / (name + ".pdf")).string();
+  Run("lpadmin -p '" + name + "' -E -v 'file:" + out + "' -P " + kPdfPrinterDescription + " -o PageSize=" + paper +
+      " 2>&1");
+  if (Run("lpstat -v '" + name + "' 2>&1").find(out) == std::string::npos) return {};
+  return out;
+}
+
+std::string PrivatePrintServer::AddPdfWriterQueue(const std::string& name) {
+  static std::atomic<int> serial{0};
+  const std::string instance = "quillora-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+  const std::filesystem::path out = dir_.path() / "out" / name;
+  std::filesystem::create_directories(out);
+  ::chmod(out.c_str(), 0777);
+  pdfWriterConf_ = std::string(kPdfWriterConfFolder) + "/cups-pdf-" + instance + ".conf";
+  Write(pdfWriterConf_, "Out " + out.string() + "\nAnonDirName " + out.string() + "\nSpool " +
+                            (dir_.path() / "spool" / "pdf").string() + "\nLabel 1\n");
+  Run("lpadmin -p '" + name + "' -E -v 'cups-pdf:/" + instance + "' -P " + kPdfWriterDescription + " 2>&1");
+  if (Run("lpstat -v '" + name + "' 2>&1").find(instance) == std::string::npos) return {};
+  return out.string();
+}
+
+bool PrivatePrintServer::SetDefault(const std::string& name) {
+  Run("lpadmin -d '" + name + "' 2>&1");
+  return Run("lpstat -d 2>&1").find(name) != std::string::npos;
+}
+
+bool PrivatePrintServer::Refuse(const std::string& name, const std::string& reason) {
+  Run("cupsreject -r '" + reason + "' '" + name + "' 2>&1");
+  return Run("lpstat -a '" + name + "' 2>&1").find("not accepting") != std::string::npos;
+}
+
+bool PrivatePrintServer::WaitForJob(const std::string& queue, int job) {
+  const std::string id = queue + "-" + std::to_string(job) + " ";
+  return WaitUntil([&] { return Run("lpstat -W completed -o '" + queue + "' 2>&1").find(id) != std::string::npos; },
+                   60);
+}
+
+void PrivatePrintServer::Pause() {
+  if (pid_ > 0 && !paused_ && ::kill(pid_, SIGSTOP) == 0) paused_ = true;
+}
+
+void PrivatePrintServer::Resume() {
+  if (pid_ > 0 && paused_ && ::kill(pid_, SIGCONT) == 0) paused_ = false;
+}
+
+void PrivatePrintServer::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  Resume();
+  int status = 0;
+  bool ended = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, 10);
+  if (!ended) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+}
+
+std::string PdfPaper(const std::string& pdf) {
+  std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+  std::size_t at = info.find("Page size:");
+  if (at == std::string::npos) return {};
+  double width = 0, height = 0;
+  if (std::sscanf(info.c_str() + at + 10, " %lf x %lf", &width, &height) != 2) return {};
+  return std::to_string(std::lround(width)) + " x " + std::to_string(std::lround(height));
+}
+
+}  // namespace quillora::testing
