@@ -206,11 +206,12 @@ class QueryDialogWindow : public WindowController {
   }
 
   // Takes the row being edited into the rows, as its value's acceptance
-  // would. A row just inserted and never touched is dropped. False when the
-  // row cannot be taken (the editor then has the focus).
+  // would. A row the user has not touched stays as it was (a row just
+  // inserted is dropped). False when the row cannot be taken (the editor then
+  // has the focus).
   bool TakeEdit() {
     if (editRow_ == 0) return true;
-    if (!touched_ && adding_) {
+    if (!touched_) {
       EndEdit();
       return true;
     }

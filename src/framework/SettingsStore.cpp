@@ -303,8 +303,15 @@ std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() {
   ProfileSnapshot file = ReadLocked();
   std::vector<SettingsSector> sectors;
   for (const std::string& line : FetchLinesLocked(file, SettingsSectorSection, SettingsSectorEntry)) {
-    SettingsSector s{Cut(Element(line, 0), SettingsSectorPartMax), Cut(Element(line, 1), SettingsSectorPartMax),
-                     Cut(Element(line, 2), SettingsSectorPartMax)};
+    // The family runs to the first comma and the type from the last: a query
+    // name that holds commas (saved before such names were refused) is read
+    // whole rather than split.
+    std::size_t first = line.find(',');
+    std::size_t last = line.rfind(',');
+    if (first == std::string::npos || first == last) continue;
+    SettingsSector s{Cut(line.substr(0, first), SettingsSectorPartMax),
+                     Cut(line.substr(first + 1, last - first - 1), SettingsSectorPartMax),
+                     Cut(line.substr(last + 1), SettingsSectorPartMax)};
     // Only a sector whose saved query is in the file is kept: a line that is
     // missing, or one a hand edit (or a name split at a comma) left naming
     // nothing, would otherwise be written back at every shutdown.

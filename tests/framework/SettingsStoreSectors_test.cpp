@@ -114,7 +114,8 @@ TEST_F(SettingsStoreTest, HandEditedSectorListKeepsOnlyTheSavedQueriesTheFileHol
     std::string written;               // the section after shutdown (lines past the count stay)
   };
   const std::string queries =
-      "[Query]\nMain$a$$$b$$Query=1\nMain$a$$$b$$Query_1=SNO:TOPIC,,,\nMain$open$$Query=0\n";
+      "[Query]\nMain$a$$$b$$Query=1\nMain$a$$$b$$Query_1=SNO:TOPIC,,,\nMain$open$$Query=0\n"
+      "Main$x,y$$Query=0\n";
   const Case cases[] = {
       {"a short and a missing line", "Sectors=3\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n", {"a$b"},
        "Sectors=1\nSectors_1=Main,a$$$b,Query\nSectors_2=Main\n"},
@@ -126,6 +127,9 @@ TEST_F(SettingsStoreTest, HandEditedSectorListKeepsOnlyTheSavedQueriesTheFileHol
        {"open"},
        "Sectors=1\nSectors_1=Main,open,Query\nSectors_2=Main,never,Query\nSectors_3=Main,open,Query\n"
        "Sectors_4=main,OPEN,query\n"},
+      {"a name with commas, saved before such names were refused, is read whole",
+       "Sectors=2\nSectors_1=Main,open,Query\nSectors_2=Main,x,y,Query\n", {"open", "x,y"},
+       "Sectors=2\nSectors_1=Main,open,Query\nSectors_2=Main,x,y,Query\n"},
   };
   for (const Case& c : cases) {
     WriteFile(queries + "[__Dont_Touch_Me__]\n" + c.sectors);
