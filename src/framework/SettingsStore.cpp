@@ -306,16 +306,17 @@ std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() {
     // The family runs to the first comma and the type from the last: a query
     // name that holds commas (saved before such names were refused) is read
     // whole rather than split.
+    // Only a sector whose saved query is in the file is kept: a line that is
+    // missing ("---Unknown---", no commas), or one a hand edit (or a name
+    // split at a comma) left naming nothing, would otherwise be written back
+    // at every shutdown.
     std::size_t first = line.find(',');
     std::size_t last = line.rfind(',');
     if (first == std::string::npos || first == last) continue;
     SettingsSector s{Cut(line.substr(0, first), SettingsSectorPartMax),
                      Cut(line.substr(first + 1, last - first - 1), SettingsSectorPartMax),
                      Cut(line.substr(last + 1), SettingsSectorPartMax)};
-    // Only a sector whose saved query is in the file is kept: a line that is
-    // missing, or one a hand edit (or a name split at a comma) left naming
-    // nothing, would otherwise be written back at every shutdown.
-    if (line == SettingsUnknownLine || s.family.empty() || s.type.empty()) continue;
+    if (s.family.empty() || s.type.empty()) continue;
     if (!file.Find(SettingsQuerySection, s.family + "$" + s.item + "$$" + s.type)) continue;
     sectors.push_back(std::move(s));
   }
