@@ -38,5 +38,6 @@ function(quillora_tests)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()

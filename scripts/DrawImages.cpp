@@ -1,5 +1,5 @@
 // Draws Quillora's icons, cursors and bitmaps as PNG files into the folder
-// given as the only argument (resources/images). Run through
+// given as the first argument (resources/images). Run through
 // scripts/draw-images.sh; the output is committed, so this only runs when an
 // image is redrawn.
 //
@@ -8,6 +8,8 @@
 // picture is not part of the name) and hold PNG data whatever their extension.
 // Every icon is drawn on a 32-unit grid and written twice: <name> at 32 x 32
 // and 16/<name> at 16 x 16. Built-in button images are builtin/<name>.png.
+// The program's icon is also written for the desktop's menus into the second
+// folder given (resources/desktop/icons), in the hicolor theme's sizes.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,6 +40,23 @@ QPen Pen(const QColor& c, qreal w) {
   p.setJoinStyle(Qt::RoundJoin);
   p.setCapStyle(Qt::RoundCap);
   return p;
+}
+
+// The program's icon for the desktop's menus, in the sizes of the hicolor
+// theme: <folder>/<n>x<n>/apps/quillora.png.
+void DesktopIcons(const QString& folder, const Draw& draw) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    draw(p);
+    p.end();
+    const QString file = QString("%1/%2x%2/apps/quillora.png").arg(folder).arg(size);
+    QDir().mkpath(QFileInfo(file).path());
+    if (!image.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+  }
 }
 
 // Writes one icon at 32 and at 16 pixels.
@@ -164,31 +183,33 @@ void Arrows(QPainter& p, int count, int dir) {
   }
 }
 
+// The program's own icon: a blue notebook with a quill.
+void DrawProgramIcon(QPainter& p) {
+  QLinearGradient cover(0, 0, 32, 32);
+  cover.setColorAt(0, QColor(70, 130, 220));
+  cover.setColorAt(1, QColor(25, 60, 150));
+  p.setPen(Pen(QColor(15, 35, 90), 2));
+  p.setBrush(cover);
+  p.drawRoundedRect(QRectF(5, 3, 20, 26), 2.5, 2.5);
+  p.setBrush(kPaper);
+  p.setPen(Pen(QColor(15, 35, 90), 1.5));
+  p.drawRect(QRectF(9, 8, 12, 7));
+  p.setPen(Pen(QColor(230, 230, 240), 2));
+  for (qreal y = 6; y < 28; y += 5) p.drawLine(QPointF(4, y), QPointF(7, y));
+  // the quill
+  QPainterPath feather;
+  feather.moveTo(13, 30);
+  feather.cubicTo(16, 18, 22, 8, 30, 2);
+  feather.cubicTo(29, 12, 24, 22, 13, 30);
+  p.setPen(Pen(QColor(120, 60, 10), 1.5));
+  p.setBrush(QColor(255, 210, 70));
+  p.drawPath(feather);
+  p.setPen(Pen(QColor(120, 60, 10), 1.5));
+  p.drawLine(QPointF(13, 30), QPointF(26, 8));
+}
+
 void DrawIcons() {
-  // The program's own icon: a blue notebook with a quill.
-  Icon("brevin.ico", [](QPainter& p) {
-    QLinearGradient cover(0, 0, 32, 32);
-    cover.setColorAt(0, QColor(70, 130, 220));
-    cover.setColorAt(1, QColor(25, 60, 150));
-    p.setPen(Pen(QColor(15, 35, 90), 2));
-    p.setBrush(cover);
-    p.drawRoundedRect(QRectF(5, 3, 20, 26), 2.5, 2.5);
-    p.setBrush(kPaper);
-    p.setPen(Pen(QColor(15, 35, 90), 1.5));
-    p.drawRect(QRectF(9, 8, 12, 7));
-    p.setPen(Pen(QColor(230, 230, 240), 2));
-    for (qreal y = 6; y < 28; y += 5) p.drawLine(QPointF(4, y), QPointF(7, y));
-    // the quill
-    QPainterPath feather;
-    feather.moveTo(13, 30);
-    feather.cubicTo(16, 18, 22, 8, 30, 2);
-    feather.cubicTo(29, 12, 24, 22, 13, 30);
-    p.setPen(Pen(QColor(120, 60, 10), 1.5));
-    p.setBrush(QColor(255, 210, 70));
-    p.drawPath(feather);
-    p.setPen(Pen(QColor(120, 60, 10), 1.5));
-    p.drawLine(QPointF(13, 30), QPointF(26, 8));
-  });
+  Icon("brevin.ico", DrawProgramIcon);
   Icon("insert3.ico", [](QPainter& p) {
     Page(p, QRectF(4, 2, 20, 26));
     Plus(p, QPointF(23, 23));
@@ -421,8 +442,8 @@ void DrawNotepad() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <resources/images>\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <resources/images> <resources/desktop/icons>\n", argv[0]);
     return 2;
   }
   gOut = QString::fromLocal8Bit(argv[1]);
@@ -430,5 +451,6 @@ int main(int argc, char** argv) {
   DrawIcons();
   DrawHandCursor();
   DrawNotepad();
+  DesktopIcons(QString::fromLocal8Bit(argv[2]), DrawProgramIcon);
   return 0;
 }

@@ -8,4 +8,4 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 g++ -std=c++20 -O1 -fPIC "$here/scripts/DrawImages.cpp" -o "$tmp/draw-images" \
   $(pkg-config --cflags --libs Qt6Gui)
-"$tmp/draw-images" "$here/resources/images"
+"$tmp/draw-images" "$here/resources/images" "$here/resources/desktop/icons"

@@ -14,6 +14,7 @@ PACKAGES=(
   openbox xdotool x11-utils imagemagick
   cups cups-daemon cups-client cups-filters printer-driver-cups-pdf libcups2-dev
   locales
+  desktop-file-utils
 )
 
 missing=()

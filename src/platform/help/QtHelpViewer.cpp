@@ -9,6 +9,12 @@
 
 namespace quillora {
 
+namespace {
+// Where `cmake --install` puts the help file, relative to the program's
+// folder's parent (bin/quillora, share/quillora/notes.chm).
+constexpr const char* kInstalledDataFolder = "share/quillora";
+}  // namespace
+
 QtHelpViewer::QtHelpViewer(QObject* parent) : QObject(parent) {}
 
 QtHelpViewer::~QtHelpViewer() = default;
@@ -23,13 +29,18 @@ void QtHelpViewer::Show(const HelpRequest& request) {
 }
 
 std::string QtHelpViewer::LocateHelpFile(const std::string& name) {
+  return LocateHelpFile(name, QCoreApplication::applicationDirPath().toStdString());
+}
+
+std::string QtHelpViewer::LocateHelpFile(const std::string& name, const std::string& programDir) {
   namespace fs = std::filesystem;
   const fs::path given(name);
   if (given.has_parent_path()) return name;
-  const fs::path besideProgram =
-      fs::path(QCoreApplication::applicationDirPath().toStdString()) / given;
+  const fs::path besideProgram = fs::path(programDir) / given;
+  const fs::path installed = fs::path(programDir).parent_path() / kInstalledDataFolder / given;
   std::error_code ec;
   if (fs::is_regular_file(besideProgram, ec)) return besideProgram.string();
+  if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
   if (fs::is_regular_file(given, ec)) return fs::absolute(given, ec).string();
   return besideProgram.string();
 }

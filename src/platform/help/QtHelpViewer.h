@@ -34,9 +34,12 @@ class QtHelpViewer : public QObject, public HelpViewer {
   const Status& LastStatus() const { return last_; }
 
   // Where the help file `name` is looked for: a path with a folder as it
-  // stands; a bare name beside the program first, then in the current folder.
-  // Returns the first that exists, else the place beside the program.
+  // stands; a bare name beside the program first (the build tree), then in
+  // the installed data folder `<programDir>/../share/quillora`, then in the
+  // current folder. Returns the first that exists, else the place beside the
+  // program. The first form asks Qt for the program's folder.
   static std::string LocateHelpFile(const std::string& name);
+  static std::string LocateHelpFile(const std::string& name, const std::string& programDir);
 
  private:
   void ShowNow(const HelpRequest& request);

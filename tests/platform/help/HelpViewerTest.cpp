@@ -14,9 +14,11 @@
 #include <QTextBrowser>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "HelpTestSupport.h"
+#include "support/TempDir.h"
 #include "platform/desktop/HelpViewer.h"
 #include "platform/help/HelpContents.h"
 
@@ -188,6 +190,26 @@ TEST(QtHelpViewerTest, ABareFileNameIsLookedForBesideTheProgram) {
   EXPECT_EQ(QtHelpViewer::LocateHelpFile("/x/y/notes.chm"), "/x/y/notes.chm");
   EXPECT_EQ(QtHelpViewer::LocateHelpFile("surely-missing.chm"),
             (std::filesystem::path(programDir) / "surely-missing.chm").string());
+}
+
+// Installed, the program lives in PREFIX/bin and its help in
+// PREFIX/share/quillora; in the build tree the help lies beside the program.
+// The copy beside the program wins when both exist.
+TEST(QtHelpViewerTest, TheHelpFileIsFoundInstalledAsInTheBuildTree) {
+  namespace fs = std::filesystem;
+  testing::TempDir prefix;
+  const fs::path bin = prefix.path() / "bin";
+  const fs::path share = prefix.path() / "share" / "quillora";
+  fs::create_directories(bin);
+  fs::create_directories(share);
+  const auto touch = [](const fs::path& file) { std::ofstream(file) << "x"; };
+
+  EXPECT_EQ(QtHelpViewer::LocateHelpFile("notes.chm", bin.string()), (bin / "notes.chm").string())
+      << "with no copy anywhere the place beside the program is named";
+  touch(share / "notes.chm");
+  EXPECT_EQ(QtHelpViewer::LocateHelpFile("notes.chm", bin.string()), (share / "notes.chm").string());
+  touch(bin / "notes.chm");
+  EXPECT_EQ(QtHelpViewer::LocateHelpFile("notes.chm", bin.string()), (bin / "notes.chm").string());
 }
 
 }  // namespace
