@@ -102,7 +102,7 @@ class FormController : public WindowController {
   void WindowRecallField(int control) override;
   // The components' keys, and the recall key on the window.
   void WindowArmKeys() override;
-  // Shut-down steps 1 and 3 for a form (hides the window's own): the saved
+  // Starts Shutdown for a form (hides the window's own): the saved
   // copies of the update files and of the primary record are released without
   // being put back, then the base shut-down and the geometry.
   int ShutdownBegin();

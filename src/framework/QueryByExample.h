@@ -55,7 +55,9 @@ inline constexpr std::size_t kQueryFilterMax = 4999;
 inline constexpr int QueryNothing = 0;
 inline constexpr int QueryPopupChosen = 1;
 inline constexpr int QueryDialogOk = 5;
-// The popup items this query adds (Algorithm of the popup's saved-query items).
+// The names of the popup items this query adds to a list's popup menu: a
+// separator, then a "View" sub-menu with the saved queries (or a greyed
+// "Empty") and "Clear".
 inline constexpr std::string_view kQueryPopupSeparator = "QbeSeparator";
 inline constexpr std::string_view kQueryPopupSubmenu = "QbeView";
 inline constexpr std::string_view kQueryPopupClear = "QbeClear";

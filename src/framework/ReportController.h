@@ -38,7 +38,7 @@ class ReportController : public WindowController {
   explicit ReportController(Window& progressWindow);
   ~ReportController() override;
 
-  // --- Members, in declaration order ---
+  // --- The run's state, read and set by the report procedures ---
   std::uint16_t DEFERWINDOW = 0;  // seconds the progress window stays hidden; 0 shown from the start
   bool OPENFAILED = false;        // the run did not get its first record
   PagePreview* PREVIEW = nullptr; // not owned; none: the pages are printed without preview

@@ -66,7 +66,8 @@ class WindowController {
   WindowController(const WindowController&) = delete;
   WindowController& operator=(const WindowController&) = delete;
 
-  // Members, in declaration order.
+  // The window's state, shared with the procedures and the framework's
+  // managers that drive it.
   bool AUTOREFRESH = false;
   bool AUTOTOOLBAR = false;
   std::vector<ButtonAction> BUTTONS;
@@ -168,29 +169,29 @@ class WindowController {
   // The event being dispatched.
   const Event& CurrentEvent() const { return event_; }
 
-  // --- Steps every procedure's Init and Shutdown share, in their order ---
-  // Steps 1-6: tracks `procedure` with the error reporter, takes the request,
+  // --- What every procedure's Init and Shutdown share, in their order ---
+  // Starts Init: tracks `procedure` with the error reporter, takes the request,
   // runs WindowInit (its result is returned when not SeverityNone), sets
   // FIRSTFIELD, VCRREQUEST and ERRORS, attaches the tool bar, clears the
   // thread's PendingRequest and LastResponse.
   int InitBegin(std::string_view procedure, int firstField);
-  // Step 7 for a window's close button: ResponseCancelled for a select
+  // Answers a window's close button: ResponseCancelled for a select
   // request, else ResponseCompleted.
   void AddCloseButton(int control);
-  // Steps 10-13: opens the window, sets the default icon (and the window's
+  // Opens the window, sets the default icon (and the window's
   // when it names none), creates the resizer when `resizable`, restores the
   // geometry saved under the procedure name and lays the controls out for it.
   void InitOpen(bool withResizer);
-  // Shutdown steps 1 and 3: the base shut-down (its result returned when not
+  // Starts Shutdown: the base shut-down (its result returned when not
   // SeverityNone), then the window's geometry saved when it was opened.
   int ShutdownBegin();
-  // Init step 16: creates the help object for kWindowHelpFile and the help
+  // Ends Init: creates the help object for kWindowHelpFile and the help
   // key F12 on the window, with `topics`; every Help button of the window
   // loses its standard help action (its press reaches WindowOnAccepted).
   void InitHelp(HelpTopics topics);
   // The window's help object; null before InitHelp and after ShutdownEnd.
   ContextHelp* Help() { return help_.get(); }
-  // Shutdown steps 5 and 6: stops tracking the procedure name, then shuts
+  // Ends Shutdown: stops tracking the procedure name, then shuts
   // the help object down and frees it.
   void ShutdownEnd();
   const std::string& ProcedureName() const { return procedure_; }
