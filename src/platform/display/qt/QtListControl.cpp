@@ -29,6 +29,11 @@ Qt::Alignment Align(Justify justify) {
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
+
+// A cell is one line high: a text with line breaks (a memo) shows its first line.
+QString FirstLine(const std::string& text) {
+  return QString::fromStdString(text.substr(0, text.find_first_of("\r\n")));
+}
 }  // namespace
 
 QtListControl::QtListControl(ImageStore& images, std::function<int(int)> dluX, std::function<void(Event)> post,
@@ -162,7 +167,7 @@ void QtListControl::paintEvent(QPaintEvent*) {
         QColor ink = highlighted ? palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText)
                                  : (cell.textColor != kNoColor ? ColorFromBgr(cell.textColor) : text);
         painter.setPen(ink);
-        QString value = QString::fromStdString(cell.text);
+        QString value = FirstLine(cell.text);
         painter.drawText(inner, static_cast<int>(Align(column.justify)),
                          fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, inner.width())));
       }
