@@ -166,8 +166,13 @@ void HelpWindow::ShowError(const Status& status) {
 void HelpWindow::UpdateTitle() {
   QString title = file_ && !file_->Title().empty() ? QString::fromStdString(file_->Title())
                                                    : QString::fromLatin1(kWindowTitle);
+  // A page whose own title already names the help file ("Quillora Help",
+  // "Quillora Help - Contents") is not named twice.
   const QString page = browser_->documentTitle();
-  if (!page.isEmpty()) title += QStringLiteral(" - ") + page;
+  if (page == title || page.startsWith(title + QStringLiteral(" - ")))
+    title = page;
+  else if (!page.isEmpty())
+    title += QStringLiteral(" - ") + page;
   setWindowTitle(title);
 }
 

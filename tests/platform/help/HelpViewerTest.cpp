@@ -140,6 +140,19 @@ TEST_F(HelpWindowTest, ContentsListsTheWindowsAndTheirTopics) {
   EXPECT_EQ(window_.CurrentPage(), "/Contents.htm");
 }
 
+// The title names the help file once, then the page shown.
+TEST_F(HelpWindowTest, TheTitleNamesTheHelpFileOnceAndThePage) {
+  struct Case {
+    const char* topic;  // "" the default page; null the contents
+    const char* title;
+  };
+  for (const Case& c : {Case{"Main.htm", "Quillora Help - The Quillora main window"},
+                        Case{nullptr, "Quillora Help - Contents"}, Case{"", "Quillora Help"}}) {
+    ASSERT_TRUE((c.topic ? window_.ShowTopic(c.topic) : window_.ShowContents()).ok());
+    EXPECT_EQ(window_.windowTitle().toStdString(), c.title) << (c.topic ? c.topic : "contents");
+  }
+}
+
 TEST_F(HelpWindowTest, AMissingPageOrFileIsReportedInTheWindow) {
   Status missingPage = window_.ShowTopic("Nope.htm");
   EXPECT_EQ(missingPage.code(), HelpError::NoSuchPage);

@@ -13,6 +13,7 @@
 #include "platform/display/qt/QtListControl.h"
 #include "platform/display/qt/QtWindow.h"
 #include "platform/event/KeyCode.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
 
@@ -82,6 +83,21 @@ TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
   PumpUntil([&] { return display_->Window(1) == nullptr; });
   EXPECT_EQ(display_->Window(1), nullptr);
+}
+
+// The help window names no icon of its own: it shows the program's, as its
+// other windows do.
+TEST_F(QtDisplayTest, TheHelpWindowCarriesTheProgramsIcon) {
+  WindowView view = MainListView(1, 1);
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(1);
+  ASSERT_NE(window, nullptr);
+  HelpWindow help;
+  EXPECT_FALSE(help.windowIcon().isNull());
+  EXPECT_TRUE(help.windowIcon().pixmap(32).toImage() == window->windowIcon().pixmap(32).toImage());
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
 
 TEST_F(QtDisplayTest, NoteFormOnItsBackgroundPicture) {

@@ -225,7 +225,13 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   if (fontChanged) ApplyFont();
   setWindowTitle(Q(properties.title));
   QIcon icon = images_.Icon(properties.icon);
-  if (!icon.isNull()) setWindowIcon(icon);
+  if (!icon.isNull()) {
+    setWindowIcon(icon);
+    // The program's icon is the first one its windows show; windows that name
+    // none of their own (the help window, message boxes, the printer set-up)
+    // carry it too.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+  }
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (properties.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (properties.maximizeBox) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
