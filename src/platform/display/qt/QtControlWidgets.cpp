@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/base/Text.h"
+#include "platform/display/qt/QtSharedPaletteStyle.h"
 
 namespace quillora {
 
@@ -194,12 +195,12 @@ void QtRegion::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 namespace {
-class CompactTabs : public QProxyStyle {
+class CompactTabs : public SharedPaletteStyle {
  public:
-  using QProxyStyle::QProxyStyle;
+  using SharedPaletteStyle::SharedPaletteStyle;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                          const QWidget* widget) const override {
-    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    QSize size = SharedPaletteStyle::sizeFromContents(type, option, contents, widget);
     if (type == CT_TabBarTab) {
       const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
       int text = tab ? tab->fontMetrics.horizontalAdvance(QString(tab->text).remove('&')) : 0;
@@ -215,7 +216,7 @@ class CompactTabs : public QProxyStyle {
                    const QWidget* widget) const override {
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
     if (element != CE_TabBarTabLabel || !tab || !tab->icon.isNull()) {
-      QProxyStyle::drawControl(element, option, painter, widget);
+      SharedPaletteStyle::drawControl(element, option, painter, widget);
       return;
     }
     int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
@@ -228,7 +229,9 @@ class CompactTabs : public QProxyStyle {
 
 QStyle* CompactTabStyle() {
   static QStyle* style = [] {
-    auto* made = new CompactTabs(QStyleFactory::create(QApplication::style()->name()));
+    QStyle* desktop = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(desktop)) desktop = proxy->baseStyle();
+    auto* made = new CompactTabs(QStyleFactory::create(desktop->name()));
     made->setParent(qApp);
     return made;
   }();

@@ -11,6 +11,7 @@
 #include "platform/display/qt/QtKeyCodes.h"
 #include "platform/display/qt/QtPopupMenu.h"
 #include "platform/display/qt/QtRegionClick.h"
+#include "platform/display/qt/QtSharedPaletteStyle.h"
 #include "platform/display/qt/QtWindow.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
@@ -34,6 +35,7 @@ struct Reply {
 }  // namespace
 
 QtDisplay::QtDisplay() {
+  SharedPaletteStyle::Install();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (!now) return;
