@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,18 +86,34 @@ PrivatePrintServer::PrivatePrintServer() {
   const std::string conf = (root / "conf" / "cupsd.conf").string();
   const std::string files = (root / "conf" / "cups-files.conf").string();
   const std::string log = (root / "log" / "cupsd.out").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::string program = "cupsd";
+  std::string program;
+  for (const char* candidate : {"/usr/sbin/cupsd", "/usr/local/sbin/cupsd", "/sbin/cupsd"})
+    if (::access(candidate, X_OK) == 0) {
+      program = candidate;
+      break;
+    }
+  if (program.empty()) {
+    problem_ = "cupsd is not installed (scripts/setup.sh installs it)";
+    return;
+  }
   char* argv[] = {program.data(), const_cast<char*>("-f"), const_cast<char*>("-c"), const_cast<char*>(conf.c_str()),
                   const_cast<char*>("-s"), const_cast<char*>(files.c_str()), nullptr};
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, "cupsd", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    problem_ = "cupsd could not be started (is it installed? scripts/setup.sh installs it)";
+  const pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // The server ends with the test process, even when that one crashes.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out >= 0) {
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+    }
+    ::execve(program.c_str(), argv, environ);
+    ::_exit(127);
+  }
+  if (pid < 0) {
+    problem_ = "cupsd could not be started";
     return;
   }
   pid_ = pid;

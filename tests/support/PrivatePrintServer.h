@@ -3,7 +3,8 @@
 // configuration in a temporary folder, listening on its own socket only, with
 // CUPS_SERVER pointing at it while the object lives. Queues write their jobs
 // to files the test reads back. The server is stopped, paused and resumed by
-// its process id, and always ended by the destructor. Requires root (to run
+// its process id, and always ended by the destructor (or, should the test
+// process crash, by the system as that process ends). Requires root (to run
 // cupsd) and the packages of scripts/setup.sh.
 
 #include <sys/types.h>

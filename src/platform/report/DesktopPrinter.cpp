@@ -2,6 +2,7 @@
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +11,9 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "platform/report/PrintServer.h"
 
 namespace quillora {
 
@@ -49,9 +53,35 @@ void ApplyChoice(const PrinterChoice& choice, QPrinter& printer) {
   else if (choice.sides == "two-sided-short-edge") printer.setDuplex(QPrinter::DuplexShortSide);
 }
 
+namespace {
+
+// Whether the print server, if there is one, answers. The dialog asks it for
+// its printers on the GUI thread, where a server that hangs would freeze every
+// window: such a server is found out here, on the calling thread, with a
+// time-out, and the user is told instead.
+bool PrintServerAnswers(QApplication* app) {
+  Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
+  if (!session.ok()) return true;  // no server: the dialog offers PDF files only
+  Result<std::vector<std::string>> names = session.value()->PrinterNames();
+  if (names.ok() || names.status().code() != kPrintServerSilent) return true;
+  const QString text = QString::fromStdString(names.status().text() + ".");
+  QMetaObject::invokeMethod(
+      app,
+      [text] {
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Print Error"), text, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+      },
+      Qt::QueuedConnection);
+  return false;
+}
+
+}  // namespace
+
 bool DesktopPrinter::Setup() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || QThread::currentThread() == app->thread()) return false;
+  if (!PrintServerAnswers(app)) return false;
   auto answer = std::make_shared<std::promise<std::optional<PrinterChoice>>>();
   std::future<std::optional<PrinterChoice>> answered = answer->get_future();
   PrinterChoice current = Target();

@@ -4,7 +4,10 @@
 // program thread waits for the answer; what the user chose there (printer or
 // PDF file, paper, orientation, copies, sides) holds for every later
 // printout of the session. Printing goes to the print server or to PDF
-// (Printer.h). Without a QApplication the set-up is refused (false).
+// (Printer.h). A print server that does not answer (PrintServerTimeout())
+// is reported in a "Print Error" box instead of the dialog, which would
+// otherwise wait for it on the GUI thread. Without a QApplication the set-up
+// is refused (false).
 
 #include <mutex>
 
