@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace quillora {
 
@@ -67,16 +69,19 @@ Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
   cupsSetServer(nullptr);  // take the address from the environment as it is now
   const std::string server = cupsServer();
   const int msec = static_cast<int>(PrintServerTimeout() * 1000);
+  errno = 0;
   http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
-  if (!http)
-    return Status::Error(kNoPrintServer, "No print server answers at " + server + " (" + cupsLastErrorString() + ")");
+  if (!http) {
+    const std::string why = errno != 0 ? std::strerror(errno) : cupsLastErrorString();
+    return Status::Error(kNoPrintServer, "No print server answers at " + server + " (" + why + ")");
+  }
   return std::unique_ptr<PrintServerSession>(new PrintServerSession(http));
 }
 
 Status PrintServerSession::LastError(const std::string& what) const {
   if (timedOut_)
-    return Status::Error(kPrintServerSilent, "The print server did not answer " + what + " within " +
-                                                 SecondsText(PrintServerTimeout()) + " seconds");
+    return Status::Error(kPrintServerSilent, "The print server did not answer within " +
+                                                 SecondsText(PrintServerTimeout()) + " seconds when " + what);
   if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
     return Status::Error(kNoSuchPrinter, cupsLastErrorString());
   if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http_) != 0)
@@ -93,7 +98,7 @@ Result<std::vector<std::string>> PrintServerSession::PrinterNames() {
     bool none = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !timedOut_;
     ippDelete(response);
     if (none) return std::vector<std::string>{};
-    return LastError("the list of printers");
+    return LastError("asked for its printers");
   }
   std::vector<std::string> names;
   for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
@@ -112,7 +117,7 @@ Result<ServerPrinter> PrintServerSession::Printer(const std::string& name) {
   ipp_t* response = cupsDoRequest(http_, request, "/");
   if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
     ippDelete(response);
-    return LastError("about the printer \"" + name + "\"");
+    return LastError("asked about the printer \"" + name + "\"");
   }
   ServerPrinter printer;
   printer.name = name;
@@ -127,7 +132,7 @@ Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
   if (const char* byDefault = cupsGetDefault2(http_)) {
     name = byDefault;
   } else if (timedOut_) {
-    return LastError("which printer is the default");
+    return LastError("asked for its default printer");
   } else {
     // No default set: the first printer, as the printer set-up offers it first.
     Result<std::vector<std::string>> names = PrinterNames();
@@ -150,7 +155,7 @@ Result<int> PrintServerSession::SubmitPdf(const std::string& printer, const std:
   count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
   int job = cupsPrintFile2(http_, printer.c_str(), pdf.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (job <= 0) return LastError("the printout for \"" + printer + "\"");
+  if (job <= 0) return LastError("sent the printout for \"" + printer + "\"");
   return job;
 }
 

@@ -132,7 +132,9 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
     return KeepAfterFailure(queue, job, layout, "No temporary folder could be made for the printout");
   const std::string pdf = folder.path() + "/" + FileSafe(job) + ".pdf";
   Result<int> pages = WritePdfFile(queue, pdf, job, layout);
-  if (!pages.ok()) return pages.status();
+  if (!pages.ok())
+    return Status::Error(kPrintFailed, "The printout for the printer \"" + name + "\" could not be prepared. " +
+                                           pages.status().text());
   JobSettings settings;
   settings.copies = choice.copies;
   settings.sides = choice.sides;

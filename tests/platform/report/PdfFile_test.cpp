@@ -188,6 +188,35 @@ TEST_F(PdfFileTest, APdfTakesThePaperOfTheUsersLocale) {
   if (savedAll) setenv("LC_ALL", all.c_str(), 1);
 }
 
+// A PDF chosen in the printer set-up takes the paper and orientation chosen
+// there; the Letter pages are shrunk only as far as a sheet needs.
+TEST_F(PdfFileTest, APdfChosenInTheSetUpTakesThePaperAndOrientationChosen) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    const char* points;
+  };
+  PageQueue queue;
+  MakePages(queue, 2);
+  int n = 0;
+  for (const Case& c : {Case{QPageSize::A4, QPageLayout::Portrait, "595 x 842"},
+                        Case{QPageSize::Letter, QPageLayout::Landscape, "792 x 612"},
+                        Case{QPageSize::A5, QPageLayout::Portrait, "420 x 595"}}) {
+    SCOPED_TRACE(c.points);
+    const std::string pdf = dir_.File("chosen-" + std::to_string(++n) + ".pdf");
+    PrinterChoice choice;
+    choice.pdfFile = pdf;
+    choice.paper = QPageSize(c.paper);
+    choice.orientation = c.orientation;
+    Result<PrintOutcome> printed = PrintPages(queue, choice, "chosen");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    EXPECT_EQ(printed->pdfFile, pdf);
+    EXPECT_EQ(PdfPaper(pdf), c.points);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_NE(PdfText(pdf, 2).find("fill it"), std::string::npos) << "the end of the line is on the sheet";
+  }
+}
+
 TEST_F(PdfFileTest, WithoutHomePrintoutsGoToTheUsersOwnFolderNeverASharedOne) {
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
