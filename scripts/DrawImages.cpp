@@ -169,11 +169,14 @@ void Plus(QPainter& p, QPointF c) {
   p.drawLine(c + QPointF(0, -4), c + QPointF(0, 4));
 }
 
-// A triangle arrow pointing left (dir -1) or right (+1) at x, with a bar for
-// the year buttons.
+// The date picker's arrows stand on its blue band: white, as the month's
+// name there is, with a dark edge that keeps them clear on a lit button face.
+const QColor kArrowEdge(20, 50, 120);
+
+// `count` triangle arrows pointing left (dir -1) or right (+1).
 void Arrows(QPainter& p, int count, int dir) {
-  p.setPen(Pen(QColor(20, 50, 120), 1.5));
-  p.setBrush(QColor(60, 120, 220));
+  p.setPen(Pen(kArrowEdge, 1.5));
+  p.setBrush(Qt::white);
   qreal step = 9;
   qreal start = 16 - (count - 1) * step / 2;
   for (int i = 0; i < count; ++i) {
@@ -358,10 +361,11 @@ void DrawIcons() {
     p.restore();
   });
   Icon("builtin/find.png", [](QPainter& p) { Magnifier(p, QPointF(13, 13), 9); });
+  // The year buttons' arrows run into a bar.
   Icon("builtin/prevyear.png", [](QPainter& p) {
     Arrows(p, 2, -1);
-    p.setPen(Pen(QColor(20, 50, 120), 3));
-    p.drawLine(QPointF(4, 6), QPointF(4, 26));
+    p.setPen(Pen(kArrowEdge, 1.5));
+    p.drawRect(QRectF(2, 6, 4, 20));
   });
   Icon("builtin/prevmonth.png", [](QPainter& p) { Arrows(p, 2, -1); });
   Icon("builtin/prevweek.png", [](QPainter& p) { Arrows(p, 1, -1); });
@@ -369,8 +373,8 @@ void DrawIcons() {
   Icon("builtin/nextmonth.png", [](QPainter& p) { Arrows(p, 2, 1); });
   Icon("builtin/nextyear.png", [](QPainter& p) {
     Arrows(p, 2, 1);
-    p.setPen(Pen(QColor(20, 50, 120), 3));
-    p.drawLine(QPointF(28, 6), QPointF(28, 26));
+    p.setPen(Pen(kArrowEdge, 1.5));
+    p.drawRect(QRectF(26, 6, 4, 20));
   });
 }
 
