@@ -89,6 +89,26 @@ void QtButton::PaintAligned() {
                         QPalette::ButtonText);
 }
 
+void QtButton::PaintFlatIcon() {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  // The face as the style draws it (a flat button shows one only under the
+  // mouse), then the icon at its own size: the style would fit it inside a
+  // bevel that a flat button does not draw, scaling a small icon smaller still.
+  option.icon = QIcon();
+  option.text.clear();
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  QSize size = iconSize().boundedTo(this->size());
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(rect().center());
+  if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+    place.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                    style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+  QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+  painter.drawPixmap(place.topLeft(), icon().pixmap(size, devicePixelRatioF(), mode));
+}
+
 void QtButton::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) {
     bool sided = alignment_ == Qt::AlignLeft || alignment_ == Qt::AlignRight;
@@ -97,6 +117,8 @@ void QtButton::paintEvent(QPaintEvent* event) {
                          toolButtonStyle() == Qt::ToolButtonTextBesideIcon || icon().isNull();
     if (sided && captionBeside && !text().isEmpty())
       PaintAligned();
+    else if (autoRaise() && toolButtonStyle() == Qt::ToolButtonIconOnly && !icon().isNull())
+      PaintFlatIcon();
     else
       QToolButton::paintEvent(event);
     return;

@@ -52,6 +52,7 @@ class QtButton : public QToolButton {
 
  private:
   void PaintAligned();
+  void PaintFlatIcon();
   Qt::Alignment alignment_ = Qt::AlignHCenter;
   QPixmap picture_;
   QPixmap scaled_;  // picture_ at PictureRect()'s size, made when first drawn at it
