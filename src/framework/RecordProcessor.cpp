@@ -194,6 +194,7 @@ int RecordProcessor::ProcessNext() {
   Status s = VIEW->Next();
   if (!s.ok()) {
     if (s.code() == store_error::kRecordNotAvailable) return SeverityNotify;
+    if (s.code() == store_error::kReadInterrupted) return SeverityCancel;
     SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
     return SeverityFatal;
   }
@@ -230,6 +231,7 @@ void RecordProcessor::ProcessShutdown() {
     VIEW->SetFilter({});
     VIEW->SetPushedConditions({});
     VIEW->SetRange({});
+    VIEW->SetInterruptCheck({});
   }
   if (quickScan_) ProcessQuickScan(false);
 }

@@ -71,6 +71,7 @@ class RecordProcessor : public ViewManager {
   virtual Status ProcessReset();
   // Reads the next record into the buffer: SeverityNone with a record (the
   // count and percentage brought up to date), SeverityNotify at the end,
+  // SeverityCancel when the view's interrupt check stopped the read,
   // SeverityFatal when reading failed (the thread's last error says why).
   virtual int ProcessNext();
   // The per-record hook a report overrides to print its band; the base does
@@ -79,8 +80,8 @@ class RecordProcessor : public ViewManager {
   // Places the current record's value field with the step object and, when
   // the whole percent changed, shows it in PERCENTILE and the percent text.
   virtual void ProcessShowPercent();
-  // Takes the range and filter off the view and turns the quick scan of the
-  // file off again. Later calls do nothing.
+  // Takes the range, filter and interrupt check off the view and turns the
+  // quick scan of the file off again. Later calls do nothing.
   virtual void ProcessShutdown();
 
   // Replaces the view's filter by `text` as it stands (no range, no

@@ -74,6 +74,23 @@ void ReportController::ReportInit(RecordProcessor& process, Report& report, Page
   if (PREVIEW) PREVIEW->PreviewBind(*PREVIEWQUEUE, ERRORS);
   RECORDSPERCYCLE = 1;
   TIMESLICE = 100;
+  // A Cancel pressed while the view looks through many records for one that
+  // passes (a filter few notes pass, on a large file) stops that look.
+  if (PROCESS->VIEW) PROCESS->VIEW->SetInterruptCheck([this] { return CancelWaiting(); });
+}
+
+bool ReportController::CancelWaiting() const {
+  std::shared_ptr<EventQueue> queue = ThisThreadQueue();
+  if (!queue) return false;
+  const int window = MYWINDOW->Id();
+  return queue->Holds([this, window](const Event& e) {
+    if (e.window != window) return false;
+    if (e.code == EventCode::CloseWindow && e.control == 0) return true;
+    if (e.code != EventCode::Accepted) return false;
+    for (const ButtonAction& b : BUTTONS)
+      if (b.control == e.control && b.response == ResponseCancelled) return true;
+    return false;
+  });
 }
 
 // --- Showing and hiding the progress window ---
@@ -143,7 +160,7 @@ void ReportController::ReportOpenReport() {
   }
   if (ReportNextRecord() != 0) {
     OPENFAILED = true;
-    ReportNoRecords();
+    if (!stopped_) ReportNoRecords();
     return;
   }
   OPENFAILED = false;
@@ -163,6 +180,8 @@ int ReportController::ReportNextRecord() {
     return SeverityNotify;
   }
   if (r == SeverityFatal) ReportReadError();
+  // Stopped by Cancel: the run ends as cancelled, with nothing to report.
+  if (r == SeverityCancel) stopped_ = true;
   RESPONSE = ResponseCancelled;
   MYWINDOW->Post(EventCode::CloseWindow);
   return SeverityFatal;
@@ -209,8 +228,11 @@ int ReportController::TakeCycles() {
       const int rows = std::min<std::int32_t>(RECORDSPERCYCLE, kReadAheadMax);
       if (PROCESS->VIEW->ReadAhead() != rows) PROCESS->VIEW->SetReadAhead(rows);
     }
-    while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE)
+    while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE) {
+      // A cycle may take a second or more: a Cancel waiting ends it early.
+      if (CancelWaiting()) return 0;
       if (int r = ReportTakeRecord(); r != 0) return r;
+    }
     const int e = Elapsed(t0, Now());
     if (5 * e < 4 * TIMESLICE && RECORDSPERCYCLE <= std::numeric_limits<std::int32_t>::max() / 2)
       RECORDSPERCYCLE *= 2;

@@ -91,10 +91,12 @@ class ReportController : public WindowController {
   virtual void ReportDiscardPages();
   // The next record: 0 when one is in the buffer; 5 at the end after at
   // least one record (completed, close posted); 3 when reading failed
-  // (message 1 first) or no record came at all (cancelled, close posted).
+  // (message 1 first), was stopped by a Cancel waiting, or no record came at
+  // all (cancelled, close posted).
   virtual int ReportNextRecord();
   // Resets the process (message 43 for a filter it cannot use), reads the
-  // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords.
+  // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords
+  // (not when a Cancel stopped the read).
   virtual void ReportOpenReport();
   // Always agrees to print.
   virtual bool ReportAskPrint() { return true; }
@@ -111,6 +113,12 @@ class ReportController : public WindowController {
   // Whether the progress window is on the screen now.
   bool ProgressShown() const { return shown_; }
 
+  // Whether the user's Cancel (a button with the cancel action, or a close
+  // of the window) waits in the thread's queue. The run asks it between
+  // records and, through the view, while it looks for the next record, so
+  // Cancel stops it within a fraction of a second wherever it is.
+  bool CancelWaiting() const;
+
  private:
   void ReportReadError();
   void ShowProgress();
@@ -123,6 +131,7 @@ class ReportController : public WindowController {
   bool finished_ = false;    // the last record was taken: no more timer work
   bool sendPages_ = false;   // the pages marked for sending
   bool cursorShown_ = false; // the wait cursor is up
+  bool stopped_ = false;     // a read was stopped by a Cancel waiting
 };
 
 }  // namespace quillora

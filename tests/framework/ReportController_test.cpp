@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <memory>
 #include <vector>
@@ -55,6 +56,12 @@ struct RunPlan {
   std::vector<std::string> names;  // when set, the records' names (else all "Item")
   std::uint16_t deferWindow = 0;
   bool waitCursor = false;
+  std::string filter;  // the process's filter, when set
+  // Run on the report's thread: as the first record is looked for, and as
+  // the record with this number (1-based) is printed.
+  std::function<void()> atFirstRead;
+  int atRecord = 0;
+  std::function<void()> atThatRecord;
 };
 
 // What the program thread saw, read by the test once the thread waits.
@@ -71,8 +78,14 @@ class ItemProcess : public RecordProcessor {
  public:
   ItemProcess(Report& report, StepClock& clock, const RunPlan& run, Seen& seen)
       : report_(report), clock_(clock), run_(run), seen_(seen) {}
+  Status ProcessReset() override {
+    Status reset = RecordProcessor::ProcessReset();
+    if (run_.atFirstRead) run_.atFirstRead();
+    return reset;
+  }
   int ProcessOnRecord() override {
     int n = seen_.printed++;
+    if (run_.atThatRecord && n + 1 == run_.atRecord) run_.atThatRecord();
     const std::vector<int>& t = run_.recordTimes;
     if (!t.empty()) clock_.time += t[std::min<std::size_t>(static_cast<std::size_t>(n), t.size() - 1)];
     report_.PrintBand(1);
@@ -109,6 +122,7 @@ class ItemReport : public ReportController {
     process_.ProcessInit(view_, items_.relate, names_, window(), 3, kName, &step_, &progress_);
     process_.CASESENSITIVEVALUE = false;
     process_.ViewDefineOrder(kByName);
+    if (!run_.filter.empty()) process_.ViewSetFilter(run_.filter);
     WindowAddButtonAction(4, ResponseCancelled);
     ReportInit(process_, report_, &preview_);
     RECORDSPERCYCLE = run_.startPerCycle;
@@ -298,6 +312,48 @@ TEST_F(ReportControllerTest, ARecordThatCannotBeReadEndsTheRunCancelledWithAMess
   EXPECT_NE(shown.find("from the items" + std::to_string(serial_) + ".db file."), std::string::npos) << shown;
   EXPECT_EQ(seen.response, ResponseCancelled);
   EXPECT_EQ(display.WindowTitled("Report Preview"), 0);
+}
+
+// Cancel is seen wherever the run is: while the view looks through the
+// whole file for a first record that the filter passes (no "No Records"
+// afterwards), and in the middle of a cycle that would take every record.
+TEST_F(ReportControllerTest, CancelStopsTheRunWhileTheFirstRecordIsLookedForAndWithinACycle) {
+  auto pressCancel = [this] { ASSERT_TRUE(display.Press(display.WindowTitled("Progress..."), "?PROGRESS:CANCEL")); };
+  struct Case {
+    const char* what;
+    std::string filter;
+    bool atFirstRead;
+    int printedAtMost;
+  };
+  const Case cases[] = {
+      {"a filter no record passes, Cancel as the first record is looked for",
+       "SUB(ITM:NAME, 1, 4) = 'none'", true, 0},
+      {"every record passes, Cancel as the fifth is printed", "", false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.printed = 0;
+    display.ClearMessages();
+    RunPlan plan{1, {}, 300};
+    plan.filter = c.filter;
+    if (c.atFirstRead) {
+      plan.atFirstRead = pressCancel;
+    } else {
+      plan.atRecord = 5;
+      plan.atThatRecord = pressCancel;
+    }
+    display.AnswerNextMessage(Button::Ok);  // were "No Records" shown
+    StartRun(plan);
+    Tick();
+    if (int preview = display.WindowTitled("Report Preview")) {
+      ADD_FAILURE() << "the run went on to its preview";
+      display.Press(preview, "?EXIT");
+    }
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(seen.response, ResponseCancelled);
+    EXPECT_LE(seen.printed, c.printedAtMost);
+    EXPECT_EQ(Captions(), "") << "no message for a run the user stopped";
+  }
 }
 
 std::mutex gCursorMutex;

@@ -61,6 +61,13 @@ bool EventQueue::Empty() const {
   return events_.empty();
 }
 
+bool EventQueue::Holds(const std::function<bool(const Event&)>& match) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Event& event : events_)
+    if (match(event)) return true;
+  return false;
+}
+
 namespace {
 struct QueueSlot {
   std::shared_ptr<EventQueue> queue = std::make_shared<EventQueue>();

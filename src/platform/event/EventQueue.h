@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +29,11 @@ class EventQueue {
   void Wake();
 
   bool Empty() const;
+
+  // Thread-safe: whether an event that `match` accepts is queued; nothing is
+  // taken. Lets a long piece of work on the owning thread see that the user
+  // asked to stop it without handling the events before its end.
+  bool Holds(const std::function<bool(const Event&)>& match) const;
 
  private:
   mutable std::mutex mutex_;

@@ -20,6 +20,9 @@ using store_internal::StoredRow;
 
 namespace store_internal {
 
+// Database steps between two calls of a view's interrupt check.
+constexpr int kInterruptSteps = 4096;
+
 struct ViewState {
   struct Part {
     std::size_t field;
@@ -44,6 +47,8 @@ struct ViewState {
   std::vector<Part> parts;
   std::string signature;
   std::function<bool()> filter;
+  std::function<bool()> interrupt;
+  bool interrupted = false;  // the check stopped the database's scan
   std::vector<std::pair<std::size_t, ColumnValue>> range;
   std::vector<PushedCondition> pushed;
   // The index that serves the order (with the pushed fixed fields ahead of
@@ -518,7 +523,27 @@ struct ViewState {
 
   bool CacheEmpty() const { return cacheHead >= cacheCount; }
 
+  // While a batch is read, the database asks the interrupt check every few
+  // thousand steps: a filter that passes few rows can make one step scan a
+  // large part of the file.
+  struct InterruptDuringScan {
+    ViewState& v;
+    explicit InterruptDuringScan(ViewState& view) : v(view) {
+      v.interrupted = false;
+      if (v.interrupt) sqlite3_progress_handler(v.file->conn.db(), kInterruptSteps, &Ask, &v);
+    }
+    ~InterruptDuringScan() {
+      if (v.interrupt) sqlite3_progress_handler(v.file->conn.db(), 0, nullptr, nullptr);
+    }
+    static int Ask(void* view) {
+      ViewState& v = *static_cast<ViewState*>(view);
+      if (v.interrupt()) v.interrupted = true;
+      return v.interrupted ? 1 : 0;
+    }
+  };
+
   Status FetchBatch(bool forward, std::size_t n) {
+    InterruptDuringScan scan(*this);
     Clear();
     cacheForward = forward;
     cacheStamp.own = file->changeCount;
@@ -569,7 +594,7 @@ struct ViewState {
         file->ReadRow(*stmt, 0, cache[cacheCount++]);
       }
       if (rc != SQLITE_DONE) {
-        Status st = file->FailSql();
+        Status st = interrupted ? file->Fail(err::kReadInterrupted) : file->FailSql();
         stmt->Reset();
         Clear();
         return st;
@@ -646,8 +671,16 @@ struct ViewState {
       // fetch, unless the file changed since.
       const bool atEnd = CacheEmpty() && cacheExhausted && cacheForward == forward && !Stale();
       if (atEnd || CacheEmpty() || cacheForward != forward || Stale()) {
-        if (!atEnd)
-          if (Status st = FetchBatch(forward, batch); !st.ok()) return st;
+        Status st = atEnd ? Status::Ok() : interrupt && interrupt() ? file->Fail(err::kReadInterrupted)
+                                                                  : FetchBatch(forward, batch);
+        if (!st.ok()) {
+          if (isSaved) {
+            std::copy(saved.begin(), saved.end(), file->buffer);
+            file->currentId = savedId;
+            file->currentVersion = savedVersion;
+          }
+          return st;
+        }
         if (CacheEmpty()) {
           if (isSaved) {
             std::copy(saved.begin(), saved.end(), file->buffer);
@@ -828,6 +861,8 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
   SetToFirst();
   return f.Succeed();
 }
+
+void RecordView::SetInterruptCheck(std::function<bool()> stop) { state_->interrupt = std::move(stop); }
 
 void RecordView::SetFilter(std::function<bool()> filter) {
   state_->filter = std::move(filter);

@@ -79,6 +79,13 @@ class RecordView {
   // An empty list removes the range. Positions the view before the first row.
   Status SetRange(const std::vector<std::size_t>& fields);
 
+  // A check the view makes while it looks for a row: before each batch of
+  // rows it fetches and, during a long scan of the database, every few
+  // thousand of its steps. When it returns true, the read stops at once with
+  // 91 (kReadInterrupted): the buffer and current record as they were, the
+  // view placed after the rows it looked at. An empty function: no check.
+  void SetInterruptCheck(std::function<bool()> stop);
+
   // Rows fetched per query when reading (at least 1; more while the file's
   // quick scan is on).
   void SetReadAhead(int rows);

@@ -21,6 +21,7 @@ std::string_view StoreErrorText(int code) {
     case kUnsupportedFunction: return "Unsupported File Driver Function";
     case kRecordChangedByAnotherStation: return "Record Changed By Another Station";
     case kFileSystemError: return "File System Error";
+    case kReadInterrupted: return "Read Interrupted";
     default: return "Unknown Error";
   }
 }

@@ -24,6 +24,7 @@ inline constexpr int kInvalidViewOrder = 77;           // an order text or range
 inline constexpr int kUnsupportedFunction = 80;        // "Unsupported File Driver Function"
 inline constexpr int kRecordChangedByAnotherStation = 89;
 inline constexpr int kFileSystemError = 90;            // SQLite failed; its text is the store's own
+inline constexpr int kReadInterrupted = 91;            // a view's interrupt check stopped a read
 }  // namespace store_error
 
 // The store's text for `code` ("File Not Found", ...); "Unknown Error" for a

@@ -344,6 +344,51 @@ TEST_F(RecordViewTest, PutAndDeleteActOnTheRowReadLast) {
   EXPECT_EQ(Topics(view, f), (V{"0 moved up", "a"}));
 }
 
+// A read that looks through many rows for one that passes stops as soon as
+// its interrupt check says so: between the batches that the view's own filter
+// refuses, and inside the database's scan for rows that pushed conditions
+// refuse. The buffer is left as it was and the next read goes on from there.
+TEST_F(RecordViewTest, AnInterruptCheckStopsALongLookForARowAndTheNextReadGoesOn) {
+  constexpr int kRows = 20000;
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < kRows; ++i) ASSERT_TRUE(f.AddNote("refused " + std::to_string(i)).ok());
+  ASSERT_TRUE(f.AddNote("wanted").ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  ASSERT_TRUE(f.file.Send("QUICKSCAN=on").ok());
+
+  struct Case {
+    const char* name;
+    bool pushed;     // the database refuses the rows, else the view's filter
+    int allowed;     // checks answered "go on" before the one that stops
+  } cases[] = {
+      {"the view's filter, stopped before the first batch", false, 0},
+      {"the view's filter, stopped after a few batches", false, 3},
+      {"a pushed condition, stopped inside the database's scan", true, 1},
+  };
+  for (const Case& c : cases) {
+    int filtered = 0;
+    view.SetFilter([&] {
+      ++filtered;
+      return TrimRight(f.Text(notes.topic)) == "wanted";
+    });
+    PushedCondition wanted;  // no index serves it: the database scans the rows
+    wanted.field = notes.topic;
+    wanted.test = PushedCondition::Test::Contains;
+    wanted.text = "wanted";
+    view.SetPushedConditions(c.pushed ? std::vector<PushedCondition>{wanted} : std::vector<PushedCondition>{});
+    ASSERT_TRUE(view.SetOrder(std::nullopt).ok());
+    f.SetText(notes.topic, "in the buffer");
+    int checks = 0;
+    view.SetInterruptCheck([&] { return ++checks > c.allowed; });
+    EXPECT_EQ(view.Next().code(), err::kReadInterrupted) << c.name;
+    EXPECT_EQ(TrimRight(f.Text(notes.topic)), "in the buffer") << c.name;
+    EXPECT_LT(filtered, kRows / 10) << c.name << ": the rows were looked through all the same";
+    view.SetInterruptCheck({});
+    ASSERT_TRUE(view.Next().ok()) << c.name;
+    EXPECT_EQ(TrimRight(f.Text(notes.topic)), "wanted") << c.name;
+  }
+}
+
 TEST_F(RecordViewTest, RecordOrderWithoutKeyAndQuickScan) {
   for (const char* t : {"z", "y", "x"}) ASSERT_TRUE(f.AddNote(t).ok());
   ASSERT_TRUE(f.file.Send("QUICKSCAN=on").ok());
