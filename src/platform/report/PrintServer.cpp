@@ -10,7 +10,11 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
 
 namespace quillora {
 
@@ -49,12 +53,35 @@ std::string MediaOfPaper(const QPageSize& paper) {
   return pwg && pwg->pwg ? pwg->pwg : std::string();
 }
 
+// The "Default" line of an options file ("Default office/duplex" names
+// "office"); empty when the file has none.
+std::string DefaultInOptionsFile(const std::string& path) {
+  std::ifstream in(path);
+  std::string line, name;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key, value;
+    if (words >> key >> value && strcasecmp(key.c_str(), "Default") == 0) name = value.substr(0, value.find('/'));
+  }
+  return name;
+}
+
 int OnTimeout(http_t*, void* data) {
   *static_cast<bool*>(data) = true;
   return 0;  // give up: the caller reports the silence
 }
 
 }  // namespace
+
+std::string UsersDefaultPrinter() {
+  for (const char* variable : {"LPDEST", "PRINTER"})
+    if (const char* value = std::getenv(variable); value && *value && std::string(value) != "lp")
+      return std::string(value).substr(0, std::string(value).find('/'));
+  if (const char* home = std::getenv("HOME"); home && *home)
+    if (std::string mine = DefaultInOptionsFile(std::string(home) + "/.cups/lpoptions"); !mine.empty()) return mine;
+  const char* root = std::getenv("CUPS_SERVERROOT");
+  return DefaultInOptionsFile(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
+}
 
 double PrintServerTimeout() { return timeoutSeconds.load(); }
 void SetPrintServerTimeout(double seconds) { timeoutSeconds.store(seconds); }
@@ -127,20 +154,36 @@ Result<ServerPrinter> PrintServerSession::Printer(const std::string& name) {
   return printer;
 }
 
-Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
+Result<std::string> PrintServerSession::ServerDefault() {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ipp_t* response = cupsDoRequest(http_, request, "/");
   std::string name;
-  if (const char* byDefault = cupsGetDefault2(http_)) {
-    name = byDefault;
-  } else if (timedOut_) {
-    return LastError("asked for its default printer");
-  } else {
+  if (ipp_attribute_t* a = response ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr)
+    name = ippGetString(a, 0, nullptr);
+  const bool answered = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+  ippDelete(response);
+  if (answered || (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !timedOut_)) return name;
+  return LastError("asked for its default printer");
+}
+
+Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
+  // The user's own default (LPDEST, PRINTER, their lpoptions), as the
+  // printer set-up preselects it, when the server has that printer.
+  if (std::string mine = UsersDefaultPrinter(); !mine.empty()) {
+    Result<ServerPrinter> printer = Printer(mine);
+    if (printer.ok() || printer.status().code() != kNoSuchPrinter) return printer;
+  }
+  Result<std::string> name = ServerDefault();
+  if (!name.ok()) return name.status();
+  if (name->empty()) {
     // No default set: the first printer, as the printer set-up offers it first.
     Result<std::vector<std::string>> names = PrinterNames();
     if (!names.ok()) return names.status();
     if (names->empty()) return Status::Error(kNoSuchPrinter, "The print server has no printer");
     name = names->front();
   }
-  return Printer(name);
+  return Printer(name.value());
 }
 
 Result<int> PrintServerSession::SubmitPdf(const std::string& printer, const std::string& pdf, const std::string& title,

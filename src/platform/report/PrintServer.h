@@ -25,6 +25,11 @@ inline constexpr int kNoSuchPrinter = 7113;
 // The server answered but refused the request (its reason is the text).
 inline constexpr int kPrintServerRefused = 7114;
 
+// The printer the user made their own default, outside the server: LPDEST or
+// PRINTER, else the "Default" of their lpoptions file, else the system's;
+// empty when none names one.
+std::string UsersDefaultPrinter();
+
 // Seconds a request may wait for the server's answer (20 unless changed).
 double PrintServerTimeout();
 void SetPrintServerTimeout(double seconds);
@@ -50,7 +55,8 @@ class PrintServerSession {
   PrintServerSession(const PrintServerSession&) = delete;
   PrintServerSession& operator=(const PrintServerSession&) = delete;
 
-  // The server's default printer or, with none set, the first of its
+  // The user's default printer (UsersDefaultPrinter()) when the server has
+  // it, else the server's default or, with none set, the first of its
   // printers by name; kNoSuchPrinter when it has no printer at all.
   Result<ServerPrinter> DefaultPrinter();
   // The printer `name`; kNoSuchPrinter when the server does not know it.
@@ -65,6 +71,8 @@ class PrintServerSession {
 
  private:
   explicit PrintServerSession(http_t* http);
+  // The server's default printer's name; empty when it has none set.
+  Result<std::string> ServerDefault();
   Status LastError(const std::string& what) const;
 
   http_t* http_;

@@ -59,8 +59,10 @@ class Printer {
   // The target chosen by the last set-up (empty: the default printer).
   virtual PrinterChoice Target() const = 0;
   // Sends every page of `queue`, in order, to the target as one job named
-  // `job`. The outcome says where the pages went; an error (kPrintFailed)
-  // when they could not be sent or written. An empty queue prints nothing.
+  // `job`. The outcome says where the pages went (with `failure` set when
+  // the printer did not take them and a printout file keeps them); an error
+  // (kPrintFailed) when they reached neither a printer nor a file. An empty
+  // queue prints nothing.
   virtual Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -229,6 +230,28 @@ TEST_F(PrintServerTest, WithPrintersButNoDefaultTheFirstPrinterTakesTheJob) {
   ASSERT_TRUE(server_.WaitForJob("alpha", printed->job));
   EXPECT_EQ(PdfPages(first), 3);
   EXPECT_TRUE(Kept().empty());
+}
+
+// The user's own default (their options file, as the set-up dialog reads
+// it) comes before the server's; one the server does not have is passed over.
+TEST_F(PrintServerTest, TheUsersOwnDefaultPrinterComesFirst) {
+  ASSERT_FALSE(server_.AddFileQueue("zeta", "A4").empty());
+  ASSERT_FALSE(server_.AddFileQueue("alpha", "A4").empty());
+  ASSERT_FALSE(server_.AddFileQueue("office", "A4").empty());
+  ASSERT_TRUE(server_.SetDefault("office"));
+  struct Case {
+    const char* options;
+    const char* printer;
+  };
+  std::filesystem::create_directories(home_.path() / ".cups");
+  for (const Case& c : {Case{"Default zeta\n", "zeta"}, Case{"Dest alpha\nDefault zeta/duplex copies=1\n", "zeta"},
+                        Case{"Default gone\n", "office"}, Case{"", "office"}}) {
+    SCOPED_TRACE(c.options);
+    std::ofstream(home_.path() / ".cups" / "lpoptions") << c.options;
+    Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{}, "MultiNote");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    EXPECT_EQ(printed->printerName, c.printer) << printed->failure;
+  }
 }
 
 TEST_F(PrintServerTest, AJobTheServerRefusesIsKeptInAPrintoutFileWithTheServersReason) {
