@@ -726,12 +726,18 @@ int BrowseManager::TakeEvent(const Event& event) {
         if (event.data >= 1 && event.data <= static_cast<std::int64_t>(LISTQUEUE.size())) {
           LASTCHOICE = CURRENTCHOICE;
           CURRENTCHOICE = static_cast<int>(event.data);
+          // Up and Down within the rows shown scroll by one row as they do
+          // past the first or last row: the typed locator text is emptied.
+          if (event.keyCode == KeyCode::Up || event.keyCode == KeyCode::Down) ResetLocatorText();
           CopyBack();
           ShowRows();
         }
         return SeverityNone;
       case EventCode::Accepted:
-        if (event.keyCode == KeyCode::MouseLeft2) Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
+        // A double-click or Enter on a row does what the window's default
+        // button does: Change, or Select while selecting.
+        if (event.keyCode == KeyCode::MouseLeft2 || (event.keyCode == KeyCode::Enter && hasRows))
+          Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
         return SeverityNone;
       case EventCode::MouseUp:
         // Released over a row, which the list highlighted first.

@@ -5,6 +5,7 @@
 
 #include "framework/ErrorReporter.h"
 #include "platform/display/MessageBox.h"
+#include "platform/event/KeyCode.h"
 
 namespace quillora {
 
@@ -148,7 +149,10 @@ void FormController::WindowRecallField(int control) {
 
 void FormController::WindowArmKeys() {
   WindowController::WindowArmKeys();
-  if (HISTORYKEY != 0 && !HISTORY.empty()) MYWINDOW->Alert(HISTORYKEY);
+  if (HISTORYKEY != 0 && !HISTORY.empty()) {
+    MYWINDOW->Alert(HISTORYKEY);
+    MYWINDOW->Alert(KeyCode::RecallAlternate);
+  }
 }
 
 int FormController::ShutdownBegin() {

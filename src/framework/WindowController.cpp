@@ -267,7 +267,7 @@ int WindowController::WindowDispatchEvent(const Event& event) {
       r = WindowOnNewSelection();
       break;
     case EventCode::AlertKey:
-      if (HISTORYKEY != 0 && event.keyCode == HISTORYKEY) WindowRecallField(MYWINDOW->Focus());
+      if (IsRecallKey(event.keyCode)) WindowRecallField(MYWINDOW->Focus());
       break;
     default:
       break;

@@ -16,6 +16,7 @@
 #include "framework/WindowComponent.h"
 #include "framework/WindowResizer.h"
 #include "platform/event/Event.h"
+#include "platform/event/KeyCode.h"
 #include "platform/ui/Window.h"
 
 namespace quillora {
@@ -117,6 +118,11 @@ class WindowController {
   virtual int WindowPrimeUpdate() { return SeverityNone; }
   virtual void WindowReset(bool force);
   virtual void WindowRecallField(int /*control*/) {}
+  // True for the recall key HISTORYKEY and, on a window that has one, for
+  // Ctrl+H as well (message 8 names it).
+  bool IsRecallKey(int keyCode) const {
+    return HISTORYKEY != 0 && (keyCode == HISTORYKEY || keyCode == KeyCode::RecallAlternate);
+  }
   // Init, the event loop when Init gave SeverityNone, Shutdown; the response
   // (ResponseCancelled when none was set).
   virtual std::uint8_t WindowRun();

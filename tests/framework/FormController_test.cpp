@@ -392,5 +392,27 @@ TEST_F(FormControllerTest, RecallKeyRestoresFromTheLatestCompletion) {
   ASSERT_TRUE(Ended());
 }
 
+// Message 8 tells the user to recall with Ctrl+H: it does what the recall key does.
+TEST_F(FormControllerTest, CtrlHRecallsAsTheRecallKeyDoes) {
+  for (int key : {KeyCode::Recall, KeyCode::RecallAlternate}) {
+    SCOPED_TRACE(key);
+    SetName("Bob");
+    file.results = {SeverityNotify};
+    file.storedVersion = std::string("Zed       Paris     ");
+    int w = Run(RequestChange);
+    ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
+    ASSERT_TRUE(display.Press(w, "?OK"));
+    Idle();
+    ASSERT_EQ(display.Text(w, "?NAME"), "Zed");
+    ASSERT_TRUE(display.Focus(w, "?NAME"));
+    ASSERT_TRUE(display.PressKey(w, key));
+    Idle();
+    EXPECT_EQ(display.Text(w, "?NAME"), "Bea");
+    ASSERT_TRUE(display.Press(w, "?OK"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, ResponseCompleted);
+  }
+}
+
 }  // namespace
 }  // namespace quillora

@@ -17,6 +17,7 @@
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
 #include "platform/base/Text.h"
+#include "platform/event/KeyCode.h"
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
@@ -304,6 +305,60 @@ TEST_F(BrowseListWindow, EntryLocatorTypedBThenRPositionsOnBr) {
   display.Scroll(win, "?LIST", EventCode::ScrollDown);
   Idle();
   EXPECT_EQ(display.Text(win, "?LOCATE"), "");
+}
+
+// Up and Down move the highlight as the scroll events do, within the rows
+// shown too: the typed text starts afresh, so "br", Down, "x" finds the
+// first topic from "X", not "BRX".
+TEST_F(BrowseListWindow, UpAndDownEmptyTheTypedLocatorText) {
+  for (const char* t : {"APPLE", "BANANA", "BREAD", "BROTH", "CAKE", "DATES", "EGGS", "XRAY", "YAK"}) Add(t);
+  Run();
+  struct Case {
+    int key;
+    const char* passed;  // highlighted after the key, inside the rows shown
+  } cases[] = {{KeyCode::Down, "BROTH"}, {KeyCode::Up, "BANANA"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passed);
+    ASSERT_TRUE(display.Scroll(win, "?LIST", EventCode::ScrollTop));
+    ASSERT_TRUE(display.ChooseRow(win, "?LIST", 3));
+    ASSERT_TRUE(display.PressKey(win, 'B'));
+    ASSERT_TRUE(display.PressKey(win, 'R'));
+    Idle();
+    ASSERT_EQ(display.Text(win, "?LOCATE"), "br");
+    ASSERT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "BREAD");
+    // Neither the top nor the bottom row: the key moves the highlight inside the rows.
+    ASSERT_GT(Selected(), 1);
+    ASSERT_LT(Selected(), static_cast<int>(Topics().size()));
+    ASSERT_TRUE(display.PressKey(win, c.key));
+    Idle();
+    EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], c.passed);
+    EXPECT_EQ(display.Text(win, "?LOCATE"), "");
+    ASSERT_TRUE(display.PressKey(win, 'X'));
+    Idle();
+    EXPECT_EQ(Topics()[static_cast<std::size_t>(Selected() - 1)], "XRAY");
+    EXPECT_EQ(display.Text(win, "?LOCATE"), "x");
+  }
+}
+
+// Enter on a highlighted row does what the default button (Change) does, as
+// a double-click and Ctrl+Enter do.
+TEST_F(BrowseListWindow, EnterOnARowRunsTheChange) {
+  std::vector<std::uint8_t> requests;
+  form = [&](std::uint8_t request, RecordFile&) {
+    requests.push_back(request);
+    return ResponseCancelled;
+  };
+  for (const char* t : {"APPLE", "BANANA", "CAKE"}) Add(t);
+  Run();
+  ASSERT_TRUE(display.ChooseRow(win, "?LIST", 2));
+  ASSERT_TRUE(display.PressKey(win, KeyCode::Enter));
+  Idle();
+  ASSERT_TRUE(display.ChooseRow(win, "?LIST", 3, /*doubleClick=*/true));
+  Idle();
+  ASSERT_TRUE(display.Focus(win, "?LIST"));
+  ASSERT_TRUE(display.PressKey(win, KeyCode::CtrlBit | KeyCode::Enter));
+  Idle();
+  EXPECT_EQ(requests, (std::vector<std::uint8_t>{RequestChange, RequestChange, RequestChange}));
 }
 
 // A locator refills around the note it finds, which keeps the highlighted

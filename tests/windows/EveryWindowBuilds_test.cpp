@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,84 @@ TEST(EveryWindowBuilds, ButtonCaptionsAreCentredButForTheTwoAtTheLeft) {
     }
   }
   EXPECT_GT(buttons, 20);
+}
+
+// The Alt letter of a caption ('&' before it; "&&" is a plain '&'), lower
+// case, or 0 for none.
+char AltLetter(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
+
+// The tab a control stands on (0: on every tab, or no sheet at all).
+int TabOf(const Window& window, const ControlView& control) {
+  for (const ControlView* at = &control; at && at->parent != 0;) {
+    const ControlView* parent = window.Control(at->parent);
+    if (parent && parent->kind == ControlKind::Tab) return parent->number;
+    at = parent;
+  }
+  return 0;
+}
+
+// One Alt key does one thing: no two captions that can be shown together (the
+// menu bar's own entries and the controls, those of different tabs apart)
+// share a letter. Items inside a drop-down menu take their letter only while
+// it is open.
+TEST(EveryWindowBuilds, NoTwoCaptionsShownTogetherShareAnAltLetter) {
+  ControlKindRegistry::Clear();
+  for (const std::string& name : WindowDescriptionNames()) {
+    Result<std::unique_ptr<Window>> built = BuildWindow(name);
+    ASSERT_TRUE(built.ok()) << built.status().text();
+    const Window& w = *built.value();
+    std::vector<const ControlView*> lettered;
+    for (int n : w.ControlNumbers()) {
+      const ControlView* c = w.Control(n);
+      if ((c->kind == ControlKind::Menu || c->kind == ControlKind::MenuItem) && c->parent != 0) continue;
+      if (AltLetter(c->text) != 0) lettered.push_back(c);
+    }
+    for (std::size_t i = 0; i < lettered.size(); ++i)
+      for (std::size_t j = i + 1; j < lettered.size(); ++j) {
+        const ControlView& a = *lettered[i];
+        const ControlView& b = *lettered[j];
+        int tabA = TabOf(w, a), tabB = TabOf(w, b);
+        bool together = tabA == 0 || tabB == 0 || tabA == tabB;
+        EXPECT_FALSE(together && AltLetter(a.text) == AltLetter(b.text))
+            << name << ": \"" << a.text << "\" and \"" << b.text << "\" share Alt+" << AltLetter(a.text);
+      }
+  }
+}
+
+// Escape leaves the dialogs and forms as their Cancel or Close does (the
+// button it presses); in the two list windows it is the list's.
+TEST(EveryWindowBuilds, EscapePressesTheCancelOrCloseOfEveryDialog) {
+  const std::map<std::string, std::string> escapes = {
+      {"UpdateSNotes", "?CANCEL"},       {"UpdateSNotes1", "?CANCEL"},      {"qbe", "?CANCEL"},
+      {"DatePicker", "?CLOSE"},          {"about", "?CLOSE"},               {"PagePreview", "?TBAREXIT"},
+      {"PreviewAskPages", "?ASKCANCEL"}, {"PreviewJump", "?CANCELBUTTON"}, {"PreviewDisplay", "close box"},
+      {"Main", ""},                      {"BrowseARC", ""},                 {"ReportProgress", ""}};
+  ControlKindRegistry::Clear();
+  for (const std::string& name : WindowDescriptionNames()) {
+    Result<std::unique_ptr<Window>> built = BuildWindow(name);
+    ASSERT_TRUE(built.ok()) << built.status().text();
+    std::string escape = built.value()->Properties().escapeCloses ? "close box" : "";
+    for (int n : built.value()->ControlNumbers()) {
+      const ControlView* c = built.value()->Control(n);
+      if (c->isCancel) {
+        EXPECT_EQ(c->kind, ControlKind::Button) << name;
+        EXPECT_TRUE(escape.empty()) << name << ": Escape has two meanings";
+        escape = c->label;
+      }
+    }
+    ASSERT_TRUE(escapes.count(name)) << name << " is not in the table";
+    EXPECT_EQ(escape, escapes.at(name)) << name;
+  }
 }
 
 }  // namespace

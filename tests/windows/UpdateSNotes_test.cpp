@@ -432,6 +432,37 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     EXPECT_EQ(reminder, c.stored);
     display.ClearMessages();
   }
+
+// Escape does what Cancel does in the form (a changed note still asks whether
+// to save; an unchanged one closes at once) and what Close does in the date
+// picker (the date shown is taken).
+TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePicker) {
+  int w = Run(RequestChange, {"Dentist"});
+  ASSERT_TRUE(display.Press(w, "?CALENDAR"));
+  Idle();
+  int picker = display.WindowTitled("Select a Date");
+  ASSERT_NE(picker, 0);
+  ASSERT_TRUE(display.Press(picker, "?NEXTWEEK"));
+  ASSERT_TRUE(display.PressKey(picker, KeyCode::Esc));
+  Idle();
+  EXPECT_FALSE(display.IsOpen(picker));
+  EXPECT_FALSE(display.Text(w, "?SNO:REMINDERDATE").empty());
+  display.AnswerNextMessage(Button::Cancel);
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
+  Idle();
+  EXPECT_EQ(Shown(), Captions{"Save Record"});
+  EXPECT_TRUE(display.IsOpen(w));
+  display.AnswerNextMessage(Button::No);
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+
+  display.ClearMessages();
+  w = Run(RequestChange, {"Dentist"});
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_TRUE(display.Messages().empty());
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 // Events the display posts:
 //   EVENT:Accepted    a button, flat button or menu item pressed (not one with
 //                     a standardAction, which the display carries out itself:
-//                     "close" posts EVENT:CloseWindow instead); an entry, text,
+//                     "close" posts EVENT:CloseWindow instead), also by Enter
+//                     (the default button; keyCode Enter) or Escape (the
+//                     cancel button; keyCode Esc); an entry, text,
 //                     spin or combo left after its text changed, or Enter in
 //                     it (Event::text = the control's whole text); a check box
 //                     toggled (Event::data = 1 ticked, 0 clear); a drop list
@@ -35,8 +37,9 @@
 //                     upright scroll bar, when one is shown and enabled.
 //                     Entries take only characters that Windows-1252 can hold:
 //                     any other typed character is refused with a beep.
-//   EVENT:NewSelection  list: a visible row highlighted by mouse (data = row,
-//                     1-based among the rows shown); sheet: a tab chosen
+//   EVENT:NewSelection  list: a visible row highlighted by mouse or by Up or
+//                     Down (data = row, 1-based among the rows shown; keyCode
+//                     MouseLeft, MouseRight, Up or Down); sheet: a tab chosen
 //                     (data = the tab's control number); an immediate entry's
 //                     text changed (text = the whole text).
 //   EVENT:ScrollUp/ScrollDown/PageUp/PageDown/ScrollTop/ScrollBottom  a list's
@@ -52,10 +55,15 @@
 //                     MouseLeft or MouseRight). One click does one thing: a
 //                     left click over an enabled button beneath the region
 //                     presses that button instead, and posts no MouseUp.
+//                     Either way, as with any click, what was typed into the
+//                     focused entry is accepted (EVENT:Accepted) first.
 //                     The right button released over a list: its row (if any)
 //                     is highlighted first (EVENT:NewSelection), then MouseUp
 //                     with keyCode MouseRight and data = that row (0 none).
-//   EVENT:CloseWindow the close box, the system menu's Close or a "close" item.
+//   EVENT:CloseWindow the close box, the system menu's Close or a "close" item;
+//                     Escape in a window with escapeCloses and no cancel
+//                     button (keyCode Esc). Escape does nothing in other
+//                     windows: a list keeps it.
 //   EVENT:Sized       the user finished resizing (data = PackSize(w, h)).
 //   EVENT:Maximized / EVENT:Restored  likewise, with the new size.
 //   EVENT:GainFocus / EVENT:LoseFocus  the window became / stopped being the

@@ -446,12 +446,60 @@ bool ScriptedDisplay::PressKey(int window, int keyCode) {
       Post(*w, Event{EventCode::AlertKey, window, w->focus, 0, {}, keyCode});
       return true;
     }
+  // The focused list takes its own keys, as the list control does.
+  if (ControlView* list = FindControl(w->view, w->focus); list && list->kind == ControlKind::List) {
+    const int shown = static_cast<int>(list->rows.size());
+    auto highlight = [&](int row) {
+      list->selected = row;
+      Post(*w, Event{EventCode::NewSelection, window, list->number, row, {}, keyCode});
+    };
+    auto scroll = [&](int code) { Post(*w, Event{code, window, list->number, 0, {}, keyCode}); };
+    switch (keyCode) {
+      case KeyCode::Up:
+        if (list->selected > 1 && list->selected <= shown) highlight(list->selected - 1);
+        else scroll(EventCode::ScrollUp);
+        return true;
+      case KeyCode::Down:
+        if (list->selected >= 1 && list->selected < shown) highlight(list->selected + 1);
+        else if (list->selected == 0 && shown > 0) highlight(1);
+        else scroll(EventCode::ScrollDown);
+        return true;
+      case KeyCode::PageUp: scroll(EventCode::PageUp); return true;
+      case KeyCode::PageDown: scroll(EventCode::PageDown); return true;
+      case KeyCode::CtrlBit | KeyCode::Home: scroll(EventCode::ScrollTop); return true;
+      case KeyCode::CtrlBit | KeyCode::End: scroll(EventCode::ScrollBottom); return true;
+      case KeyCode::Enter:
+        if (list->selected > 0) {
+          Post(*w, Event{EventCode::Accepted, window, list->number, list->selected, {}, KeyCode::Enter});
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
   if (keyCode == KeyCode::Enter) {
     for (const ControlView& c : w->view.controls)
       if (c.isDefault && c.kind == ControlKind::Button && Reachable(*w, c)) {
         Post(*w, Event{EventCode::Accepted, window, c.number, 0, {}, KeyCode::Enter});
         return true;
       }
+  }
+  if (keyCode == KeyCode::Esc) {
+    for (const ControlView& c : w->view.controls)
+      if (c.isCancel && c.kind == ControlKind::Button && Reachable(*w, c)) {
+        if (c.standardAction == "close")
+          Post(*w, Event{EventCode::CloseWindow, window, 0, 0, {}, KeyCode::Esc});
+        else if (!c.standardAction.empty())
+          actions_.push_back(c.standardAction);
+        else
+          Post(*w, Event{EventCode::Accepted, window, c.number, 0, {}, KeyCode::Esc});
+        return true;
+      }
+    if (w->view.window.escapeCloses && w->view.window.systemMenu) {
+      Post(*w, Event{EventCode::CloseWindow, window, 0, 0, {}, KeyCode::Esc});
+      return true;
+    }
   }
   return false;
 }

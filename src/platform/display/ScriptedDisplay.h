@@ -96,8 +96,11 @@ class ScriptedDisplay : public Display {
   // EVENT:Accepted with the position reached.
   bool MoveScrollBar(int window, std::string_view bar, int position);
   // A key press with modifier bits: a key alerted on the window or on the
-  // focused control posts EVENT:AlertKey for the focused control; Enter
-  // otherwise presses the default button. False when the key did nothing.
+  // focused control posts EVENT:AlertKey for the focused control; a focused
+  // list takes Up, Down, PgUp, PgDn, Ctrl+Home, Ctrl+End and Enter on a
+  // highlighted row as the list control does (Display.h); Enter otherwise
+  // presses the default button, Escape the cancel button (or, in a window
+  // marked so, does what the close box does). False when the key did nothing.
   // Keys are not typed into entries here: use Type.
   bool PressKey(int window, int keyCode);
   // A left click in the middle of a region (by label or number "#100"): an

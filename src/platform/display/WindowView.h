@@ -104,6 +104,7 @@ struct ControlView {
   bool readOnly = false;
   bool flat = false;        // flat button
   bool isDefault = false;   // the window's default button (Enter presses it)
+  bool isCancel = false;    // the window's cancel button (Escape presses it)
   bool immediate = false;   // an entry posts EVENT:NewSelection on every change of its text
   bool iconLeft = false;    // the button's icon stands left of its text
   Justify justify = Justify::Left;
@@ -175,6 +176,8 @@ struct WindowProperties {
   bool systemMenu = true;    // includes the close box
   bool maximizeBox = false;
   bool doubleFrame = false;
+  // Escape does what the close box does (for a window without a cancel button).
+  bool escapeCloses = false;
   std::vector<int> statusWidths;       // status bar parts; empty: no status bar
   std::vector<std::string> statusTexts;
   std::vector<int> alertKeys;          // key codes whose presses are posted as EVENT:AlertKey

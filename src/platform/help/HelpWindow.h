@@ -46,6 +46,10 @@ class HelpWindow : public QWidget {
   QString PageText() const;
   QTextBrowser* Browser() const;
 
+ protected:
+  // Escape closes the window, as its close box does.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void ShowError(const Status& status);
   void UpdateTitle();

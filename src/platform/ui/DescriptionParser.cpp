@@ -172,6 +172,7 @@ class Parser {
     if (p == "resizable") return Flag(w.resizable);
     if (p == "maximizebox") return Flag(w.maximizeBox);
     if (p == "doubleframe") return Flag(w.doubleFrame);
+    if (p == "escape") return Flag(w.escapeCloses);
     if (p == "nosystemmenu") {
       w.systemMenu = false;
       return Status::Ok();
@@ -274,6 +275,7 @@ class Parser {
     if (p == "disabled") return Flag(v.disabled);
     if (p == "readonly") return Flag(v.readOnly);
     if (p == "default") return Flag(v.isDefault);
+    if (p == "cancel") return Flag(v.isCancel);
     if (p == "immediate") return Flag(v.immediate);
     if (p == "iconleft") return Flag(v.iconLeft);
     if (p == "hscroll") return Flag(v.hScroll);

@@ -165,6 +165,20 @@ TEST_F(HelpWindowTest, AMissingPageOrFileIsReportedInTheWindow) {
   EXPECT_EQ(window_.ShowTopic("Main.htm").code(), HelpError::NotFound);
 }
 
+TEST_F(HelpWindowTest, EscapeClosesTheWindowAsItsCloseBoxDoes) {
+  ASSERT_TRUE(window_.ShowTopic("Main.htm").ok());
+  window_.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window_.isVisible());
+  // A key with a modifier is the page's; Escape on the page closes the window.
+  QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QApplication::sendEvent(window_.Browser(), &shifted);
+  EXPECT_TRUE(window_.isVisible());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window_.Browser(), &press);
+  EXPECT_FALSE(window_.isVisible());
+}
+
 TEST(QtHelpViewerTest, RequestsFromAProgramThreadOpenTheWindowOnTheGuiThread) {
   TestApplication();
   QtHelpViewer viewer;

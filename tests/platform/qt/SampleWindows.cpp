@@ -40,8 +40,8 @@ WindowView MainListView(int id, int thread) {
   ControlView exit = MakeControl(1, ControlKind::MenuItem, {}, "E&xit");
   exit.standardAction = "close";
   c.push_back(exit);
-  c.push_back(MakeControl(2, ControlKind::MenuItem, {}, "&Printer Setup"));
-  c.push_back(MakeControl(4, ControlKind::MenuItem, {}, "&About"));
+  c.push_back(MakeControl(2, ControlKind::MenuItem, {}, "P&rinter Setup"));
+  c.push_back(MakeControl(4, ControlKind::MenuItem, {}, "A&bout"));
   ControlView mailSupport = MakeControl(5, ControlKind::Button, {5, 3, 65, 15}, "Email Support");
   mailSupport.justify = Justify::Left;
   c.push_back(mailSupport);

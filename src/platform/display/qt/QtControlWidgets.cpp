@@ -177,6 +177,15 @@ bool QtTextEdit::Takes(const QString& added) const {
 }
 
 void QtTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+    if (isReadOnly()) return;
+    if (!Takes(QStringLiteral("\t"))) {
+      QApplication::beep();
+      return;
+    }
+    insertPlainText(QStringLiteral("\t"));
+    return;
+  }
   QString added = event->text();
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) added = "\n";
   bool printable = !added.isEmpty() && (added[0].isPrint() || added == "\n");

@@ -77,11 +77,12 @@ QString WithPlainLineEnds(QString text);
 // A multi-line entry that refuses characters Windows-1252 cannot hold and
 // text past `maxLength` (0: no limit), beeping. Its length is counted as the
 // record stores it: each line break as CR LF, two characters. Pasted or
-// dropped text may end its lines with LF, CR LF or CR.
+// dropped text may end its lines with LF, CR LF or CR. Tab and Shift+Tab
+// move the focus on, as in every other control; Ctrl+Tab types a tab.
 class QtTextEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit QtTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+  explicit QtTextEdit(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
   void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
   // Called when the focus leaves it.
   std::function<void()> onLeave;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/qt/QtControlWidgets.h"
+#include "platform/display/qt/QtWindow.h"
 
 namespace quillora {
 
@@ -33,6 +34,10 @@ bool PassRegionClick(QObject* watched, QEvent* event) {
   for (QWidget* w = beneath; w && w != parent; w = w->parentWidget())
     if ((button = qobject_cast<QAbstractButton*>(w))) break;
   if (!button || !button->isEnabled()) return false;
+  // As a click on the button itself would: what was typed into the focused
+  // entry is accepted, the button takes the focus, then it is pressed.
+  if (auto* window = qobject_cast<QtWindow*>(region->window())) window->AcceptFocusedEdit();
+  if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
   QPointer<QAbstractButton> target(button);
   QTimer::singleShot(0, button, [target] {
     if (target && target->isEnabled() && target->isVisible()) target->click();

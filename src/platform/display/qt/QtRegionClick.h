@@ -3,7 +3,8 @@
 // Send Mail and GoToURL buttons). One click does one thing: a left click
 // released over a region with an enabled button beneath it clicks that button
 // (the region only shows its cursor); over nothing clickable, the region
-// posts its EVENT:MouseUp. GUI thread only.
+// posts its EVENT:MouseUp. Either way the focused entry's typed text is
+// accepted first, as any click accepts it. GUI thread only.
 
 class QEvent;
 class QObject;

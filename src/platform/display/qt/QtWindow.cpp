@@ -399,7 +399,59 @@ void QtWindow::closeEvent(QCloseEvent* event) {
   if (view_.window.systemMenu) PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
 }
 
+void QtWindow::AcceptFocusedEdit() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != this) return;
+  Shown* shown = Find(ControlOf(focused));
+  if (!shown || !shown->widget) return;
+  switch (shown->view.kind) {
+    case ControlKind::Entry: {
+      std::string text = S(static_cast<QLineEdit*>(shown->widget.data())->text());
+      if (text != shown->baseline) Accept(shown->view.number, text);
+      break;
+    }
+    case ControlKind::Text: {
+      std::string text = ToStoredLines(static_cast<QtTextEdit*>(shown->widget.data())->toPlainText());
+      if (text != shown->baseline) Accept(shown->view.number, text);
+      break;
+    }
+    case ControlKind::Combo:
+    case ControlKind::DropCombo: {
+      auto* combo = static_cast<QComboBox*>(shown->widget.data());
+      std::string text = S(combo->currentText());
+      if (combo->isEditable() && text != shown->baseline) Accept(shown->view.number, text);
+      break;
+    }
+    case ControlKind::Spin:
+      // Takes the typed value as Enter would (valueChanged accepts it).
+      static_cast<QSpinBox*>(shown->widget.data())->interpretText();
+      break;
+    default:
+      break;
+  }
+}
+
 void QtWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Escape presses the window's cancel button, as a click on it would: what
+    // was typed into the focused control is accepted first, so that a changed
+    // form still asks whether to save.
+    for (auto& [number, shown] : controls_)
+      if (shown.view.isCancel && shown.view.kind == ControlKind::Button && Showing(shown.view) &&
+          Enabled(shown.view)) {
+        AcceptFocusedEdit();
+        if (shown.view.standardAction.empty())
+          PostControl(EventCode::Accepted, number, 0, {}, KeyCode::Esc);
+        else
+          Press(shown);
+        return;
+      }
+    if (view_.window.escapeCloses && view_.window.systemMenu) {
+      AcceptFocusedEdit();
+      PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::Esc);
+      return;
+    }
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // Enter presses the focused button, else the window's default button.
     if (Shown* focused = Find(ControlOf(QApplication::focusWidget()));
@@ -489,6 +541,9 @@ void QtWindow::FocusControl(int number) {
   focus_ = number;  // the program's own move: no EVENT:Selected back
   QWidget* widget = shown->widget;
   if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) widget = combo->lineEdit();
+  // A tab takes the focus on its sheet's row of tabs.
+  if (shown->view.kind == ControlKind::Tab)
+    if (Shown* sheet = Find(shown->view.parent); sheet && sheet->widget) widget = sheet->widget;
   widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -512,7 +567,13 @@ QWidget* QtWindow::ControlWidget(int number) const {
 int QtWindow::ControlOf(const QWidget* widget) const {
   for (const QWidget* at = widget; at && at != this; at = at->parentWidget())
     for (const auto& [number, shown] : controls_)
-      if (shown.widget == at && shown.view.kind != ControlKind::Tab) return number;
+      if (shown.widget == at && shown.view.kind != ControlKind::Tab) {
+        // A sheet holds no controls of its own (they lie on the canvas): what
+        // takes the focus in it is its row of tabs, which stands for the tab
+        // chosen, so that the help key shows that tab's topic.
+        if (shown.view.kind == ControlKind::Sheet && shown.view.selected != 0) return shown.view.selected;
+        return number;
+      }
   return 0;
 }
 
@@ -695,6 +756,9 @@ void QtWindow::TabChosen(QTabWidget* sheet, int index) {
           Arrange();
           applying_ = false;
           PostControl(EventCode::NewSelection, number, tabNumber, {}, KeyCode::MouseLeft);
+          // With the focus on the tabs, the newly chosen tab has it now.
+          if (QWidget* focused = QApplication::focusWidget(); focused && sheet->isAncestorOf(focused))
+            FocusArrived(focused);
           return;
         }
     }
@@ -829,6 +893,8 @@ void QtWindow::Build(Shown& shown) {
     case ControlKind::Region: {
       auto* region = new QtRegion(parent);
       region->onRelease = [this, number](Qt::MouseButton button) {
+        // The region acts on what the entries hold, as a button would.
+        AcceptFocusedEdit();
         PostControl(EventCode::MouseUp, number, 0, {},
                     button == Qt::RightButton ? KeyCode::MouseRight : KeyCode::MouseLeft);
       };

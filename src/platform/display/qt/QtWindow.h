@@ -63,6 +63,10 @@ class QtWindow : public QMainWindow {
   bool TakeAlertKey(int keyCode);
   // The keyboard focus moved to `widget` in this window.
   void FocusArrived(QWidget* widget);
+  // Posts EVENT:Accepted for the focused entry, text, combo or spin when its
+  // text was changed and not yet accepted, as leaving it would; the focus
+  // stays where it is.
+  void AcceptFocusedEdit();
 
   // Dialog units of the window's font to pixels and back.
   int PixelsX(int dlu) const;
