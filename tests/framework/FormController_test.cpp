@@ -405,7 +405,7 @@ TEST_F(FormControllerTest, CtrlHRecallsAsTheRecallKeyDoes) {
     Idle();
     ASSERT_EQ(display.Text(w, "?NAME"), "Zed");
     ASSERT_TRUE(display.Focus(w, "?NAME"));
-    ASSERT_TRUE(display.PressKey(w, key));
+    EXPECT_TRUE(display.PressKey(w, key));
     Idle();
     EXPECT_EQ(display.Text(w, "?NAME"), "Bea");
     ASSERT_TRUE(display.Press(w, "?OK"));
