@@ -432,6 +432,7 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     EXPECT_EQ(reminder, c.stored);
     display.ClearMessages();
   }
+}
 
 // Escape does what Cancel does in the form (a changed note still asks whether
 // to save; an unchanged one closes at once) and what Close does in the date
