@@ -149,6 +149,22 @@ TEST_F(MainListScreens, QueryRowEditorsLieOverTheirRowAndShowEveryChoice) {
   // Over the first row: the editors start at the top of the rows.
   QRect fieldRect(combos.front()->mapTo(dialog, QPoint(0, 0)), combos.front()->size());
   EXPECT_LE(std::abs(fieldRect.top() - rows.top()), line / 2) << fieldRect.top() << " vs " << rows.top();
+  // The three editors line up: the value entry is as high as the boxes beside it.
+  for (QComboBox* c : combos) {
+    QRect box(c->mapTo(dialog, QPoint(0, 0)), c->size());
+    EXPECT_EQ(box.top(), valueRect.top()) << c->currentText().toStdString();
+    EXPECT_EQ(box.bottom(), valueRect.bottom()) << c->currentText().toStdString();
+  }
+  // Every operator shows whole in the operator box, the longest included.
+  QComboBox* op = combos.back();
+  ASSERT_GE(op->findText("Contains"), 0);
+  op->setCurrentIndex(op->findText("Contains"));
+  ASSERT_NE(op->lineEdit(), nullptr);
+  QLineEdit* opText = op->lineEdit();
+  const int lineEditMargins = 2 * 2 + 1;  // the entry's own margin each side, and its cursor
+  EXPECT_LE(opText->fontMetrics().horizontalAdvance(opText->text()) + lineEditMargins, opText->contentsRect().width())
+      << "\"" << opText->text().toStdString() << "\" in " << opText->contentsRect().width() << " pixels";
+  EXPECT_TRUE(std::filesystem::exists(Save(*dialog, "query-row-operator")));
   QAbstractButton* cancel = ButtonIn(dialog, "&Cancel");
   ASSERT_NE(cancel, nullptr);
   cancel->click();

@@ -258,11 +258,46 @@ class CompactTabs : public SharedPaletteStyle {
 };
 }  // namespace
 
+namespace {
+class CompactCombos : public SharedPaletteStyle {
+ public:
+  using SharedPaletteStyle::SharedPaletteStyle;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect rect = SharedPaletteStyle::subControlRect(control, option, part, widget);
+    if (control != CC_ComboBox || !option) return rect;
+    // The button keeps room for its arrow and no more; the text takes the rest.
+    QRect whole = SharedPaletteStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+    int spare = std::max(0, whole.width() - kButton);
+    bool leftToRight = option->direction != Qt::RightToLeft;
+    if (part == SC_ComboBoxArrow) return leftToRight ? rect.adjusted(spare, 0, 0, 0) : rect.adjusted(0, 0, -spare, 0);
+    if (part == SC_ComboBoxEditField) return leftToRight ? rect.adjusted(0, 0, spare, 0) : rect.adjusted(-spare, 0, 0, 0);
+    return rect;
+  }
+
+ private:
+  static constexpr int kButton = 13;  // pixels: the arrow and a little room around it
+};
+
+QStyle* DesktopStyle() {
+  QStyle* desktop = QApplication::style();
+  if (auto* proxy = qobject_cast<QProxyStyle*>(desktop)) desktop = proxy->baseStyle();
+  return QStyleFactory::create(desktop->name());
+}
+}  // namespace
+
+QStyle* CompactComboStyle() {
+  static QStyle* style = [] {
+    auto* made = new CompactCombos(DesktopStyle());
+    made->setParent(qApp);
+    return made;
+  }();
+  return style;
+}
+
 QStyle* CompactTabStyle() {
   static QStyle* style = [] {
-    QStyle* desktop = QApplication::style();
-    if (auto* proxy = qobject_cast<QProxyStyle*>(desktop)) desktop = proxy->baseStyle();
-    auto* made = new CompactTabs(QStyleFactory::create(desktop->name()));
+    auto* made = new CompactTabs(DesktopStyle());
     made->setParent(qApp);
     return made;
   }();

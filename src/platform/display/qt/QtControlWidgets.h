@@ -113,6 +113,11 @@ class QtRegion : public QWidget {
 // One instance for the application's life.
 class QStyle* CompactTabStyle();
 
+// The application's style with a combination box's drop-down button narrow
+// enough that a box as wide as its list column ("Contains" in the query's
+// operator column) shows its text whole. One instance for the application's life.
+class QStyle* CompactComboStyle();
+
 // A straight line from the top-left to the bottom-right corner of its rect.
 class QtLine : public QWidget {
   Q_OBJECT

@@ -38,6 +38,7 @@ namespace quillora {
 namespace {
 
 constexpr int kSizedDelayMs = 200;  // a resize counts as finished after this pause
+constexpr int kEntryLineUnits = 10;  // the height the descriptions give a one-line entry
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -710,10 +711,12 @@ void QtWindow::Place(Shown& shown) {
   }
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     // A combination box's height is that of its dropped-down list; the box
-    // itself is one line high.
+    // itself is one line high, no taller than a one-line entry, so that the
+    // two line up in a row.
     int line = QFontMetrics(combo->font()).height();
-    combo->setMaxVisibleItems(std::max(1, (height - natural.height()) / std::max(1, line)));
-    height = natural.height();
+    int box = std::min(natural.height(), PixelsY(kEntryLineUnits));
+    combo->setMaxVisibleItems(std::max(1, (height - box) / std::max(1, line)));
+    height = box;
   }
   widget->setGeometry(PixelsX(c.rect.x), PixelsY(c.rect.y), width, height);
 }
@@ -917,6 +920,7 @@ void QtWindow::Build(Shown& shown) {
     case ControlKind::DropCombo:
     case ControlKind::DropList: {
       auto* combo = new QComboBox(parent);
+      combo->setStyle(CompactComboStyle());
       bool editable = c.kind != ControlKind::DropList;
       combo->setEditable(editable);
       combo->setInsertPolicy(QComboBox::NoInsert);
