@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "platform/display/qt/QtKeyCodes.h"
 #include "platform/display/qt/QtPopupMenu.h"
@@ -57,7 +58,7 @@ void QtDisplay::Queue(std::function<void()> work) {
 }
 
 template <class T>
-T QtDisplay::Ask(std::function<void(std::function<void(T)> reply)> work, T fallback) {
+T QtDisplay::Ask(std::function<void(std::function<void(T)> reply)> work, T fallback, bool forUser) {
   auto reply = std::make_shared<Reply<T>>();
   auto answer = [reply](T value) {
     std::lock_guard<std::mutex> lock(reply->mutex);
@@ -75,7 +76,10 @@ T QtDisplay::Ask(std::function<void(std::function<void(T)> reply)> work, T fallb
   Queue([work = std::move(work), answer] { work(answer); });
   std::unique_lock<std::mutex> lock(reply->mutex);
   {
-    ThreadWaitScope waiting;
+    // Counted as busy, a thread whose question the GUI has answered but which
+    // has not yet run on never looks idle to those who wait for it to be.
+    std::optional<ThreadWaitScope> waiting;
+    if (forUser) waiting.emplace();
     while (!reply->answered && !ProgramIsEnding()) reply->ready.wait_for(lock, kEndingCheck);
   }
   if (reply->answered) return reply->value;
@@ -104,7 +108,7 @@ int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
       [this, request, thread, box](std::function<void(int)> reply) {
         *box = boxes_.Show(request, TopWindowOf(thread), std::move(reply));
       },
-      0);
+      0, true);
   if (ProgramIsEnding()) Queue([box] { delete box->data(); });
   return answer;
 }
@@ -112,7 +116,7 @@ int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
 int QtDisplay::ShowPopupMenu(const PopupMenuRequest& request) {
   return Ask<int>([this, request](std::function<void(int)> reply) {
     ShowQtPopupMenu(request, Window(request.window), images_, std::move(reply));
-  }, 0);
+  }, 0, true);
 }
 
 // ---- Windows ----
@@ -192,7 +196,7 @@ int QtDisplay::VisibleListRows(int window, int control) {
         QtWindow* w = Window(window);
         reply(w ? w->VisibleListRows(control) : 1);
       },
-      1);
+      1, false);
 }
 
 WindowGeometry QtDisplay::QueryGeometry(int window) {
@@ -201,7 +205,7 @@ WindowGeometry QtDisplay::QueryGeometry(int window) {
         QtWindow* w = Window(window);
         reply(w ? w->Geometry() : WindowGeometry{});
       },
-      WindowGeometry{});
+      WindowGeometry{}, false);
 }
 
 void QtDisplay::Beep() {

@@ -59,8 +59,11 @@ class QtDisplay : public QObject, public Display {
   void Queue(std::function<void()> work);
   // Runs `work` on the GUI thread and waits for the value it hands to its
   // `reply` (at once or later); `fallback` when the program ends first.
+  // `forUser`: the answer is the user's (a box, a menu), so the calling
+  // thread counts as waiting for the user meanwhile; a question the display
+  // answers at once leaves it counted as busy.
   template <class T>
-  T Ask(std::function<void(std::function<void(T)> reply)> work, T fallback);
+  T Ask(std::function<void(std::function<void(T)> reply)> work, T fallback, bool forUser);
 
   QtWindow* TopWindowOf(int thread) const;
   void Open(const WindowView& view, std::shared_ptr<EventQueue> events);
