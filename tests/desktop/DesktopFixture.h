@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,15 +32,21 @@ inline constexpr DialogRect kMainAddButton{5, 200, 65, 30};
 inline constexpr DialogRect kMainChangeButton{90, 200, 65, 30};
 inline constexpr DialogRect kMainCloseButton{260, 200, 72, 30};
 inline constexpr DialogRect kMainList{8, 50, 339, 142};
+inline constexpr DialogRect kMainPrintButton{5, 237, 65, 30};
 
 inline constexpr WindowDesign kNoteForm{"Adding a Notes Record", 365, 293};
 inline constexpr DialogRect kFormOkButton{151, 237, 60, 30};
+
+inline constexpr WindowDesign kPreview{"Report Preview", 291, 120};
+inline constexpr const char* kPrintedToFileTitle = "Printed to File";
 
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    session_ = std::make_unique<DesktopSession>(std::string(info->test_suite_name()) + "." + info->name());
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '.');  // parameterised cases name themselves with '/'
+    session_ = std::make_unique<DesktopSession>(name);
   }
   void TearDown() override {
     if (HasFailure()) {
@@ -73,6 +80,18 @@ class DesktopTest : public ::testing::Test {
   int QuitByWindowManager(WindowId main) {
     Desk().Keys(main, "alt+F4");
     return Desk().WaitQuilloraExit();
+  }
+
+  // Adds a note with `topic` through the "Add New Note" button and the form's
+  // OK button, and waits for the form to close.
+  void AddNoteByButton(WindowId main, const std::string& topic) {
+    ClickControl(main, kMainWindow, kMainAddButton);
+    WindowId form = Desk().WaitForWindow(kNoteForm.title);
+    Desk().Settle();
+    Desk().Type(form, topic);
+    ClickControl(form, kNoteForm, kFormOkButton);
+    Desk().WaitWindowGone(form);
+    Desk().Settle();
   }
 
   std::vector<std::string> Topics() {

@@ -114,6 +114,8 @@ Environment DesktopSession::ToolEnvironment() const {
   env["HOME"] = home_.string();
   env["XDG_CONFIG_HOME"] = config_.string();
   env["XDG_RUNTIME_DIR"] = runtime_.string();
+  // No print server: a printout becomes a PDF file in the notes folder.
+  env["CUPS_SERVER"] = (root_.path() / "no-print-server").string();
   return env;
 }
 
@@ -304,12 +306,20 @@ void DesktopSession::ClickScreen(int x, int y, int button, int repeat) {
 }
 
 void DesktopSession::DragScreen(int fromX, int fromY, int toX, int toY) {
+  // Step by step, each taken in by the window manager before the next, as a
+  // hand moves: a busy manager handed the whole drag at once may see a click.
   Tool({"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY)});
+  Settle();
   Tool({"xdotool", "mousedown", "1"});
-  // Through a point on the way, so the window manager sees a drag, not a jump.
-  Tool({"xdotool", "mousemove", std::to_string((fromX + toX) / 2), std::to_string((fromY + toY) / 2)});
-  Tool({"xdotool", "mousemove", std::to_string(toX), std::to_string(toY)});
+  Settle();
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    Tool({"xdotool", "mousemove", std::to_string(fromX + (toX - fromX) * step / kSteps),
+          std::to_string(fromY + (toY - fromY) * step / kSteps)});
+    Settle();
+  }
   Tool({"xdotool", "mouseup", "1"});
+  Settle();
 }
 
 fs::path DesktopSession::Screenshot(const std::string& label) {
@@ -319,6 +329,54 @@ fs::path DesktopSession::Screenshot(const std::string& label) {
   ToolResult shot = Tool({"import", "-window", "root", file.string()});
   if (shot.status != 0) throw std::runtime_error("screenshot failed: " + file.string());
   return file;
+}
+
+fs::path DesktopSession::WindowShot(WindowId window, const std::string& label) {
+  fs::path folder = fs::path(QUILLORA_BUILD_DIR_PATH) / "screenshots" / "desktop";
+  fs::create_directories(folder);
+  fs::path file = folder / (name_ + "-" + label + ".png");
+  Tool({"xdotool", "mousemove", std::to_string(screen_.width - 1), std::to_string(screen_.height - 1)});
+  // Until two shots in a row agree: a repaint may still be on its way.
+  fs::path previous = root_.path() / "previous-shot.png";
+  auto take = [&](const fs::path& to) {
+    Settle();
+    if (Tool({"import", "-window", std::to_string(window), to.string()}).status != 0)
+      throw std::runtime_error("screenshot failed: " + to.string());
+  };
+  take(file);
+  WaitUntil(
+      [&] {
+        fs::copy_file(file, previous, fs::copy_options::overwrite_existing);
+        take(file);
+        return DifferingPixels(previous, file) == 0;
+      },
+      "window " + std::to_string(window) + " to stop changing");
+  return file;
+}
+
+std::string PixelAt(const fs::path& picture, int x, int y) {
+  ToolResult r = RunTool({"convert", picture.string(), "-format",
+                          "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", "info:"},
+                         CurrentEnvironment());
+  if (r.status != 0) throw std::runtime_error("cannot read a pixel of " + picture.string());
+  return r.out.substr(0, 6);
+}
+
+long DifferingPixels(const fs::path& a, const fs::path& b) {
+  // compare writes its count to standard error; a size mismatch fails it.
+  ToolResult r = RunTool({"sh", "-c", "compare -metric AE \"$0\" \"$1\" null: 2>&1", a.string(), b.string()},
+                         CurrentEnvironment());
+  try {
+    return std::stol(r.out);
+  } catch (const std::exception&) {
+    throw std::runtime_error("cannot compare " + a.string() + " with " + b.string() + ": " + r.out);
+  }
+}
+
+void TitleButtonPoint(const WindowPlace& place, TitleButton button, int& x, int& y) {
+  int right = place.frame.x + place.frame.width;
+  x = right - (button == TitleButton::Close ? 11 : button == TitleButton::Maximize ? 27 : 43);
+  y = place.frame.y + 10;
 }
 
 }  // namespace quillora::desktop

@@ -66,6 +66,7 @@ class DesktopSession {
   // ---- The program ----
   void StartQuillora(const std::vector<std::string>& args = {});
   bool QuilloraRunning();
+  pid_t QuilloraPid() const { return quillora_ ? quillora_->Pid() : -1; }
   // Waits for quillora to end by itself and gives its exit status.
   int WaitQuilloraExit(std::chrono::milliseconds limit = 60s);
   std::string QuilloraLog() const;
@@ -102,6 +103,9 @@ class DesktopSession {
   // ---- Evidence ----
   // Saves the whole screen as build/screenshots/desktop/<name>-<label>.png.
   std::filesystem::path Screenshot(const std::string& label);
+  // Saves one window's client area the same way, with the pointer moved to
+  // the screen's bottom-right corner first, so no hover highlight shows.
+  std::filesystem::path WindowShot(WindowId window, const std::string& label);
   // Runs an X tool on this display and gives its standard output.
   ToolResult Tool(const std::vector<std::string>& argv);
 
@@ -133,6 +137,16 @@ WindowPlace DesktopSession::WaitForPlace(WindowId window, Predicate done, const 
 }
 
 std::string Describe(const Rect& r);
+
+// The colour of a pixel of a picture file as six hex digits ("FFFFFF").
+std::string PixelAt(const std::filesystem::path& picture, int x, int y);
+// How many pixels differ between two pictures of the same size.
+long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The title-bar buttons of openbox's stock theme, measured from the frame's
+// top-right corner.
+enum class TitleButton { Iconify, Maximize, Close };
+void TitleButtonPoint(const WindowPlace& place, TitleButton button, int& x, int& y);
 inline void PrintTo(const Rect& r, std::ostream* out) { *out << Describe(r); }
 
 }  // namespace quillora::desktop

@@ -17,12 +17,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/qt/ImageStore.h"
@@ -150,7 +152,12 @@ QtWindow::QtWindow(const WindowView& view, std::shared_ptr<EventQueue> events, I
   sizedTimer_.setSingleShot(true);
   sizedTimer_.setInterval(kSizedDelayMs);
   connect(&sizedTimer_, &QTimer::timeout, this, [this] {
-    if (!isMaximized() && !isMinimized()) SendSize(EventCode::Sized);
+    if (isMinimized()) return;
+    // A maximize or restore is told once the window manager's resize that
+    // goes with it has come, whichever of the two it sent first.
+    int code = pendingSizeCode_ != 0 ? pendingSizeCode_ : EventCode::Sized;
+    pendingSizeCode_ = 0;
+    SendSize(code);
   });
   applying_ = true;
   ApplyFont();
@@ -168,8 +175,15 @@ QtWindow::~QtWindow() = default;
 
 // ---- Dialog units ----
 
-int QtWindow::PixelsX(int dlu) const { return static_cast<int>(std::lround(dlu * unitX_ / 4.0)); }
-int QtWindow::PixelsY(int dlu) const { return static_cast<int>(std::lround(dlu * unitY_ / 8.0)); }
+namespace {
+// Pixels as an int even for the largest numbers a settings file may hold.
+int ToPixels(double pixels) {
+  return static_cast<int>(std::lround(std::clamp(pixels, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX))));
+}
+}  // namespace
+
+int QtWindow::PixelsX(int dlu) const { return ToPixels(dlu * unitX_ / 4.0); }
+int QtWindow::PixelsY(int dlu) const { return ToPixels(dlu * unitY_ / 8.0); }
 int QtWindow::UnitsX(int pixels) const { return static_cast<int>(std::lround(pixels * 4.0 / unitX_)); }
 int QtWindow::UnitsY(int pixels) const { return static_cast<int>(std::lround(pixels * 8.0 / unitY_)); }
 
@@ -220,6 +234,8 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   bool placedUncentred = properties.placeWindow && view_.window.centered && !properties.centered;
   bool geometryChanged = properties.geometry != view_.window.geometry || placedUncentred || first;
   bool fontChanged = properties.font.face != view_.window.font.face || properties.font.points != view_.window.font.points;
+  bool limitsChanged = properties.minWidth != view_.window.minWidth || properties.minHeight != view_.window.minHeight ||
+                       properties.maxWidth != view_.window.maxWidth || properties.maxHeight != view_.window.maxHeight;
   bool wasApplying = applying_;
   applying_ = true;
   view_.window = properties;
@@ -253,7 +269,10 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   else
     unsetCursor();
   ApplyStatusBar();
-  if (geometryChanged) ApplyGeometry(first);
+  if (geometryChanged)
+    ApplyGeometry(first);
+  else if (limitsChanged)
+    ApplySizeLimits();
   applying_ = wasApplying;
 }
 
@@ -286,18 +305,18 @@ void QtWindow::ApplyStatusBar() {
 void QtWindow::ApplyGeometry(bool firstTime) {
   const WindowProperties& p = view_.window;
   ++programGeometry_;
-  QSize canvas = CanvasPixels(p.geometry.width, p.geometry.height);
-  // With the canvas held at its size, the layout tells the window's whole size.
-  canvas_->setFixedSize(canvas);
+  // With the canvas held at its size, the layout tells the window's whole
+  // size; the bars around the canvas are known once it has been laid out.
+  canvas_->setFixedSize(CanvasTarget(QSize(0, 0)));
   layout()->invalidate();
+  layout()->activate();
+  canvas_->setFixedSize(CanvasTarget(layout()->minimumSize() - canvas_->size()));
   layout()->activate();
   QSize whole = layout()->minimumSize();
   if (p.resizable) {
-    canvas_->setMinimumSize(p.minWidth > 0 ? CanvasPixels(p.minWidth, p.minHeight) : QSize(0, 0));
-    canvas_->setMaximumSize(p.maxWidth > 0 ? CanvasPixels(p.maxWidth, p.maxHeight)
-                                           : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ApplySizeLimits();
     resize(whole);
   } else {
     setFixedSize(whole);
@@ -306,12 +325,12 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   if (p.centered && !userMoved_) {
     if (QScreen* screen = QApplication::primaryScreen()) {
       QRect area = screen->availableGeometry();
-      move(area.center() - QPoint(whole.width() / 2, whole.height() / 2));
+      move(InRoom(area.center() - QPoint(whole.width() / 2, whole.height() / 2)));
     }
   } else {
     // The stored place is the client area's (see Geometry()): set it as such,
     // so the window manager's frame goes around it and nothing drifts.
-    setGeometry(QRect(QPoint(PixelsX(p.geometry.x), PixelsY(p.geometry.y)), size()));
+    setGeometry(QRect(InRoom(QPoint(PixelsX(p.geometry.x), PixelsY(p.geometry.y))), size()));
   }
   if (!firstTime && isVisible()) {
     if (p.geometry.state == WindowState::Maximized && !isMaximized()) showMaximized();
@@ -321,12 +340,66 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   --programGeometry_;
 }
 
+QMargins QtWindow::FrameMargins() const {
+  auto framing = [](const QWidget* w) {
+    QRect frame = w->frameGeometry(), client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+  };
+  if (QMargins own = framing(this); !own.isNull()) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other->isVisible() && !framing(other).isNull()) return framing(other);
+  // Before the window manager has framed any window: room enough for a
+  // title bar and borders.
+  constexpr int kBorder = 8;
+  return QMargins(kBorder, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * kBorder, kBorder, kBorder);
+}
+
+QRect QtWindow::ScreenRoom() const {
+  const WindowGeometry& g = view_.window.geometry;
+  QScreen* screen = nullptr;
+  if (!view_.window.centered || userMoved_) screen = QGuiApplication::screenAt(QPoint(PixelsX(g.x), PixelsY(g.y)));
+  if (!screen && parentWidget()) screen = parentWidget()->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return screen->availableGeometry().marginsRemoved(FrameMargins());
+}
+
+QSize QtWindow::CanvasTarget(QSize bars) const {
+  const WindowProperties& p = view_.window;
+  QSize canvas = CanvasPixels(p.geometry.width, p.geometry.height);
+  QRect room = ScreenRoom();
+  if (!p.resizable || !room.isValid()) return canvas;
+  return canvas.boundedTo((room.size() - bars).expandedTo(QSize(1, 1)));
+}
+
+QPoint QtWindow::InRoom(QPoint at) const {
+  QRect room = ScreenRoom();
+  if (!room.isValid()) return at;
+  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+  at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+  return at;
+}
+
+void QtWindow::ApplySizeLimits() {
+  const WindowProperties& p = view_.window;
+  if (!p.resizable) return;
+  ++programGeometry_;
+  canvas_->setMinimumSize(p.minWidth > 0 ? CanvasPixels(p.minWidth, p.minHeight) : QSize(0, 0));
+  canvas_->setMaximumSize(p.maxWidth > 0 ? CanvasPixels(p.maxWidth, p.maxHeight)
+                                         : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  // The layout passes the canvas's limits on to the window, whose size hints
+  // tell the window manager how far the user may resize it.
+  layout()->invalidate();
+  layout()->activate();
+  --programGeometry_;
+}
+
 void QtWindow::FitCanvas() {
   if (!isVisible() || isMaximized() || isMinimized()) return;
-  const WindowGeometry& g = view_.window.geometry;
   layout()->activate();
   // Bars that take their height only once shown (the menu bar) are made up for here.
-  QSize missing = CanvasPixels(g.width, g.height) - canvas_->size();
+  QSize missing = CanvasTarget(size() - canvas_->size()) - canvas_->size();
   if (missing.isNull()) return;
   ++programGeometry_;
   if (view_.window.resizable)
@@ -334,6 +407,8 @@ void QtWindow::FitCanvas() {
   else
     setFixedSize(size() + missing);
   layout()->activate();
+  // Grown by its bars, the window still stays whole on the screen.
+  if (QPoint at = InRoom(geometry().topLeft()); at != geometry().topLeft()) setGeometry(QRect(at, size()));
   --programGeometry_;
 }
 
@@ -488,7 +563,9 @@ void QtWindow::wheelEvent(QWheelEvent* event) {
 
 void QtWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (programGeometry_ > 0 || applying_ || !isVisible() || isMaximized() || isMinimized()) return;
+  // Maximized windows too: the window manager may send the new size after
+  // the new state, and the layout must follow the size.
+  if (programGeometry_ > 0 || applying_ || !isVisible() || isMinimized()) return;
   sizedTimer_.start();
 }
 
@@ -507,9 +584,13 @@ void QtWindow::changeEvent(QEvent* event) {
     int code = isMaximized() ? EventCode::Maximized
                : (wasMaximized || change->oldState() & Qt::WindowMinimized) && !isMinimized() ? EventCode::Restored
                                                                                                : 0;
-    // The size is known once the layout has followed the new state.
-    if (code != 0) QTimer::singleShot(0, this, [this, code] { SendSize(code); });
-    sizedTimer_.stop();
+    // Told when the size that goes with the new state has settled.
+    if (code != 0) {
+      pendingSizeCode_ = code;
+      sizedTimer_.start();
+    } else {
+      sizedTimer_.stop();
+    }
   }
 }
 

@@ -96,6 +96,18 @@ class QtWindow : public QMainWindow {
   void ApplyFont();
   void ApplyGeometry(bool firstTime);
   void FitCanvas();  // the canvas at the size the properties give it
+  void ApplySizeLimits();  // the smallest and largest size the user may give it
+  // The window manager's frame around the client area, as far as known.
+  QMargins FrameMargins() const;
+  // The part of the screen the window opens on that its client area may
+  // take: the screen's work area less the frame.
+  QRect ScreenRoom() const;
+  // The canvas at the size the properties give it; a resizable window's no
+  // larger than the screen's room less the window's `bars` around the canvas
+  // (a stored size may come from a larger screen or a hand-edited file).
+  QSize CanvasTarget(QSize bars) const;
+  // `at` moved as little as needed for the window to lie whole in the room.
+  QPoint InRoom(QPoint at) const;
   void ApplyStatusBar();
   void Build(Shown& shown);
   void BuildMenu(Shown& shown);
@@ -133,6 +145,7 @@ class QtWindow : public QMainWindow {
   bool userMoved_ = false;
   int programGeometry_ = 0;  // resizes and moves of our own in progress
   QTimer sizedTimer_;        // EVENT:Sized once the user stops resizing
+  int pendingSizeCode_ = 0;  // EVENT:Maximized or EVENT:Restored waiting for its size, or 0
   Qt::WindowFlags appliedFlags_;
 };
 
