@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/thread/StartLatch.h"
 #include "platform/thread/ThreadContext.h"
@@ -34,6 +35,11 @@ struct Runtime {
   int waiting = 0;
   int pendingEvents = 0;
   std::map<int, std::function<void()>> live;  // thread number -> its waker (may be empty)
+  // The system threads made for the program and not yet joined, and those of
+  // them that have left their body (they only have their per-thread clean-up
+  // left, the toolkit's included, which must not outlive the process's own).
+  std::vector<pthread_t> made;
+  std::vector<pthread_t> finished;
 
   void WakeAllLocked() {
     for (auto& [number, waker] : live)
@@ -56,24 +62,31 @@ struct ThreadStart {
 void* ThreadEntry(void* arg) {
   std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(arg));
   start->body();
+  start.reset();
+  Runtime& rt = State();
+  std::lock_guard<std::mutex> lock(rt.mutex);
+  rt.finished.push_back(pthread_self());
   return nullptr;
 }
 
-// Creates a detached pthread with a safe stack; false when it could not be made.
+// Creates a joinable pthread with a safe stack, joined by
+// JoinEndedProgramThreads; false when it could not be made.
 bool CreateThread(std::unique_ptr<ThreadStart> start, std::size_t stackBytes) {
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   std::size_t stack = stackBytes < kMinimumThreadStack ? kMinimumThreadStack : stackBytes;
   pthread_attr_setstacksize(&attr, stack);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
   ThreadStart* raw = start.release();
+  Runtime& rt = State();
+  std::lock_guard<std::mutex> lock(rt.mutex);  // the thread is listed before it can finish
   int rc = pthread_create(&thread, &attr, &ThreadEntry, raw);
   pthread_attr_destroy(&attr);
   if (rc != 0) {
     delete raw;
     return false;
   }
+  rt.made.push_back(thread);
   return true;
 }
 
@@ -111,6 +124,7 @@ void SetThreadLifecycle(ThreadLifecycle* lifecycle) {
 
 bool StartProgram(std::function<void()> programMain, std::function<void(int)> ended) {
   Runtime& rt = State();
+  JoinEndedProgramThreads();  // what is left of a program that ended before
   {
     std::lock_guard<std::mutex> lock(rt.mutex);
     if (rt.running) return false;
@@ -186,13 +200,17 @@ int RunProgram(std::function<void()> programMain) {
     done->second.notify_all();
   });
   if (!started) return -1;
-  std::unique_lock<std::mutex> lock(done->first);
-  done->second.wait(lock, [&] { return result->first; });
+  {
+    std::unique_lock<std::mutex> lock(done->first);
+    done->second.wait(lock, [&] { return result->first; });
+  }
+  JoinEndedProgramThreads();
   return result->second;
 }
 
 int StartThread(std::function<void()> procedure, std::size_t stackBytes) {
   Runtime& rt = State();
+  JoinEndedProgramThreads();  // threads of windows closed meanwhile
   int number;
   {
     std::lock_guard<std::mutex> lock(rt.mutex);
@@ -317,8 +335,42 @@ bool WaitUntilProgramIdle(std::chrono::milliseconds timeout) {
 
 bool WaitUntilProgramEnded(std::chrono::milliseconds timeout) {
   Runtime& rt = State();
-  std::unique_lock<std::mutex> lock(rt.mutex);
-  return rt.changed.wait_for(lock, timeout, [&] { return !rt.running; });
+  {
+    std::unique_lock<std::mutex> lock(rt.mutex);
+    if (!rt.changed.wait_for(lock, timeout, [&] { return !rt.running; })) return false;
+  }
+  JoinEndedProgramThreads();
+  return true;
+}
+
+void JoinEndedProgramThreads() {
+  Runtime& rt = State();
+  std::vector<pthread_t> joining;
+  {
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (!rt.running) {
+      // Every thread has left its program code: wait for all of them.
+      joining.swap(rt.made);
+    } else {
+      for (pthread_t t : rt.finished) {
+        for (auto it = rt.made.begin(); it != rt.made.end(); ++it) {
+          if (pthread_equal(*it, t)) {
+            joining.push_back(t);
+            rt.made.erase(it);
+            break;
+          }
+        }
+      }
+    }
+    rt.finished.clear();
+  }
+  for (pthread_t t : joining) {
+    if (pthread_equal(t, pthread_self())) {
+      pthread_detach(t);  // a thread cannot wait for itself; it ends on its own
+    } else {
+      pthread_join(t, nullptr);
+    }
+  }
 }
 
 bool ProgramMainRunning() {

@@ -90,8 +90,18 @@ void NoteEventsTaken(int count);
 // the program ended. Returns false on time-out.
 bool WaitUntilProgramIdle(std::chrono::milliseconds timeout);
 
-// For tests: waits until the program has ended; returns false on time-out.
+// For tests: waits until the program has ended (and its threads are gone,
+// as JoinEndedProgramThreads); returns false on time-out.
 bool WaitUntilProgramEnded(std::chrono::milliseconds timeout);
+
+// Waits for the system threads of program threads that have ended to be gone:
+// after its procedure a thread still runs its per-thread clean-up (the
+// toolkit's data of the thread among it), which must be over before the
+// process ends and tears down what that clean-up uses. Once the program has
+// ended, waits for every one of its threads. Any thread; on a program thread
+// it waits only for threads that have ended, never for itself. The
+// program's start, StartThread and the waits for the program's end call it.
+void JoinEndedProgramThreads();
 
 // True while thread 1 is still in its main code.
 bool ProgramMainRunning();

@@ -80,6 +80,7 @@ void QtDisplayTest::TearDown() {
     PumpUntil([this] { return ended_.load(); });
   }
   PumpUntil([] { return LiveProgramThreads() == 0; });
+  JoinEndedProgramThreads();
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
   QCoreApplication::processEvents();

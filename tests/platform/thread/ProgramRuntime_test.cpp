@@ -1,6 +1,7 @@
 #include "platform/thread/ProgramRuntime.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -228,6 +229,35 @@ TEST_F(ProgramRuntimeTest, SmallStacksAreRaisedToASafeSize) {
     }, 25000);
   });
   EXPECT_TRUE(done.load());
+}
+
+// A thread's last clean-up (the toolkit keeps per-thread data that it frees
+// after the thread's code) is over by the time the program's end is known,
+// so that the process never ends under a thread still cleaning up.
+TEST_F(ProgramRuntimeTest, EveryThreadHasCleanedUpWhenTheProgramHasEnded) {
+  static std::atomic<int> cleanedUp{0};
+  static pthread_key_t key;
+  ASSERT_EQ(pthread_key_create(&key, [](void*) {
+    std::this_thread::sleep_for(50ms);  // a slow clean-up makes a race show
+    ++cleanedUp;
+  }), 0);
+  auto useKey = [] { pthread_setspecific(key, &cleanedUp); };
+  for (bool waitForTheEnd : {false, true}) {
+    SCOPED_TRACE(waitForTheEnd ? "WaitUntilProgramEnded" : "RunProgram");
+    cleanedUp = 0;
+    auto program = [&] {
+      useKey();
+      StartThread(useKey, 0);
+    };
+    if (waitForTheEnd) {
+      ASSERT_TRUE(StartProgram(program, [](int) {}));
+      ASSERT_TRUE(WaitUntilProgramEnded(10s));
+    } else {
+      RunProgram(program);
+    }
+    EXPECT_EQ(cleanedUp.load(), 2);
+  }
+  pthread_key_delete(key);
 }
 
 }  // namespace

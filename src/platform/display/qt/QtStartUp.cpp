@@ -25,6 +25,7 @@ int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain, Q
   if (hooks.started) hooks.started();
   int code = -1;
   if (StartProgram(std::move(programMain), ended)) code = application.exec();
+  JoinEndedProgramThreads();  // their last clean-up needs the application
   if (hooks.ending) hooks.ending();
   InstallClipboard(nullptr);
   InstallShell(nullptr);
