@@ -122,17 +122,25 @@ class QtPagePreviewTest : public QtDisplayTest {
   }
   // The page image of `page` shown in `window`, once it is drawn from a file
   // other than `notFrom`.
+  // The page's button once it shows its picture; nullptr when it never does.
+  // The button is looked up afresh after the last events are handled: the
+  // preview replaces a page's button when it draws the page again, so a
+  // pointer kept from an earlier look may be gone.
   static QtButton* WaitForPage(QtWindow& window, int page, std::string& file, const std::string& notFrom = {}) {
-    QtButton* found = nullptr;
-    PumpUntil([&] {
+    auto shown = [&]() -> QtButton* {
+      QtButton* found = nullptr;
       for (const ControlView& c : window.View().controls)
         if (c.label == "?PAGE:" + std::to_string(page) && c.icon != notFrom) {
           found = qobject_cast<QtButton*>(window.ControlWidget(c.number));
           file = c.icon;
         }
-      return found && found->HasPicture() && found->isVisible();
-    });
-    return found;
+      return found && found->HasPicture() && found->isVisible() ? found : nullptr;
+    };
+    for (int round = 0; round < 100; ++round) {
+      if (!PumpUntil([&] { return shown() != nullptr; })) return nullptr;
+      if (QtButton* found = shown()) return found;
+    }
+    return nullptr;
   }
   // The picture fills its button in one direction and keeps the paper's proportions.
   static void ExpectFilled(QtButton& button) {
@@ -225,6 +233,8 @@ TEST_F(QtPagePreviewTest, APageAtPageWidthScrollsDownToItsFootAboveTheStatusBar)
     return page && bar->isVisible() && bar->maximum() > 0 && page->x() + page->width() <= bar->x() &&
            std::abs(bar->geometry().bottom() - (area->height() - 1)) <= window->PixelsY(1);
   }));
+  page = WaitForPage(*window, 1, file);  // the events handled since may have replaced it
+  ASSERT_NE(page, nullptr);
   EXPECT_GE(page->y(), toolBar->geometry().bottom()) << "at the top the page starts below the tool bar";
   EXPECT_GT(page->height(), area->height()) << "the page is taller than the window";
   SaveScreenshot(*window, "qt_preview_page_width_top");
