@@ -94,7 +94,14 @@ DesktopSession::DesktopSession(std::string name) : name_(std::move(name)) {
   config_ = home_ / ".config";
   notes_ = home_ / "Quillora";
   runtime_ = root_.path() / "runtime";
-  for (const fs::path& folder : {home_, config_, notes_, runtime_}) fs::create_directories(folder);
+  tools_ = root_.path() / "tools";
+  for (const fs::path& folder : {home_, config_, notes_, runtime_, tools_}) fs::create_directories(folder);
+  {
+    // An xdg-open that writes down each address, one a line.
+    std::ofstream opener(tools_ / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (root_.path() / "opened.txt").string() << "'\n";
+  }
+  fs::permissions(tools_ / "xdg-open", fs::perms::owner_all, fs::perm_options::replace);
   fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
   StartServer();
   StartWindowManager();
@@ -159,6 +166,7 @@ void DesktopSession::StartQuillora(const std::vector<std::string>& args) {
   if (quillora_ && quillora_->Running()) throw std::runtime_error("quillora is already running");
   Environment env = ToolEnvironment();
   env["QT_QPA_PLATFORM"] = "xcb";
+  env["PATH"] = tools_.string() + ":" + env["PATH"];
   std::vector<std::string> argv{QUILLORA_EXECUTABLE_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   quillora_ = std::make_unique<ChildProcess>();
@@ -175,6 +183,13 @@ int DesktopSession::WaitQuilloraExit(std::chrono::milliseconds limit) {
 }
 
 std::string DesktopSession::QuilloraLog() const { return ReadFile(root_.path() / "quillora.log"); }
+
+std::vector<std::string> DesktopSession::Opened() const {
+  std::vector<std::string> lines;
+  std::ifstream in(root_.path() / "opened.txt");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 std::vector<pid_t> DesktopSession::WatchedPids() const {
   std::vector<pid_t> pids{server_.Pid(), manager_.Pid()};

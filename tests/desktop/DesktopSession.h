@@ -70,6 +70,10 @@ class DesktopSession {
   // Waits for quillora to end by itself and gives its exit status.
   int WaitQuilloraExit(std::chrono::milliseconds limit = 60s);
   std::string QuilloraLog() const;
+  // What quillora asked the desktop to open (web and mailto: addresses), in
+  // order: the session's xdg-open takes them down instead of starting a
+  // browser or a mail program.
+  std::vector<std::string> Opened() const;
   // Waits until quillora, the window manager and the X server are all idle:
   // none of their threads runnable and no CPU time used over several samples.
   void Settle(std::chrono::milliseconds limit = 60s);
@@ -117,7 +121,7 @@ class DesktopSession {
 
   std::string name_;
   testing::TempDir root_;
-  std::filesystem::path home_, config_, notes_, runtime_;
+  std::filesystem::path home_, config_, notes_, runtime_, tools_;
   std::string display_;
   Rect screen_{0, 0, 1280, 1024};
   ChildProcess server_, manager_;
