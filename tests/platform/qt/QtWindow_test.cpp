@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <set>
@@ -117,6 +118,9 @@ TEST_F(QtDisplayTest, NoteFormOnItsBackgroundPicture) {
   QColor tick = done->palette().color(QPalette::Text), face = done->palette().color(QPalette::Base);
   EXPECT_GT(std::abs(tick.lightness() - face.lightness()), 100) << "tick " << tick.name().toStdString()
                                                                  << " on " << face.name().toStdString();
+  // No status bar: the form's picture reaches the bottom of the window.
+  EXPECT_EQ(window->findChild<QStatusBar*>(), nullptr);
+  EXPECT_EQ(window->centralWidget()->geometry().bottom(), window->rect().bottom());
   SaveScreenshot(*window, "qt_note_form");
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
