@@ -374,6 +374,16 @@ Status BuildIndexes(FileState& s) {
 void Configure(FileState& s, bool write) {
   sqlite3_busy_timeout(s.conn.db(), kBusyMillis);
   if (write) s.conn.Exec("PRAGMA synchronous = FULL");
+  // Pages are read through SQLite's page cache. A view whose filter passes
+  // few rows reads a few thousand rows for a page of them, each on a page of
+  // its own: 16 MiB (SQLite's default is 2 MiB) holds them, so reading that
+  // place again takes them from the cache. The cache grows only as pages are
+  // read: a small file never fills it.
+  s.conn.Exec("PRAGMA cache_size = -16384");
+  // No memory map: an I/O error on a mapped page, or the file shortened by
+  // another program, would end the program with a signal instead of an
+  // error it can report, and mapped pages would count as the program's own.
+  s.conn.Exec("PRAGMA mmap_size = 0");
 }
 
 bool FileExists(const std::string& path) {

@@ -72,6 +72,22 @@ struct ViewState {
   // none, while the file stays as it was.
   bool cacheExhausted = false;
   bool cacheForward = true;
+  // The batch last fetched since the view was placed (0: none yet) and how
+  // many of its rows the filter passed and refused. While the filter refuses
+  // rows, the next batch is sized to hold a read-ahead's worth of rows that
+  // pass at the rate seen (twice the last when none passed), up to
+  // kMostBatchRows: a filter that passes few rows is then read in a few
+  // large queries, not in one query per read-ahead of rows.
+  std::size_t batchRows = 0;
+  std::size_t batchPassed = 0;
+  std::size_t batchRefused = 0;
+  static constexpr std::size_t kMostBatchRows = 1024;
+  // No row of the view passes its filter: a read from one end of the order
+  // reached the other end without one. Reads answer so at once while the
+  // file stays as that read saw it and the day is the same (a filter may
+  // name today); a new order, filter, pushed conditions or range forget it.
+  bool nonePass = false;
+  DayNumber nonePassDay = 0;
   // The file's mark the batch was read at: the writes counted before it, the
   // data version its reads saw.
   FileStamp cacheStamp;
@@ -546,6 +562,8 @@ struct ViewState {
     InterruptDuringScan scan(*this);
     Clear();
     cacheForward = forward;
+    batchRows = n;
+    batchPassed = batchRefused = 0;
     cacheStamp.own = file->changeCount;
     cacheStamp.shared = SharedCount();
     lastRead = std::chrono::steady_clock::now();
@@ -661,6 +679,20 @@ struct ViewState {
 
   Status Read(bool forward) {
     if (Status st = Readable(); !st.ok()) return st;
+    auto end = [&] {
+      anchor = forward ? Anchor::kEnd : Anchor::kStart;
+      anchorValues.clear();
+      anchorId.reset();
+      return file->Fail(err::kRecordNotAvailable, forward ? "end of the view" : "beginning of the view");
+    };
+    if (nonePass) {
+      if (nonePassDay == CurrentClock().Today() && !Stale()) return end();
+      nonePass = false;
+    }
+    // A read from one end of the order that reaches the other end without a
+    // row passing the filter has read the whole order.
+    const bool wholeOrder = anchor == (forward ? Anchor::kStart : Anchor::kEnd);
+    std::optional<FileStamp> firstStamp;
     std::string& saved = savedRecord;
     std::optional<std::int64_t> savedId;
     std::int64_t savedVersion = 0;
@@ -672,7 +704,7 @@ struct ViewState {
       const bool atEnd = CacheEmpty() && cacheExhausted && cacheForward == forward && !Stale();
       if (atEnd || CacheEmpty() || cacheForward != forward || Stale()) {
         Status st = atEnd ? Status::Ok() : interrupt && interrupt() ? file->Fail(err::kReadInterrupted)
-                                                                  : FetchBatch(forward, batch);
+                                                                  : FetchBatch(forward, NextBatchRows(batch, forward));
         if (!st.ok()) {
           if (isSaved) {
             std::copy(saved.begin(), saved.end(), file->buffer);
@@ -681,16 +713,19 @@ struct ViewState {
           }
           return st;
         }
+        if (!atEnd && !firstStamp) firstStamp = cacheStamp;
         if (CacheEmpty()) {
           if (isSaved) {
             std::copy(saved.begin(), saved.end(), file->buffer);
             file->currentId = savedId;
             file->currentVersion = savedVersion;
           }
-          anchor = forward ? Anchor::kEnd : Anchor::kStart;
-          anchorValues.clear();
-          anchorId.reset();
-          return file->Fail(err::kRecordNotAvailable, forward ? "end of the view" : "beginning of the view");
+          // Only when every batch of this read saw the file as the first did.
+          if (wholeOrder && firstStamp && *firstStamp == cacheStamp) {
+            nonePass = true;
+            nonePassDay = CurrentClock().Today();
+          }
+          return end();
         }
       }
       const StoredRow& row = cache[cacheHead++];
@@ -703,10 +738,27 @@ struct ViewState {
       }
       file->LoadRow(row);
       if (!filter || filter()) {
+        ++batchPassed;
         SetCurrent(row);
         return file->Succeed();
       }
+      ++batchRefused;
     }
+  }
+
+  // The rows to fetch next, `base` being the read-ahead's: more when the
+  // filter refused rows of the last batch read in this direction.
+  std::size_t NextBatchRows(std::size_t base, bool forward) const {
+    if (batchRows == 0 || batchRefused == 0 || cacheForward != forward) return base;
+    std::size_t rows = batchPassed == 0 ? 2 * batchRows : (base * (batchPassed + batchRefused) + batchPassed - 1) / batchPassed;
+    if (rows > kMostBatchRows) rows = kMostBatchRows;
+    return rows < base ? base : rows;
+  }
+
+  // A new place, filter or order: batches start again from the read-ahead.
+  void RestartBatches() {
+    Clear();
+    batchRows = batchPassed = batchRefused = 0;
   }
 
   // Makes index `name` over `columns` unless it exists; true when it exists
@@ -856,6 +908,7 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
                    (p.caseSensitive || v.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
   v.sparseChoice = {};
+  v.nonePass = false;
   v.EnsureOrderIndex();
   v.EnsurePushedIndex();
   SetToFirst();
@@ -866,13 +919,15 @@ void RecordView::SetInterruptCheck(std::function<bool()> stop) { state_->interru
 
 void RecordView::SetFilter(std::function<bool()> filter) {
   state_->filter = std::move(filter);
-  state_->Clear();
+  state_->nonePass = false;
+  state_->RestartBatches();
 }
 
 void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
   state_->pushed = std::move(conditions);
   state_->sparseChoice = {};
-  state_->Clear();
+  state_->nonePass = false;
+  state_->RestartBatches();
   state_->EnsurePushedIndex();
 }
 
@@ -886,6 +941,7 @@ Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
   }
   v.range = std::move(range);
   v.sparseChoice = {};
+  v.nonePass = false;
   SetToFirst();
   return v.file->Succeed();
 }
@@ -901,7 +957,7 @@ void RecordView::SetToFirst() {
   v.anchor = ViewState::Anchor::kStart;
   v.anchorValues.clear();
   v.anchorId.reset();
-  v.Clear();
+  v.RestartBatches();
 }
 
 void RecordView::SetToLast() {
@@ -962,7 +1018,7 @@ Status RecordView::Fetch(const ViewPosition& position) {
     SetToPosition(position);
     return v.file->Fail(err::kRecordNotAvailable, "the record was deleted");
   }
-  v.Clear();
+  v.RestartBatches();
   v.PlaceOn(row, ViewState::Gap::kOn);
   v.file->LoadRow(row);
   v.SetCurrent(row);
@@ -971,7 +1027,7 @@ Status RecordView::Fetch(const ViewPosition& position) {
 
 const std::optional<ViewPosition>& RecordView::Position() const { return state_->current; }
 
-void RecordView::Flush() { state_->Clear(); }
+void RecordView::Flush() { state_->RestartBatches(); }
 
 const std::string& RecordView::OrderSignature() const { return state_->signature; }
 

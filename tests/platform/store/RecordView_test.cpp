@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Text.h"
 #include "platform/store/TestNotes.h"
 #include "support/TempDir.h"
@@ -288,6 +289,128 @@ TEST_F(RecordViewTest, SparseFilterReadOneRowAtATime) {
   EXPECT_EQ(Topics(view, f, true, 2), (V{"n1110", "n1157"}));
   view.SetToLast();
   EXPECT_EQ(Topics(view, f, false, 3), (V{"n1257", "n1207", "n1157"}));
+}
+
+// While a filter refuses rows, the view fetches larger and larger batches.
+// Whatever the filter passes, wherever the passing rows lie (only at the
+// ends of the order, in a dense run followed by rows far apart, further
+// apart than the largest batch), and whatever the read-ahead, reading
+// forward, backward, turning round between batches and starting at a
+// stored position give the rows of the full order, none twice or skipped.
+TEST_F(RecordViewTest, AFilterThatRefusesMostRowsReadsTheSameRowsInEveryDirection) {
+  constexpr int kNotes = 2600;
+  ASSERT_TRUE(f.file.Begin(10).ok());
+  for (int i = 0; i < kNotes; ++i) ASSERT_TRUE(f.AddNote("n" + std::to_string(10000 + i), Day(2024, 1, 1)).ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  struct Case {
+    const char* name;
+    bool (*passes)(int i);
+  } cases[] = {
+      {"only the first and the last", [](int i) { return i == 0 || i == kNotes - 1; }},
+      {"a dense run, then far apart", [](int i) { return i < 40 ? i % 2 == 0 : i % 700 == 3; }},
+      {"further apart than a batch", [](int i) { return i == 5 || i == 1300 || i == 2590; }},
+      {"one in seven", [](int i) { return i % 7 == 6; }},
+      {"none", [](int) { return false; }},
+  };
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  for (const Case& c : cases) {
+    V all;
+    for (int i = 0; i < kNotes; ++i) {
+      if (c.passes(i)) all.push_back("n" + std::to_string(10000 + i));
+    }
+    for (int readAhead : {1, 20}) {
+      SCOPED_TRACE(std::string(c.name) + ", read-ahead " + std::to_string(readAhead));
+      view.SetFilter([&] { return c.passes(std::stoi(f.Text(notes.topic).substr(1)) - 10000); });
+      view.SetReadAhead(readAhead);
+      view.SetToFirst();
+      EXPECT_EQ(Topics(view, f), all);
+      view.SetToLast();
+      EXPECT_EQ(Topics(view, f, false), V(all.rbegin(), all.rend()));
+      if (all.size() < 3) continue;
+      // Forward two, back one, forward to the end.
+      view.SetToFirst();
+      EXPECT_EQ(Topics(view, f, true, 2), (V{all[0], all[1]}));
+      EXPECT_EQ(Topics(view, f, false, 1), (V{all[0]}));
+      EXPECT_EQ(Topics(view, f), V(all.begin() + 1, all.end()));
+      // Past the end, back from the last row to the start; then forward again.
+      EXPECT_EQ(Topics(view, f, false), V(all.rbegin(), all.rend()));
+      EXPECT_EQ(Topics(view, f, true, 1), (V{all[0]}));
+      // From the middle row's stored position, each way.
+      view.SetToFirst();
+      for (std::size_t i = 0; i <= all.size() / 2; ++i) ASSERT_TRUE(view.Next().ok());
+      const ViewPosition middle = *view.Position();
+      ASSERT_TRUE(view.SetToPosition(middle).ok());
+      EXPECT_EQ(Topics(view, f), V(all.begin() + static_cast<long>(all.size() / 2), all.end()));
+      ASSERT_TRUE(view.SetToPosition(middle).ok());
+      EXPECT_EQ(Topics(view, f, false), V(all.rend() - static_cast<long>(all.size() / 2), all.rend()));
+    }
+  }
+}
+
+// A read from one end of the order that finds no row passing the filter has
+// read the whole order: reading again, from either end or any place, asks
+// the filter nothing more while the file, the filter and the day stay as
+// they were. A note added through any handle, another program's note, a new
+// filter and a new day are each seen.
+TEST_F(RecordViewTest, AnOrderThatNoRowPassesIsReadOnceUntilSomethingChanges) {
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(f.AddNote("n" + std::to_string(100 + i), Day(2024, 1, 1)).ok());
+  FixedClock clock(Day(2024, 6, 1));
+  InstallClock(&clock);
+  struct Restore {
+    ~Restore() { InstallClock(nullptr); }
+  } restore;
+  const DayNumber passingDay = Day(2024, 6, 2);
+  int asked = 0;
+  auto filter = [&] {
+    ++asked;
+    return f.Text(notes.done) == "Y" || CurrentClock().Today() == passingDay;
+  };
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetReadAhead(20);
+  view.SetFilter(filter);
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(asked, 50);
+  view.SetToLast();
+  EXPECT_EQ(view.Previous().code(), err::kRecordNotAvailable);
+  view.SetToFirst();
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(asked, 50);
+
+  // Through another handle of this program.
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(other.AddNote("n120x", Day(2024, 1, 1), "Y").ok());
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false), (V{"n120x"}));
+  ASSERT_TRUE(other.file.Delete().ok());
+  view.SetToFirst();
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+
+  // Through another program's connection, seen once the view has been idle.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.file.path().c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO notes (TOPIC, DONE) VALUES ('n130x', 'Y')", nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false), (V{"n130x"}));
+  ASSERT_TRUE(f.file.Delete().ok());
+
+  // A new filter; a new day under the same filter.
+  view.SetToFirst();
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  view.SetFilter([&] { return f.Text(notes.topic) == "n149"; });
+  view.SetToFirst();
+  EXPECT_EQ(Topics(view, f), (V{"n149"}));
+  view.SetFilter(filter);
+  view.SetToFirst();
+  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  clock.Set(passingDay);
+  view.SetToFirst();
+  EXPECT_EQ(Topics(view, f).size(), 50u);
 }
 
 TEST_F(RecordViewTest, ChangesThroughAnyHandleAreSeenDespiteReadAhead) {
