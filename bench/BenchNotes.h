@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,43 @@ inline std::filesystem::path BenchDir() {
       env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "quillora-bench";
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// Makes the files this process opens skip flushing to the disk: the
+// benchmarks that add and take out a note around each timed refill would
+// otherwise spend nearly all their run waiting for two flushes per round,
+// none of it timed. Everything else (the log, its index, locks, reads) is
+// SQLite's own. Call before any file is opened.
+inline void SkipDiskFlushes() {
+  static sqlite3_vfs vfs;
+  static const sqlite3_vfs* base = nullptr;
+  if (base) return;
+  base = sqlite3_vfs_find(nullptr);
+  if (!base) return;
+  vfs = *base;
+  vfs.zName = "quillora-bench-noflush";
+  // One copy of each method table the base hands out, with xSync a no-op.
+  struct Methods {
+    const sqlite3_io_methods* from;
+    sqlite3_io_methods to;
+  };
+  static std::vector<std::unique_ptr<Methods>> copies;
+  vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const int rc = base->xOpen(const_cast<sqlite3_vfs*>(base), name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !file->pMethods) return rc;
+    Methods* m = nullptr;
+    for (auto& c : copies) {
+      if (c->from == file->pMethods) m = c.get();
+    }
+    if (!m) {
+      copies.push_back(std::make_unique<Methods>(Methods{file->pMethods, *file->pMethods}));
+      m = copies.back().get();
+      m->to.xSync = [](sqlite3_file*, int) { return SQLITE_OK; };
+    }
+    file->pMethods = &m->to;
+    return rc;
+  };
+  sqlite3_vfs_register(&vfs, 1);
 }
 
 // The notes file's layout and keys, as the store sees them.

@@ -9,8 +9,10 @@
 //               order and filter, read ahead as the browse reads (20 rows);
 //   Sql/...     the plain query.
 // Read the figures as ratios: Browse/... or List/... over Sql/... of the
-// same name and size. The insert itself is not timed, only the refill after
-// it. peak_rss_mb is the process's peak.
+// same name and size (scripts/bench.sh prints them in a table). The insert
+// itself is not timed, only the refill after it; this process's files skip
+// flushing to the disk, so that the untimed writes take little of the run.
+// peak_rss_mb is the process's peak.
 //
 // The notes: topics of made-up words, note dates over 26 years, reminder
 // dates on 40%; a reminder that is due is done, except for ten notes per
@@ -22,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -52,6 +55,8 @@
 
 namespace quillora {
 namespace {
+
+const bool kFlushesSkipped = (bench::SkipDiskFlushes(), true);
 
 constexpr int kPage = 20;
 const DayNumber kToday = DayFromDate(2026, 6, 15);
@@ -185,10 +190,12 @@ std::string Iso(DayNumber day) {
 
 const char* kColumns = "_id, _version, TOPIC, REMINDER, NOTEDATE, REMINDERDATE, MAINMEMO, DONE, URL, EMAILADDRESS";
 
-// Runs `sql` and steps through its rows; the plain query's share of the work.
+// Runs `sql` on `db` and steps through its rows; the plain query's share of
+// the work. Statements are kept per file: the same text on the file of
+// another size is another statement.
 int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
-  static std::map<std::string, sqlite3_stmt*> cache;
-  sqlite3_stmt*& st = cache[sql];
+  static std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> cache;
+  sqlite3_stmt*& st = cache[{db, sql}];
   if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
     std::exit(1);
@@ -744,30 +751,43 @@ void Browse_ThumbDrag50(benchmark::State& state) {
   PeakRss(state);
 }
 
-// Everything under a query that the database cannot test (SUB of the memo),
-// passing one note in 144, spread over the whole order: the thumb dragged to
-// 50, the step object's limits read through the query.
-constexpr const char* kSparseQuery = "SUB(SNO:MAINMEMO,1,9) = 'memo kalo'";
+// Everything under a query, passing one note in 144, spread over the whole
+// order: the thumb dragged to 50 (the step object's value there, the list
+// refilled around it), the step object's limits read through the query.
+// The memo's first nine characters: the database tests the part of it that
+// it can (the text occurs in the memo), or, case ignored on the part, none.
+struct DragQuery {
+  const char* name;
+  const char* filter;  // the query's filter
+  const char* where;   // the same test in plain SQL
+};
+const DragQuery kDragQueries[] = {
+    {"TestedInSql", "SUB(SNO:MAINMEMO,1,9) = 'memo kalo'", "substr(MAINMEMO, 1, 9) = 'memo kalo'"},
+    {"NotTestedInSql", "UPPER(SUB(SNO:MAINMEMO,1,9)) = 'MEMO KALO'", "upper(substr(MAINMEMO, 1, 9)) = 'MEMO KALO'"},
+};
 
 void Browse_ThumbDrag50Query(benchmark::State& state) {
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
-  h.browse.ViewSetOrderFilter(4, kQueryFilterId, kSparseQuery);
+  const DragQuery& q = kDragQueries[state.range(1)];
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, q.filter);
   h.browse.BrowseSelectOrder(4, true);
   for (auto _ : state) Send(h, EventCode::ScrollDrag, kBrowseList, 50);
   h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
   h.browse.BrowseSelectOrder(4, true);
+  state.SetLabel(q.name);
   PeakRss(state);
 }
 
 void Sql_ThumbDrag50Query(benchmark::State& state) {
   sqlite3* db = Sql(static_cast<int>(state.range(0)));
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
-  h.browse.ViewSetOrderFilter(4, kQueryFilterId, kSparseQuery);
+  const DragQuery& q = kDragQueries[state.range(1)];
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, q.filter);
   h.browse.BrowseSelectOrder(4, true);
   const std::string at = h.step.KeyScaleGetValue(50);
   h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
   h.browse.BrowseSelectOrder(4, true);
-  const std::string where = " FROM notes WHERE substr(MAINMEMO, 1, 9) = 'memo kalo'";
+  const std::string where = std::string(" FROM notes WHERE ") + q.where;
   const std::string ends = "SELECT TOPIC" + where + " ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 1";
   const std::string endsBack = "SELECT TOPIC" + where + " ORDER BY TOPIC COLLATE NOCASE DESC, NOTEDATE DESC, _id DESC LIMIT 1";
   const std::string sql = std::string("SELECT ") + kColumns + where +
@@ -777,6 +797,70 @@ void Sql_ThumbDrag50Query(benchmark::State& state) {
     RunSql(db, endsBack, {});
     benchmark::DoNotOptimize(RunSql(db, sql, {at}));
   }
+  state.SetLabel(q.name);
+}
+
+// Everything under a query that the database cannot test and that passes
+// one note of the file, or none: the query applied (the list emptied and
+// filled again from the first note). Each reads the whole order; the plain
+// query scans the whole file once.
+std::string OneNoteMemo(int rows) {
+  // The memo of the note in the middle of the file, which no other note has.
+  static std::map<int, std::string> found;
+  if (found.count(rows)) return found[rows];
+  sqlite3* db = Sql(rows);
+  sqlite3_stmt* st = nullptr;
+  std::string memo;
+  if (sqlite3_prepare_v2(db, "SELECT MAINMEMO, (SELECT count(*) FROM notes n WHERE n.MAINMEMO = m.MAINMEMO) FROM notes m WHERE _id >= ?1 LIMIT 50", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(st, 1, rows / 2);
+    while (memo.empty() && sqlite3_step(st) == SQLITE_ROW) {
+      if (sqlite3_column_int(st, 1) == 1) memo = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+  }
+  sqlite3_finalize(st);
+  if (memo.empty()) {
+    std::fprintf(stderr, "no note with a memo of its own near the middle\n");
+    std::exit(1);
+  }
+  for (char& c : memo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return found[rows] = memo;
+}
+
+// The query's filter and plain SQL test for case `which`: 0 one note, 1 none.
+std::pair<std::string, std::string> RareQuery(int rows, int which) {
+  const std::string memo = which == 0 ? OneNoteMemo(rows) : "NO SUCH MEMO";
+  const std::string n = std::to_string(memo.size());
+  return {"UPPER(SUB(SNO:MAINMEMO,1," + n + ")) = '" + memo + "'",
+          "upper(substr(MAINMEMO, 1, " + n + ")) = '" + memo + "'"};
+}
+const char* kRareNames[] = {"OneNote", "NoNote"};
+
+void Browse_RareQuery(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  BrowseHandle& h = Browse(rows);
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, RareQuery(rows, static_cast<int>(state.range(1))).first);
+  int shown = 0;
+  for (auto _ : state) {
+    h.browse.LISTQUEUE.clear();
+    h.browse.CURRENTCHOICE = 0;
+    h.browse.BrowseSelectOrder(4, true);
+    shown = static_cast<int>(h.browse.LISTQUEUE.size());
+  }
+  h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
+  h.browse.BrowseSelectOrder(4, true);
+  state.SetLabel(std::string(kRareNames[state.range(1)]) + " (rows shown: " + std::to_string(shown) + ")");
+  PeakRss(state);
+}
+
+void Sql_RareQuery(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  sqlite3* db = Sql(rows);
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " +
+                          RareQuery(rows, static_cast<int>(state.range(1))).second +
+                          " ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 20";
+  int shown = 0;
+  for (auto _ : state) shown = RunSql(db, sql, {});
+  state.SetLabel(std::string(kRareNames[state.range(1)]) + " (rows shown: " + std::to_string(shown) + ")");
 }
 
 // Everything: a topic typed into the entry and accepted.
@@ -826,6 +910,11 @@ void Tabs(benchmark::internal::Benchmark* b) {
     for (int tab = 0; tab < 4; ++tab) b->Args({rows, tab});
   b->Unit(benchmark::kMicrosecond);
 }
+void TwoKinds(benchmark::internal::Benchmark* b) {
+  for (int rows : {10000, 1000000})
+    for (int kind = 0; kind < 2; ++kind) b->Args({rows, kind});
+  b->Unit(benchmark::kMicrosecond);
+}
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 }
@@ -842,8 +931,10 @@ BENCHMARK(Sql_ScrollBottom)->Apply(Tabs);
 BENCHMARK(Browse_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(List_ThumbDrag50)->Apply(Sizes);
 BENCHMARK(Sql_ThumbDrag50)->Apply(Sizes);
-BENCHMARK(Browse_ThumbDrag50Query)->Apply(Sizes);
-BENCHMARK(Sql_ThumbDrag50Query)->Apply(Sizes);
+BENCHMARK(Browse_ThumbDrag50Query)->Apply(TwoKinds);
+BENCHMARK(Sql_ThumbDrag50Query)->Apply(TwoKinds);
+BENCHMARK(Browse_RareQuery)->Apply(TwoKinds);
+BENCHMARK(Sql_RareQuery)->Apply(TwoKinds);
 BENCHMARK(Browse_LocatorJump)->Apply(Sizes);
 BENCHMARK(List_LocatorJump)->Apply(Sizes);
 BENCHMARK(Sql_LocatorJump)->Apply(Sizes);

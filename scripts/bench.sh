@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark. Pass --benchmark_filter=... to pick some.
+# Builds and runs every benchmark, then prints a summary table: each case of
+# ours next to the plain SQLite query that reads the same rows, and their
+# ratio. Extra arguments go to every benchmark (--benchmark_filter=... picks
+# some). The notes files the benchmarks generate are kept in
+# $QUILLORA_BENCH_DIR (default <temp>/quillora-bench) and reused by later runs.
+#
+# The cases that pair with a plain query run three times each (the summary
+# takes the median); every case runs for at least 0.1 s of CPU time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$here/build}"
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
+results="$build/bench/results"
+mkdir -p "$results"
+rm -f "$results"/*.csv
 for b in "$build"/bench/*_bench; do
-  [ -x "$b" ] && "$b" "$@"
+  [ -x "$b" ] || continue
+  name="$(basename "$b")"
+  args=(--benchmark_min_time=0.1)
+  case "$name" in
+    browse_bench | store_bench | recordprocess_bench)
+      args+=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+        --benchmark_out="$results/$name.csv" --benchmark_out_format=csv)
+      ;;
+  esac
+  "$b" "${args[@]}" "$@"
 done
+echo
+echo "Summary: CPU time per case in microseconds (median of three runs); list = the list as the"
+echo "program drives it, view = the same reads on the view alone, plain = the plain SQLite query."
+awk -F, -f "$here/scripts/bench-summary.awk" "$results"/*.csv
