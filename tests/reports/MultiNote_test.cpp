@@ -125,6 +125,23 @@ TEST_F(MultiNoteTest, ALastPageThatCannotBeWrittenEndsTheRunWithoutAPreview) {
   RunWithTheTemporaryFolderFull(1, 16 * 1024, 0);
 }
 
+TEST_F(MultiNoteTest, TheProgressWindowOffersNoCloseBoxAndTheRunGoesOnToItsPreview) {
+  SetSavedQueryFilter(kDoneItems);
+  StartReport(&MultiNote, kNotes);
+  int progress = display.WindowTitled("Progress...");
+  ASSERT_NE(progress, 0);
+  std::optional<WindowView> view = display.View(progress);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_FALSE(view->window.systemMenu);
+  EXPECT_FALSE(view->window.maximizeBox);
+  EXPECT_FALSE(display.PressCloseBox(progress)) << "there is no close box to press";
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
+  ASSERT_TRUE(display.Press(preview, "?EXIT"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, ResponseCompleted);
+}
+
 TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
   SetSavedQueryFilter("((sno:done='Y')) AND (UPPER(sno:topic)='NOTHING')");
   display.AnswerNextMessage(Button::Ok);

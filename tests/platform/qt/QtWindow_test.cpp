@@ -7,16 +7,21 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <atomic>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "QtFixture.h"
 #include "SampleWindows.h"
+#include "platform/display/qt/QtCaption.h"
 #include "platform/display/qt/QtListControl.h"
 #include "platform/display/qt/QtWindow.h"
 #include "platform/event/KeyCode.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
+#include "platform/ui/WindowBuilder.h"
 
 namespace quillora::testing {
 namespace {
@@ -88,6 +93,66 @@ TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
 
 // The help window names no icon of its own: it shows the program's, as its
 // other windows do.
+// A window whose description gives its title bar no box (the report's
+// progress window: no system menu, not resizable) leaves no title bar to the
+// window manager, which might draw close, minimize and maximize boxes on it
+// anyway: it draws its own caption and double frame. Other windows keep the
+// manager's title bar with the boxes they ask for.
+TEST_F(QtDisplayTest, AWindowWithNoBoxOnItsTitleBarDrawsItsOwnCaption) {
+  struct Case {
+    const char* description;
+    const char* title;
+    bool ownCaption;
+  };
+  const Case cases[] = {{"about", "About", false}, {"ReportProgress", "Progress...", true}};
+  std::vector<int> ids(std::size(cases), 0);
+  std::atomic<int> opened{0};
+  Start([&] {
+    std::vector<std::unique_ptr<Window>> windows;
+    for (const Case& c : cases) {
+      Result<std::unique_ptr<Window>> built = BuildWindow(c.description);
+      if (!built.ok()) break;
+      windows.push_back(std::move(built.value()));
+      windows.back()->Open();
+      ids[windows.size() - 1] = windows.back()->Id();
+    }
+    opened = static_cast<int>(windows.size());
+    for (Event e = windows.back()->NextEvent(); e.code != EventCode::CloseWindow; e = windows.back()->NextEvent()) {
+    }
+    for (auto& w : windows) w->Close();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return opened.load() != 0; }));
+  ASSERT_EQ(opened.load(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.description);
+    QtWindow* window = WaitForWindow(ids[i]);
+    ASSERT_NE(window, nullptr);
+    Qt::WindowFlags flags = window->windowFlags();
+    auto* caption = dynamic_cast<QtCaption*>(window->menuWidget());
+    if (!c.ownCaption) {
+      EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+      EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+      EXPECT_EQ(caption, nullptr);
+      continue;
+    }
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint) << "no title bar of the window manager's";
+    for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                               Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+      EXPECT_FALSE(flags & box) << std::hex << box;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Title().toStdString(), c.title);
+    EXPECT_TRUE(caption->isVisible());
+    // The caption lies above the client area, which keeps its size.
+    QWidget* canvas = window->centralWidget();
+    EXPECT_LE(caption->geometry().bottom(), canvas->geometry().top());
+    EXPECT_EQ(window->Geometry().width, 142);
+    EXPECT_EQ(window->Geometry().height, 59);
+    SaveScreenshot(*window, "qt_ReportProgress_caption");
+    EXPECT_TRUE(window->rect().contains(canvas->geometry())) << "the window holds its client area whole";
+  }
+}
+
 TEST_F(QtDisplayTest, TheHelpWindowCarriesTheProgramsIcon) {
   WindowView view = MainListView(1, 1);
   EventLog log;

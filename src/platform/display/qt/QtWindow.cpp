@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,7 @@
 #include <cmath>
 
 #include "platform/display/qt/ImageStore.h"
+#include "platform/display/qt/QtCaption.h"
 #include "platform/display/qt/QtColors.h"
 #include "platform/display/qt/QtControlWidgets.h"
 #include "platform/display/qt/QtListControl.h"
@@ -252,6 +254,17 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (properties.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (properties.maximizeBox) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
+  // A window with no box at all on its title bar draws its own caption and
+  // frame: some window managers put every box on each title bar they draw.
+  if (!properties.systemMenu && !properties.maximizeBox && !properties.resizable) {
+    flags = Qt::Window | Qt::FramelessWindowHint;
+    if (!caption_) {
+      caption_ = new QtCaption(this);
+      setMenuWidget(caption_);
+      setContentsMargins(kOwnFrameWidth, kOwnFrameWidth, kOwnFrameWidth, kOwnFrameWidth);
+    }
+    caption_->SetTitle(Q(properties.title));
+  }
   if (flags != appliedFlags_) {
     // New flags hide a shown window; it comes back at once.
     bool visible = isVisible();
@@ -312,7 +325,8 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   layout()->activate();
   canvas_->setFixedSize(CanvasTarget(layout()->minimumSize() - canvas_->size()));
   layout()->activate();
-  QSize whole = layout()->minimumSize();
+  // A caption and frame of the window's own are part of its whole size.
+  QSize whole = caption_ ? layout()->totalMinimumSize() : layout()->minimumSize();
   if (p.resizable) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -574,8 +588,21 @@ void QtWindow::moveEvent(QMoveEvent* event) {
   if (programGeometry_ == 0 && !applying_ && isVisible() && event->oldPos() != event->pos()) userMoved_ = true;
 }
 
+void QtWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!caption_) return;
+  // The double frame round a window that draws its own caption.
+  QPainter painter(this);
+  QRect outer = rect().adjusted(0, 0, -1, -1);
+  painter.setPen(palette().color(QPalette::Shadow));
+  painter.drawRect(outer);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(outer.adjusted(kOwnFrameWidth - 1, kOwnFrameWidth - 1, 1 - kOwnFrameWidth, 1 - kOwnFrameWidth));
+}
+
 void QtWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (caption_ && event->type() == QEvent::ActivationChange) caption_->update();
   if (event->type() == QEvent::ActivationChange) {
     PostControl(isActiveWindow() ? EventCode::GainFocus : EventCode::LoseFocus, 0);
   } else if (event->type() == QEvent::WindowStateChange && programGeometry_ == 0 && !applying_) {

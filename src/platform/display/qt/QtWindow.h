@@ -3,7 +3,9 @@
 // step with the commands that follow. Controls are placed in dialog units of
 // the window's font; user input is posted to the owning thread's queue as the
 // events of Display.h. The close box only posts EVENT:CloseWindow: the window
-// goes when its program thread closes it. GUI thread only.
+// goes when its program thread closes it. A window with no box on its title
+// bar (no system menu, not resizable) draws its own caption and double frame
+// instead of the window manager's. GUI thread only.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,6 +28,7 @@ namespace quillora {
 class EventQueue;
 class ImageStore;
 class QtCanvas;
+class QtCaption;
 class QtPrinterSetup;
 
 class QtWindow : public QMainWindow {
@@ -81,6 +84,7 @@ class QtWindow : public QMainWindow {
   void wheelEvent(QWheelEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   struct Shown {
@@ -147,6 +151,7 @@ class QtWindow : public QMainWindow {
   QTimer sizedTimer_;        // EVENT:Sized once the user stops resizing
   int pendingSizeCode_ = 0;  // EVENT:Maximized or EVENT:Restored waiting for its size, or 0
   Qt::WindowFlags appliedFlags_;
+  QtCaption* caption_ = nullptr;  // the window's own caption, when it draws one
 };
 
 }  // namespace quillora
