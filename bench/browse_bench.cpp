@@ -43,6 +43,7 @@
 #include "framework/WindowController.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
+#include "platform/base/Services.h"
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordFile.h"
@@ -128,7 +129,9 @@ struct NotesHandle {
   NameTable names;
 
   void Open(int rows) {
-    InstallClock(&clock);
+    Services services = InstalledServices();
+    services.clock = &clock;
+    InstallServices(services);
     Notes& n = TheNotes();
     buf.assign(n.layout.recordSize(), ' ');
     file = std::make_unique<RecordFile>(n.layout, NotesFile(rows) + "\\!notes", buf.data());
@@ -634,7 +637,9 @@ struct BrowseHandle : NotesHandle {
 ScriptedDisplay& BenchDisplay() {
   static ScriptedDisplay* display = [] {
     auto* d = new ScriptedDisplay;
-    InstallDisplay(d);
+    Services services = InstalledServices();
+    services.display = d;
+    InstallServices(services);
     return d;
   }();
   return *display;

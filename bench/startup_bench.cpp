@@ -29,6 +29,7 @@
 #include "frame/ProgramThreads.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
+#include "platform/base/Services.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/HelpViewer.h"
 #include "platform/display/ScriptedDisplay.h"
@@ -105,14 +106,14 @@ struct Surroundings {
   Surroundings() {
     const std::string config = (BenchDir() / "startup-config").string();
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    InstallDisplay(&display);
     SetThreadLifecycle(&threads);
-    InstallClock(&clock);
-    InstallShell(&shell);
-    InstallClipboard(&clipboard);
-    InstallHelpViewer(&help);
-    InstallPrinter(&printer);
-    InstallWindowTimers(&timers);
+    InstallServices({.display = &display,
+                     .clock = &clock,
+                     .helpViewer = &help,
+                     .windowTimers = &timers,
+                     .printer = &printer,
+                     .shell = &shell,
+                     .clipboard = &clipboard});
     ProcedureModuleInits();
   }
 };

@@ -6,6 +6,7 @@
 
 #include "frame/ProgramMain.h"
 #include "frame/ProgramThreads.h"
+#include "platform/base/Services.h"
 #include "platform/desktop/HelpViewer.h"
 #include "platform/display/qt/QtStartUp.h"
 #include "platform/help/QtHelpViewer.h"
@@ -23,10 +24,14 @@ int main(int argc, char** argv) {
   QtStartUpHooks hooks;
   hooks.started = [&viewer] {
     viewer = new QtHelpViewer;
-    InstallHelpViewer(viewer);
+    Services services = InstalledServices();
+    services.helpViewer = viewer;
+    InstallServices(services);
   };
   hooks.ending = [&viewer] {
-    InstallHelpViewer(nullptr);
+    Services services = InstalledServices();
+    services.helpViewer = nullptr;
+    InstallServices(services);
     delete viewer;
     viewer = nullptr;
   };

@@ -1,7 +1,8 @@
 #include "platform/base/Clock.h"
 
-#include <atomic>
 #include <ctime>
+
+#include "platform/base/Services.h"
 
 namespace quillora {
 
@@ -22,14 +23,17 @@ int SystemClock::TimeOfDay() const {
 
 namespace {
 const SystemClock kSystemClock;
-std::atomic<const Clock*> gClock{nullptr};
 }  // namespace
 
 const Clock& CurrentClock() {
-  const Clock* c = gClock.load();
+  const Clock* c = InstalledServices().clock;
   return c ? *c : kSystemClock;
 }
 
-void InstallClock(const Clock* clock) { gClock.store(clock); }
+void InstallClock(const Clock* clock) {
+  Services services = InstalledServices();
+  services.clock = clock;
+  InstallServices(services);
+}
 
 }  // namespace quillora

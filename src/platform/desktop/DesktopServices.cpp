@@ -1,7 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
-#include <atomic>
 
+#include "platform/base/Services.h"
 #include "platform/base/Text.h"
 
 namespace quillora {
@@ -60,26 +60,35 @@ namespace {
 RecordingShell gDefaultShell;
 RecordingClipboard gDefaultClipboard;
 DesktopFullDragSetting gDesktopDrag;
-std::atomic<Shell*> gShell{nullptr};
-std::atomic<Clipboard*> gClipboard{nullptr};
-std::atomic<FullDragSetting*> gDrag{nullptr};
 }  // namespace
 
 Shell& CurrentShell() {
-  Shell* s = gShell.load();
+  Shell* s = InstalledServices().shell;
   return s ? *s : gDefaultShell;
 }
 Clipboard& CurrentClipboard() {
-  Clipboard* c = gClipboard.load();
+  Clipboard* c = InstalledServices().clipboard;
   return c ? *c : gDefaultClipboard;
 }
 FullDragSetting& CurrentFullDragSetting() {
-  FullDragSetting* d = gDrag.load();
+  FullDragSetting* d = InstalledServices().fullDragSetting;
   return d ? *d : gDesktopDrag;
 }
-void InstallShell(Shell* shell) { gShell.store(shell); }
-void InstallClipboard(Clipboard* clipboard) { gClipboard.store(clipboard); }
-void InstallFullDragSetting(FullDragSetting* setting) { gDrag.store(setting); }
+void InstallShell(Shell* value) {
+  Services services = InstalledServices();
+  services.shell = value;
+  InstallServices(services);
+}
+void InstallClipboard(Clipboard* value) {
+  Services services = InstalledServices();
+  services.clipboard = value;
+  InstallServices(services);
+}
+void InstallFullDragSetting(FullDragSetting* value) {
+  Services services = InstalledServices();
+  services.fullDragSetting = value;
+  InstallServices(services);
+}
 
 void ShellOpen(std::intptr_t /*window*/, const std::string& target) {
   CurrentShell().Open(std::string(TrimRight(Cut(TrimRight(target), kShellTargetLimit))));

@@ -1,6 +1,6 @@
 #include "platform/desktop/HelpViewer.h"
 
-#include <atomic>
+#include "platform/base/Services.h"
 
 namespace quillora {
 
@@ -28,17 +28,20 @@ void RecordingHelpViewer::Clear() {
 
 namespace {
 RecordingHelpViewer gDefaultRecorder;
-std::atomic<HelpViewer*> gViewer{nullptr};
 }  // namespace
 
 RecordingHelpViewer& DefaultHelpRecorder() { return gDefaultRecorder; }
 
 HelpViewer& CurrentHelpViewer() {
-  HelpViewer* viewer = gViewer.load();
+  HelpViewer* viewer = InstalledServices().helpViewer;
   return viewer ? *viewer : gDefaultRecorder;
 }
 
-void InstallHelpViewer(HelpViewer* viewer) { gViewer.store(viewer); }
+void InstallHelpViewer(HelpViewer* value) {
+  Services services = InstalledServices();
+  services.helpViewer = value;
+  InstallServices(services);
+}
 
 void HtmlHelp(const std::string& path, int command) {
   CurrentHelpViewer().Show(HelpRequest{path, command});

@@ -1,17 +1,14 @@
 #include "platform/display/Display.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/Services.h"
+
 namespace quillora {
 
-namespace {
-std::atomic<Display*> gDisplay{nullptr};
-}
-
 Display& CurrentDisplay() {
-  Display* d = gDisplay.load();
+  Display* d = InstalledServices().display;
   if (!d) {
     std::fputs("quillora: no display installed\n", stderr);
     std::abort();
@@ -19,7 +16,11 @@ Display& CurrentDisplay() {
   return *d;
 }
 
-void InstallDisplay(Display* display) { gDisplay.store(display); }
-bool HasDisplay() { return gDisplay.load() != nullptr; }
+void InstallDisplay(Display* value) {
+  Services services = InstalledServices();
+  services.display = value;
+  InstallServices(services);
+}
+bool HasDisplay() { return InstalledServices().display != nullptr; }
 
 }  // namespace quillora

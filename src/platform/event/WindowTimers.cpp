@@ -1,8 +1,8 @@
 #include "platform/event/WindowTimers.h"
 
-#include <atomic>
 #include <chrono>
 
+#include "platform/base/Services.h"
 #include "platform/event/Event.h"
 #include "platform/event/EventQueue.h"
 
@@ -118,15 +118,15 @@ WindowTimers& ProcessTimers() {
   return timers;
 }
 
-namespace {
-std::atomic<WindowTimers*> gInstalled{nullptr};
-}  // namespace
-
 WindowTimers& CurrentWindowTimers() {
-  WindowTimers* installed = gInstalled.load();
+  WindowTimers* installed = InstalledServices().windowTimers;
   return installed ? *installed : ProcessTimers();
 }
 
-void InstallWindowTimers(WindowTimers* timers) { gInstalled.store(timers); }
+void InstallWindowTimers(WindowTimers* value) {
+  Services services = InstalledServices();
+  services.windowTimers = value;
+  InstallServices(services);
+}
 
 }  // namespace quillora

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop help viewer: takes HtmlHelp requests from any thread and shows
 // them in one help window on the GUI thread, which it creates on the first
-// request and reuses (raised) for the next ones. Install it at start-up with
-// InstallHelpViewer. Construct and destroy it on the GUI thread.
+// request and reuses (raised) for the next ones. Install it at start-up in the
+// services' helpViewer slot. Construct and destroy it on the GUI thread.
 
 #include <QObject>
 

@@ -3,10 +3,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/base/Services.h"
 #include "platform/base/Text.h"
 #include "platform/picture/DatePattern.h"
 
@@ -108,8 +108,6 @@ DateLocale ReadLocale(locale_t loc) {
   return out;
 }
 
-std::atomic<const DateLocale*> gInstalled{nullptr};
-
 }  // namespace
 
 DateLocale DateLocale::FromEnvironment() {
@@ -124,11 +122,15 @@ DateLocale DateLocale::FromEnvironment() {
 }
 
 const DateLocale& CurrentDateLocale() {
-  if (const DateLocale* installed = gInstalled.load()) return *installed;
+  if (const DateLocale* installed = InstalledServices().dateLocale) return *installed;
   static const DateLocale fromEnvironment = DateLocale::FromEnvironment();
   return fromEnvironment;
 }
 
-void InstallDateLocale(const DateLocale* locale) { gInstalled.store(locale); }
+void InstallDateLocale(const DateLocale* value) {
+  Services services = InstalledServices();
+  services.dateLocale = value;
+  InstallServices(services);
+}
 
 }  // namespace quillora

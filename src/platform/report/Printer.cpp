@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/Services.h"
 #include "platform/report/DesktopPrinter.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/PrintServer.h"
@@ -155,9 +156,6 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
   return outcome;
 }
 
-Printer* installed = nullptr;
-std::mutex installedMutex;  // guards `installed`
-
 }  // namespace
 
 std::string PrintoutFolder() {
@@ -261,13 +259,14 @@ std::vector<PrintOutcome> RecordingPrinter::Outcomes() const {
 
 Printer& CurrentPrinter() {
   static DesktopPrinter desktop;
-  std::lock_guard lock(installedMutex);
+  Printer* installed = InstalledServices().printer;
   return installed ? *installed : desktop;
 }
 
-void InstallPrinter(Printer* printer) {
-  std::lock_guard lock(installedMutex);
-  installed = printer;
+void InstallPrinter(Printer* value) {
+  Services services = InstalledServices();
+  services.printer = value;
+  InstallServices(services);
 }
 
 }  // namespace quillora

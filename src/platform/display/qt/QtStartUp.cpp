@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/base/Services.h"
 #include "platform/display/qt/QtDesktopServices.h"
 #include "platform/display/qt/QtDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
@@ -16,9 +17,11 @@ int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain, Q
   QtDisplay display;
   QtShell shell;
   QtClipboard clipboard;
-  InstallDisplay(&display);
-  InstallShell(&shell);
-  InstallClipboard(&clipboard);
+  Services desktop = InstalledServices();
+  desktop.display = &display;
+  desktop.shell = &shell;
+  desktop.clipboard = &clipboard;
+  const Services before = InstallServices(desktop);
   auto ended = [&application](int code) {
     QMetaObject::invokeMethod(&application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
   };
@@ -27,9 +30,7 @@ int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain, Q
   if (StartProgram(std::move(programMain), ended)) code = application.exec();
   JoinEndedProgramThreads();  // their last clean-up needs the application
   if (hooks.ending) hooks.ending();
-  InstallClipboard(nullptr);
-  InstallShell(nullptr);
-  InstallDisplay(nullptr);
+  InstallServices(before);
   return code;
 }
 
