@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,17 @@ inline constexpr DialogRect kMainChangeButton{90, 200, 65, 30};
 inline constexpr DialogRect kMainCloseButton{260, 200, 72, 30};
 inline constexpr DialogRect kMainList{8, 50, 339, 142};
 inline constexpr DialogRect kMainPrintButton{5, 237, 65, 30};
+inline constexpr DialogRect kMainHelpButton{175, 200, 65, 30};
+inline constexpr DialogRect kMainArchiveButton{175, 237, 65, 30};
+inline constexpr DialogRect kMainTopicEntry{265, 19, 83, 10};
 
 inline constexpr WindowDesign kNoteForm{"Adding a Notes Record", 365, 293};
+inline constexpr WindowDesign kChangeForm{"Changing a Notes Record", 365, 293};
 inline constexpr DialogRect kFormOkButton{151, 237, 60, 30};
+inline constexpr DialogRect kFormDoneCheck{71, 66, 8, 8};      // the box of "Done"
+inline constexpr DialogRect kFormArchiveCheck{29, 245, 8, 8};  // the box of "Archive This Record?"
+inline constexpr const char* kArchiveTitle = "Quillora  ARCHIVE FILE";
+inline constexpr const char* kHelpTitle = "Quillora Help";
 
 inline constexpr WindowDesign kPreview{"Report Preview", 291, 120};
 inline constexpr const char* kPrintedToFileTitle = "Printed to File";
@@ -55,6 +64,17 @@ class DesktopTest : public ::testing::Test {
       } catch (const std::exception&) {
       }
       std::cerr << "quillora's output:\n" << session_->QuilloraLog() << "\n";
+      if (session_->QuilloraRunning()) {
+        // Where a program that did not end stands, when a debugger is at hand.
+        try {
+          std::cerr << "quillora's threads:\n"
+                    << RunTool({"gdb", "-p", std::to_string(session_->QuilloraPid()), "-batch", "-ex",
+                                "thread apply all bt"},
+                               CurrentEnvironment(), std::chrono::seconds(120))
+                           .out;
+        } catch (const std::exception&) {
+        }
+      }
     }
     session_.reset();
   }
@@ -92,6 +112,30 @@ class DesktopTest : public ::testing::Test {
     ClickControl(form, kNoteForm, kFormOkButton);
     Desk().WaitWindowGone(form);
     Desk().Settle();
+  }
+
+  // Prints the highlighted note: "Print One Note", the preview's File,
+  // Print, and the box that tells where the PDF went (no printer is set up
+  // on the test desktop). Gives the printout's text.
+  std::string PrintHighlightedNote(WindowId main) {
+    ClickControl(main, kMainWindow, kMainPrintButton);
+    WindowId preview = Desk().WaitForWindow(kPreview.title);
+    Desk().Settle();
+    Desk().Keys(preview, "alt+f p");
+    WindowId told = Desk().WaitForWindow(kPrintedToFileTitle);
+    Desk().Settle();
+    Desk().Screenshot("printed");
+    Desk().Keys(told, "Return");
+    Desk().WaitWindowGone(told);
+    Desk().Settle();
+    std::filesystem::path folder = Desk().NotesFolder() / "printouts";
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (newest.empty() || entry.last_write_time() > std::filesystem::last_write_time(newest)) newest = entry.path();
+    if (newest.empty()) throw std::runtime_error("no printout in " + folder.string());
+    ToolResult text = RunTool({"pdftotext", newest.string(), "-"}, CurrentEnvironment());
+    if (text.status != 0) throw std::runtime_error("not a PDF file: " + newest.string());
+    return text.out;
   }
 
   std::vector<std::string> Topics() {

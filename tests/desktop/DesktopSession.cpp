@@ -30,14 +30,15 @@ int NumberAfter(const std::string& text, const std::string& label) {
   return std::stoi(text.substr(at + label.size()));
 }
 
-// A title as an extended regular expression matching only itself.
-std::string ExactTitlePattern(const std::string& title) {
+// A title as an extended regular expression matching only itself, or with
+// `whole` false every title that starts with it.
+std::string TitlePattern(const std::string& title, bool whole = true) {
   std::string out = "^";
   for (char c : title) {
     if (std::string(".[]{}()\\*+?|^$").find(c) != std::string::npos) out += '\\';
     out += c;
   }
-  return out + "$";
+  return whole ? out + "$" : out;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -108,7 +109,7 @@ DesktopSession::DesktopSession(std::string name) : name_(std::move(name)) {
 }
 
 DesktopSession::~DesktopSession() {
-  if (quillora_) quillora_->Stop();
+  for (auto& copy : copies_) copy->Stop();
   manager_.Stop();
   server_.Stop();
 }
@@ -163,22 +164,33 @@ void DesktopSession::StartWindowManager() {
 }
 
 void DesktopSession::StartQuillora(const std::vector<std::string>& args) {
-  if (quillora_ && quillora_->Running()) throw std::runtime_error("quillora is already running");
   Environment env = ToolEnvironment();
   env["QT_QPA_PLATFORM"] = "xcb";
   env["PATH"] = tools_.string() + ":" + env["PATH"];
   std::vector<std::string> argv{QUILLORA_EXECUTABLE_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
-  quillora_ = std::make_unique<ChildProcess>();
-  quillora_->Start(argv, env, notes_.string(), (root_.path() / "quillora.log").string());
+  copies_.push_back(std::make_unique<ChildProcess>());
+  copies_.back()->Start(argv, env, notes_.string(), (root_.path() / "quillora.log").string());
 }
 
-bool DesktopSession::QuilloraRunning() { return quillora_ && quillora_->Running(); }
+ChildProcess& DesktopSession::Copy(int copy) const {
+  if (copies_.empty()) throw std::runtime_error("quillora was not started");
+  if (copy < 0) return *copies_.back();
+  if (copy >= static_cast<int>(copies_.size())) throw std::runtime_error("no such copy of quillora");
+  return *copies_[static_cast<std::size_t>(copy)];
+}
 
-int DesktopSession::WaitQuilloraExit(std::chrono::milliseconds limit) {
-  if (!quillora_) throw std::runtime_error("quillora was not started");
-  std::optional<int> status = quillora_->WaitExit(limit);
-  if (!status) throw std::runtime_error("quillora did not end");
+bool DesktopSession::QuilloraRunning(int copy) { return !copies_.empty() && Copy(copy).Running(); }
+
+pid_t DesktopSession::QuilloraPid(int copy) const { return copies_.empty() ? -1 : Copy(copy).Pid(); }
+
+int DesktopSession::WaitQuilloraExit(std::chrono::milliseconds limit, int copy) {
+  std::optional<int> status = Copy(copy).WaitExit(limit);
+  if (!status) {
+    std::string shown;
+    for (const std::string& title : VisibleTitles()) shown += " \"" + title + "\"";
+    throw std::runtime_error("quillora did not end; windows shown:" + shown);
+  }
   return *status;
 }
 
@@ -193,7 +205,8 @@ std::vector<std::string> DesktopSession::Opened() const {
 
 std::vector<pid_t> DesktopSession::WatchedPids() const {
   std::vector<pid_t> pids{server_.Pid(), manager_.Pid()};
-  if (quillora_ && quillora_->Pid() > 0) pids.push_back(quillora_->Pid());
+  for (const auto& copy : copies_)
+    if (copy->Pid() > 0) pids.push_back(copy->Pid());
   return pids;
 }
 
@@ -239,7 +252,7 @@ WindowId DesktopSession::WaitForWindow(const std::string& title, std::chrono::mi
   WaitUntil(
       [&] {
         for (const std::string& id :
-             Words(Tool({"xdotool", "search", "--onlyvisible", "--name", ExactTitlePattern(title)}).out)) {
+             Words(Tool({"xdotool", "search", "--onlyvisible", "--name", TitlePattern(title)}).out)) {
           ToolResult name = Tool({"xdotool", "getwindowname", id});
           if (name.status == 0 && name.out == title + "\n") {
             found = std::stoul(id);
@@ -249,6 +262,24 @@ WindowId DesktopSession::WaitForWindow(const std::string& title, std::chrono::mi
         return false;
       },
       "a window titled \"" + title + "\"", limit);
+  return found;
+}
+
+WindowId DesktopSession::WaitForWindowStartingWith(const std::string& prefix, std::chrono::milliseconds limit) {
+  WindowId found = 0;
+  WaitUntil(
+      [&] {
+        for (const std::string& id :
+             Words(Tool({"xdotool", "search", "--onlyvisible", "--name", TitlePattern(prefix, false)}).out)) {
+          ToolResult name = Tool({"xdotool", "getwindowname", id});
+          if (name.status == 0 && name.out.rfind(prefix, 0) == 0) {
+            found = std::stoul(id);
+            return true;
+          }
+        }
+        return false;
+      },
+      "a window titled \"" + prefix + "...\"", limit);
   return found;
 }
 

@@ -64,11 +64,13 @@ class DesktopSession {
   Rect Screen() const { return screen_; }
 
   // ---- The program ----
+  // Starts one more copy of quillora; the functions below act on the copy
+  // `copy` (0 the first started), by default on the newest.
   void StartQuillora(const std::vector<std::string>& args = {});
-  bool QuilloraRunning();
-  pid_t QuilloraPid() const { return quillora_ ? quillora_->Pid() : -1; }
+  bool QuilloraRunning(int copy = -1);
+  pid_t QuilloraPid(int copy = -1) const;
   // Waits for quillora to end by itself and gives its exit status.
-  int WaitQuilloraExit(std::chrono::milliseconds limit = 60s);
+  int WaitQuilloraExit(std::chrono::milliseconds limit = 60s, int copy = -1);
   std::string QuilloraLog() const;
   // What quillora asked the desktop to open (web and mailto: addresses), in
   // order: the session's xdg-open takes them down instead of starting a
@@ -81,6 +83,8 @@ class DesktopSession {
   // ---- Windows ----
   // The one visible top-level window whose title is exactly `title`.
   WindowId WaitForWindow(const std::string& title, std::chrono::milliseconds limit = 60s);
+  // The one visible top-level window whose title starts with `prefix`.
+  WindowId WaitForWindowStartingWith(const std::string& prefix, std::chrono::milliseconds limit = 60s);
   void WaitWindowGone(WindowId window, std::chrono::milliseconds limit = 60s);
   bool WindowVisible(const std::string& title);
   std::vector<std::string> VisibleTitles();
@@ -125,7 +129,8 @@ class DesktopSession {
   std::string display_;
   Rect screen_{0, 0, 1280, 1024};
   ChildProcess server_, manager_;
-  std::unique_ptr<ChildProcess> quillora_;
+  ChildProcess& Copy(int copy) const;
+  std::vector<std::unique_ptr<ChildProcess>> copies_;
 };
 
 // Throws std::runtime_error with `what` when `done()` does not hold within

@@ -186,6 +186,8 @@ struct StoredPlace {
   const char* height;
 };
 
+void PrintTo(const StoredPlace& place, std::ostream* out) { *out << place.name; }
+
 class StoredPlaceOffTheScreen : public DesktopTest, public ::testing::WithParamInterface<StoredPlace> {};
 
 bool Inside(const Rect& inner, const Rect& outer) {
