@@ -275,6 +275,21 @@ void List_PageDown(benchmark::State& state) {
   PeakRss(state);
 }
 
+// The order `order` (SQL) the other way round.
+std::string Reversed(const std::string& order) {
+  std::string out, item;
+  std::size_t at = 0;
+  while (at <= order.size()) {
+    const std::size_t comma = order.find(", ", at);
+    item = order.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    const bool desc = item.size() > 5 && item.substr(item.size() - 5) == " DESC";
+    out += (out.empty() ? "" : ", ") + (desc ? item.substr(0, item.size() - 5) : item + " DESC");
+    if (comma == std::string::npos) break;
+    at = comma + 2;
+  }
+  return out;
+}
+
 // A tab's rows read by keyset after a given row, as a hand-written query
 // would read them. A row-value comparison does not reach the NOCASE indexes
 // (nor, beside Current Reminders' filter, the index of its order),
@@ -300,19 +315,29 @@ class Keyset {
     order_ = std::string(" ORDER BY ") + t.sqlOrder + " LIMIT ";
     today_ = std::string(t.sqlWhere).find("?1") != std::string::npos;
     auto arg = [&](int i) { return "?" + std::to_string(i + (today_ ? 1 : 0)); };
+    backOrder_ = std::string(" ORDER BY ") + Reversed(t.sqlOrder) + " LIMIT ";
     switch (tab) {
       case 0:
+        before_ = {" AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC = " + arg(2) + " COLLATE NOCASE AND _id < " + arg(3),
+                   " AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC < " + arg(2) + " COLLATE NOCASE",
+                   " AND REMINDER < " + arg(1) + " COLLATE NOCASE"};
         after_ = {" AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC = " + arg(2) + " COLLATE NOCASE AND _id > " + arg(3),
                   " AND REMINDER = " + arg(1) + " COLLATE NOCASE AND TOPIC > " + arg(2) + " COLLATE NOCASE",
                   " AND REMINDER > " + arg(1) + " COLLATE NOCASE"};
         break;
-      case 1: after_ = {" AND NOTEDATE = " + arg(1) + " AND _id > " + arg(2), " AND NOTEDATE > " + arg(1)}; break;
+      case 1:
+        before_ = {" AND NOTEDATE = " + arg(1) + " AND _id < " + arg(2), " AND NOTEDATE < " + arg(1)};
+        after_ = {" AND NOTEDATE = " + arg(1) + " AND _id > " + arg(2), " AND NOTEDATE > " + arg(1)};
+        break;
       case 2:
         after_ = {" AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
                   " AND REMINDERDATE IS " + arg(1) + " AND NOTEDATE < " + arg(2),
                   " AND REMINDERDATE > " + arg(1)};  // IS NOT NULL after a row without a date
         break;
       default:
+        before_ = {" AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE = " + arg(2) + " AND _id < " + arg(3),
+                   " AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE < " + arg(2),
+                   " AND TOPIC < " + arg(1) + " COLLATE NOCASE"};
         after_ = {" AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE = " + arg(2) + " AND _id > " + arg(3),
                   " AND TOPIC = " + arg(1) + " COLLATE NOCASE AND NOTEDATE > " + arg(2),
                   " AND TOPIC > " + arg(1) + " COLLATE NOCASE"};
@@ -331,11 +356,18 @@ class Keyset {
     return Run(st);
   }
   // Up to a page of the rows after `from`; the last row read is kept.
-  int PageAfter(const Row& from) {
+  int PageAfter(const Row& from) { return Read(from, after_, order_, kPage); }
+  // Up to `rows` rows before `from`, nearest first (not in Done Items, whose
+  // mixed directions the refill never needs to read back over).
+  int RowsBefore(const Row& from, int rows) { return tab_ == 2 ? 0 : Read(from, before_, backOrder_, rows); }
+  const std::optional<Row>& last() const { return last_; }
+
+ private:
+  int Read(const Row& from, const std::vector<std::string>& ranges, const std::string& order, int rows) {
     int got = 0;
-    for (std::string cond : after_) {
-      if (tab_ == 2 && !from.reminderdate && cond == after_.back()) cond = " AND REMINDERDATE IS NOT NULL";
-      sqlite3_stmt* st = Prepare(select_ + cond + order_ + std::to_string(kPage - got));
+    for (std::string cond : ranges) {
+      if (tab_ == 2 && !from.reminderdate && cond == ranges.back()) cond = " AND REMINDERDATE IS NOT NULL";
+      sqlite3_stmt* st = Prepare(select_ + cond + order + std::to_string(rows - got));
       int i = 1;
       if (today_) sqlite3_bind_text(st, i++, Iso(kToday + 3).c_str(), -1, SQLITE_TRANSIENT);
       switch (tab_) {
@@ -345,13 +377,10 @@ class Keyset {
         default: Bind(st, i, from.topic); Bind(st, i + 1, from.notedate); sqlite3_bind_int64(st, i + 2, from.id); break;
       }
       got += Run(st);
-      if (got >= kPage) break;
+      if (got >= rows) break;
     }
     return got;
   }
-  const std::optional<Row>& last() const { return last_; }
-
- private:
   sqlite3_stmt* Prepare(const std::string& sql) {
     sqlite3_stmt*& st = stmts_[sql];
     if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
@@ -382,9 +411,9 @@ class Keyset {
 
   sqlite3* db_;
   int tab_;
-  std::string select_, order_;
+  std::string select_, order_, backOrder_;
   bool today_ = false;
-  std::vector<std::string> after_;
+  std::vector<std::string> after_, before_;
   std::map<std::string, sqlite3_stmt*> stmts_;
   std::optional<Row> last_;
 };
@@ -415,20 +444,6 @@ void List_ScrollBottom(benchmark::State& state) {
   }
   state.SetLabel(kTabNames[tab]);
   PeakRss(state);
-}
-
-std::string Reversed(const std::string& order) {
-  std::string out, item;
-  std::size_t at = 0;
-  while (at <= order.size()) {
-    const std::size_t comma = order.find(", ", at);
-    item = order.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    const bool desc = item.size() > 5 && item.substr(item.size() - 5) == " DESC";
-    out += (out.empty() ? "" : ", ") + (desc ? item.substr(0, item.size() - 5) : item + " DESC");
-    if (comma == std::string::npos) break;
-    at = comma + 2;
-  }
-  return out;
 }
 
 void Sql_ScrollBottom(benchmark::State& state) {
@@ -531,7 +546,15 @@ void List_RefillAfterInsert(benchmark::State& state) {
     h.view->Flush();
     h.view->SetReadAhead(kPage);
     h.view->SetToKeyValues(h.lists.ViewOrderComponents());
-    benchmark::DoNotOptimize(ReadRows(*h.view, true));
+    // The page from the note on; when the order ends first, the rows before
+    // it that fill the page.
+    std::optional<ViewPosition> first;
+    int got = 0;
+    for (; got < kPage && h.view->Next().ok(); ++got) {
+      if (!first) first = h.view->Position();
+    }
+    if (got < kPage && first && h.view->SetToPosition(*first).ok()) got += ReadRows(*h.view, false, kPage - got);
+    benchmark::DoNotOptimize(got);
     state.PauseTiming();
     if (added && id && h.file->GetAt(*id).ok()) h.file->Delete();  // the note added, not the last one read
     state.ResumeTiming();
@@ -541,7 +564,8 @@ void List_RefillAfterInsert(benchmark::State& state) {
 }
 
 // The page from the note added on, where it stands in the tab's order (a
-// note that the tab's filter refuses: where it would stand). Done Items puts
+// note that the tab's filter refuses: where it would stand), and when the
+// order ends first, the rows before it that fill the page. Done Items puts
 // its done notes after every note not done: there the page is the first one.
 void Sql_RefillAfterInsert(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -571,7 +595,13 @@ void Sql_RefillAfterInsert(benchmark::State& state) {
     if (tab == 2) {
       benchmark::DoNotOptimize(keyset.FirstPage());
     } else {
-      benchmark::DoNotOptimize(keyset.PageAfter(Keyset::Row{id - 1, "N", "kalo mishi", Iso(kToday - 100), Iso(kToday)}));
+      // The page from the note on; when the order ends first, the rows
+      // before it that fill the page, as the list fills it.
+      const int got = keyset.PageAfter(Keyset::Row{id - 1, "N", "kalo mishi", Iso(kToday - 100), Iso(kToday)});
+      if (got < kPage) {
+        benchmark::DoNotOptimize(
+            keyset.RowsBefore(Keyset::Row{id, "N", "kalo mishi", Iso(kToday - 100), Iso(kToday)}, kPage - got));
+      }
     }
     state.PauseTiming();
     if (sqlite3_exec(db, ("DELETE FROM notes WHERE _id = " + std::to_string(id)).c_str(), nullptr, nullptr, nullptr) !=

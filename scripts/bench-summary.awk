@@ -35,17 +35,27 @@ function ratio(a, b) {
   return sprintf("%.2f", a / b)
 }
 
+# Of the time the list takes beyond the plain query, the part the view alone
+# does not take either: the list's own work (its rows, the display, reading
+# the step object's limits), which the plain query does not do.
+function own_share(list, view, plain) {
+  if (list == "" || view == "" || plain == "" || list <= plain) return "-"
+  if (view < plain) view = plain
+  return sprintf("%.0f%%", 100 * (list - view) / (list - plain))
+}
+
 function flush_file(   i, c, list, view, plain) {
   if (cases == 0) return
   printf "\n%s\n", file
-  printf "%-44s %12s %12s %12s %9s %9s\n", "case", "list us", "view us", "plain us", "list/plain", "view/plain"
+  printf "%-44s %10s %10s %10s %10s %10s %10s\n", "case", "list us", "view us", "plain us", "list/plain", "view/plain",
+         "list's own"
   for (i = 1; i <= cases; i++) {
     c = order[i]
     list = time["list", c]
     view = time["view", c]
     plain = time["plain", c]
-    printf "%-44s %12s %12s %12s %9s %9s\n", shown[c], show(list), show(view), show(plain), ratio(list, plain),
-           ratio(view, plain)
+    printf "%-44s %10s %10s %10s %10s %10s %10s\n", shown[c], show(list), show(view), show(plain), ratio(list, plain),
+           ratio(view, plain), own_share(list, view, plain)
   }
   cases = 0
   delete order

@@ -28,6 +28,8 @@ for b in "$build"/bench/*_bench; do
   "$b" "${args[@]}" "$@"
 done
 echo
-echo "Summary: CPU time per case in microseconds (median of three runs); list = the list as the"
-echo "program drives it, view = the same reads on the view alone, plain = the plain SQLite query."
+echo "Summary: CPU time per case in microseconds (median of three runs). list: the list as the"
+echo "program drives it; view: the same reads on the view alone; plain: the plain SQLite query that"
+echo "reads the same rows. list's own: of the time the list takes beyond the plain query, the share"
+echo "that the view's reads do not account for (the list's rows, display and step limits)."
 awk -F, -f "$here/scripts/bench-summary.awk" "$results"/*.csv
