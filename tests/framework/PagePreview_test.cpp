@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "WindowScenario.h"
+#include "framework/ErrorReporter.h"
 #include "framework/PagePreview.h"
 #include "framework/SettingsStore.h"
 #include "platform/base/Text.h"
@@ -36,9 +39,11 @@ class PagePreviewTest : public testing::WindowScenario {
     WindowScenario::SetUp();
   }
 
-  // Runs a preview of `pages` pages on a program thread.
-  void StartPreview(int pages) {
-    Start([this, pages] {
+  // Runs a preview of `pages` pages on a program thread; `damage` may spoil
+  // the page files first. The preview reports through AppErrorReporter.
+  void StartPreview(int pages, std::function<void(PageQueue&)> damage = {}) {
+    ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
+    Start([this, pages, damage] {
       PageQueue queue;
       Result<ReportDescription> d = ParseReportDescription(kOnePerPage, "pages");
       Report report(d.value());
@@ -50,9 +55,11 @@ class PagePreviewTest : public testing::WindowScenario {
         report.PrintBand(1);
       }
       report.Close();
+      if (damage) damage(queue);
+      folder_ = queue.Folder();
       PagePreview preview;
       preview.PreviewSetSettings(AppSettings());
-      preview.PreviewBind(queue, nullptr);
+      preview.PreviewBind(queue, &AppErrorReporter());
       preview.ALLOWUSERZOOM = true;
       printed_ = preview.PreviewShow(0, 1, 1, 1);
       pagesLeft_ = queue.Count();
@@ -81,7 +88,16 @@ class PagePreviewTest : public testing::WindowScenario {
     return view_->window.statusTexts[static_cast<std::size_t>(part - 1)];
   }
 
+  // The page images in the queue's folder now.
+  int Images() const {
+    int images = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().extension() == ".png") ++images;
+    return images;
+  }
+
   int preview_ = 0;
+  std::string folder_;
   std::optional<WindowView> view_;
   std::atomic<bool> printed_{false};
   std::atomic<int> pagesLeft_{-1};
@@ -152,6 +168,30 @@ TEST_F(PagePreviewTest, OpensTiledOnPageOneAndPagesWithTheKeysAndMenus) {
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(printed_);
   EXPECT_EQ(pagesLeft_, 6);
+}
+
+// Paging through a long report keeps an image of the pages shown only, and
+// a page whose file cannot be read is said once (message 22, naming the
+// file), not left blank without a word.
+TEST_F(PagePreviewTest, OnlyThePagesShownKeepAnImageAndAPageThatCannotBeDrawnIsSaidOnce) {
+  std::string lost;
+  StartPreview(4, [&lost](PageQueue& queue) {
+    lost = queue.PageFile(2);
+    std::filesystem::remove(lost);
+  });
+  EXPECT_EQ(Images(), 1);
+  display.AnswerNextMessage(Button::Ok);
+  for (int key : {KeyCode::PageDown, KeyCode::PageDown, KeyCode::PageUp, KeyCode::PageDown}) {
+    display.PressKey(preview_, key);
+    Idle();
+    EXPECT_LE(Images(), 1) << "an image of a page no longer shown was kept";
+  }
+  EXPECT_EQ(Status(2), "Page 3 of 4");
+  ASSERT_EQ(display.Messages().size(), 1u);
+  EXPECT_EQ(display.Messages()[0].request.caption, "WMF Parser Error");
+  EXPECT_NE(display.Messages()[0].request.text.find(lost), std::string::npos) << display.Messages()[0].request.text;
+  display.Press(preview_, "?EXIT");
+  ASSERT_TRUE(Ended());
 }
 
 TEST_F(PagePreviewTest, PrintKeepsOnlyTheListedPagesAndTheDialogResetsAndCancels) {
