@@ -46,7 +46,10 @@
 //                     keys (Up at the top row, Down at the bottom row, PgUp,
 //                     PgDn, Ctrl+Home, Ctrl+End), wheel and scroll bar arrows;
 //                     EVENT:ScrollDrag the thumb dropped (data = 0..100).
-//   EVENT:Selected    a control took the focus (Event::control).
+//   EVENT:Selected    a control took the focus (Event::control). A sheet's row
+//                     of tabs stands for the tab chosen: it is posted with the
+//                     tab's number, and again with the new tab's when another
+//                     tab is chosen while the row has the focus.
 //   EVENT:AlertKey    a key in the window's alertKeys, or in the focused
 //                     control's alertKeys, pressed (keyCode with modifier
 //                     bits; control = the focused control). The control does

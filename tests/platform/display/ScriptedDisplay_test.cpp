@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/ScriptedDisplay.h"
@@ -358,6 +359,60 @@ TEST_F(ScriptedDisplayTest, KeysAlertedOnAControlArriveOnlyWhileItHasTheFocus) {
   EXPECT_EQ(events[0].code, EventCode::AlertKey);
   EXPECT_EQ(events[0].control, 4);
   EXPECT_EQ(events[0].keyCode, 'A');
+}
+
+// Keys the display itself gives a meaning, as a real window does: Escape is
+// the cancel button's (or the close box's, where the window says so); a
+// focused list takes Up, Down and Enter on a highlighted row.
+TEST(ScriptedDisplayKeys, EscapeAndTheListsKeysDoWhatTheWindowDoes) {
+  constexpr int kWindow = 42;
+  struct KeyCase {
+    const char* name;
+    std::function<void(WindowView&)> shape;
+    bool focusList;
+    int key;
+    bool done;
+    std::vector<std::tuple<int, int, std::int64_t>> events;
+  };
+  auto cancel = [](bool greyed) {
+    return [greyed](WindowView& v) {
+      ControlView c = Make(14, "?CANCEL", ControlKind::Button, "Cancel");
+      c.isCancel = true;
+      c.disabled = greyed;
+      v.controls.push_back(c);
+    };
+  };
+  auto highlight = [](int row) {
+    return [row](WindowView& v) { FindControl(v, 4)->selected = row; };
+  };
+  const std::vector<KeyCase> cases = {
+      {"Escape presses the cancel button", cancel(false), false, KeyCode::Esc, true, {{EventCode::Accepted, 14, 0}}},
+      {"Escape leaves a greyed cancel button alone", cancel(true), false, KeyCode::Esc, false, {}},
+      {"Escape is the close box where the window says so", [](WindowView& v) { v.window.escapeCloses = true; }, false,
+       KeyCode::Esc, true, {{EventCode::CloseWindow, 0, 0}}},
+      {"Escape does nothing in other windows", [](WindowView&) {}, true, KeyCode::Esc, false, {}},
+      {"Down highlights the next row", highlight(1), true, KeyCode::Down, true, {{EventCode::NewSelection, 4, 2}}},
+      {"Down on the bottom row scrolls", highlight(2), true, KeyCode::Down, true, {{EventCode::ScrollDown, 4, 0}}},
+      {"Up highlights the row above", highlight(2), true, KeyCode::Up, true, {{EventCode::NewSelection, 4, 1}}},
+      {"Up on the top row scrolls", highlight(1), true, KeyCode::Up, true, {{EventCode::ScrollUp, 4, 0}}},
+      {"Enter on a highlighted row accepts the list", highlight(2), true, KeyCode::Enter, true,
+       {{EventCode::Accepted, 4, 2}}},
+      {"Enter in a list without a highlight presses the default button", highlight(0), true, KeyCode::Enter, true,
+       {{EventCode::Accepted, 1, 0}}},
+  };
+  for (const KeyCase& c : cases) {
+    ScriptedDisplay display;
+    auto queue = std::make_shared<EventQueue>();
+    WindowView view = Sample(kWindow);
+    c.shape(view);
+    display.OpenWindow(view, queue);
+    if (c.focusList) ASSERT_TRUE(display.Focus(kWindow, "?LIST")) << c.name;
+    Drain(*queue);
+    EXPECT_EQ(display.PressKey(kWindow, c.key), c.done) << c.name;
+    std::vector<std::tuple<int, int, std::int64_t>> posted;
+    for (const Event& e : Drain(*queue)) posted.emplace_back(e.code, e.control, e.data);
+    EXPECT_EQ(posted, c.events) << c.name;
+  }
 }
 
 TEST_F(ScriptedDisplayTest, WindowPropertiesMoveTheWindowOnlyWhenThePlacementIsTheProgramsOwn) {

@@ -176,6 +176,42 @@ TEST_F(QtDisplayTest, TabLeavesAMultiLineTextAndCtrlTabTypesATab) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
 
+// A menu item takes no focus: what was typed into the focused entry reaches
+// the program before the item, as it does before a button.
+TEST_F(QtDisplayTest, AMenuItemComesAfterTheTypedText) {
+  constexpr int kPrint = 5;
+  WindowView view;
+  view.window.id = 64;
+  view.window.thread = 1;
+  view.window.title = "Menu";
+  view.window.geometry = {0, 0, 200, 80};
+  view.window.font = {"MS Sans Serif", 8};
+  view.controls.push_back(MakeControl(kPrint, ControlKind::MenuItem, {}, "&Print"));
+  view.controls.push_back(MakeControl(kEntry, ControlKind::Entry, {10, 10, 100, 10}));
+  view.controls.push_back(MakeControl(kSentinel, ControlKind::Button, {150, 60, 40, 14}, "Done"));
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(64);
+  ASSERT_NE(window, nullptr);
+  auto* entry = qobject_cast<QLineEdit*>(window->ControlWidget(kEntry));
+  Focus(entry);
+  QTest::keyClicks(entry, "3");
+  QTest::keyClick(entry, Qt::Key_P, Qt::AltModifier);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const Event& e : log.All())
+      if (e.code == EventCode::Accepted && e.control == kPrint) return true;
+    return false;
+  }));
+  PressSentinel(*window, log);
+  EXPECT_EQ(Only(log.All(), {EventCode::Accepted}),
+            (std::vector<std::string>{Ev(EventCode::Accepted, kEntry, KeyCode::Tab, "3"),
+                                      Ev(EventCode::Accepted, kPrint, KeyCode::MouseLeft),
+                                      Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft)}));
+  EXPECT_EQ(QApplication::focusWidget(), entry);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
 // ---- The Alt letters of the main list ----
 
 // The main list as its description builds it, on a program thread that logs

@@ -97,7 +97,7 @@ TEST(WindowBuilder, EntryTakesItsLengthFromItsTextPicture) {
 
 TEST(WindowBuilder, EveryPropertyOfAListAndMenuIsRead) {
   std::string text = std::string(kHead) +
-                     "  resizable\n  alert F12 Ctrl+Quote\n  status 100 -1\n"
+                     "  resizable\n  escape\n  alert F12 Ctrl+Quote\n  status 100 -1\n"
                      "control 1 item ?EXIT\n  text \"E&xit\"\n  std close\n"
                      "control 2 checkitem ?ZOOM\n  checked\n"
                      "control 6 sheet ?SHEET\n  at 4 19 347 162\n"
@@ -106,7 +106,8 @@ TEST(WindowBuilder, EveryPropertyOfAListAndMenuIsRead) {
                      "  iconlist \"~mark.ico\"\n"
                      "  column 50 right 2 \"Reminder Date\" center \"@D17B\" icon resize border\n"
                      "  column 39 left 2 \"NoteDate\" left \"@d17\" resize border\n"
-                     "control 16 button ?CHANGE:3\n  default\n  icon \"chg4.ico\"\n  iconleft\n";
+                     "control 16 button ?CHANGE:3\n  default\n  icon \"chg4.ico\"\n  iconleft\n"
+                     "control 18 button ?CLOSE\n  cancel\n";
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(text, "t");
   ASSERT_TRUE(built.ok()) << built.status().text();
   Window& w = *built.value();
@@ -124,6 +125,9 @@ TEST(WindowBuilder, EveryPropertyOfAListAndMenuIsRead) {
   EXPECT_FALSE(list->columns[1].hasIcon);
   EXPECT_EQ(list->iconList, (std::vector<std::string>{"~mark.ico"}));
   EXPECT_TRUE(w.Control(16)->isDefault && w.Control(16)->iconLeft);
+  EXPECT_FALSE(w.Control(16)->isCancel);
+  EXPECT_TRUE(w.Control(18)->isCancel && !w.Control(18)->isDefault);
+  EXPECT_TRUE(w.Properties().escapeCloses);
 }
 
 TEST(WindowBuilder, ASheetOpensOnItsFirstTab) {

@@ -1334,6 +1334,11 @@ void QtWindow::BuildMenu(Shown& shown) {
         Shown* s = Find(number);
         if (!s) return;
         if (s->view.checkItem) s->view.checked = checked;
+        // A menu item takes no focus: it sees what was typed into the
+        // focused entry as a button would, unless it works on that entry's
+        // own text (copy, cut, paste).
+        const std::string& action = s->view.standardAction;
+        if (action != "copy" && action != "cut" && action != "paste") AcceptFocusedEdit();
         Press(*s);
       });
       host->addAction(action);
