@@ -14,6 +14,7 @@
 #include "framework/ErrorReporter.h"
 #include "platform/display/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
+#include "support/ScopedServices.h"
 #include "support/TempDir.h"
 
 namespace quillora::testing_support {
@@ -21,13 +22,13 @@ namespace quillora::testing_support {
 class NoteProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     SetThreadLifecycle(&threads_);
   }
   void TearDown() override {
     SetThreadLifecycle(nullptr);
-    InstallDisplay(nullptr);
+    services_.Restore();
   }
 
   // Runs `body` on thread 1 after its file managers were created, as the
@@ -49,6 +50,7 @@ class NoteProgramTest : public ::testing::Test {
 
   testing::ScopedWorkingDir dir_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
   ProgramThreads threads_;
 };
 

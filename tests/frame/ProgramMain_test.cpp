@@ -15,6 +15,7 @@
 #include "platform/display/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -24,17 +25,17 @@ class ProgramMainTest : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     SetThreadLifecycle(&threads_);
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
   }
   void TearDown() override {
-    InstallFullDragSetting(nullptr);
-    InstallDisplay(nullptr);
+    services_.Restore();
     SetThreadLifecycle(nullptr);
   }
   testing::TempDir config_;
   testing::ScopedWorkingDir workingDir_;
   ProgramThreads threads_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
 };
 
 TEST_F(ProgramMainTest, MainListRunsWithServicesBoundAndManagersMade) {
@@ -75,12 +76,11 @@ TEST_F(ProgramMainTest, FullWindowDragIsOffWhileTheMainListRunsOnlyWhenItWasOn) 
   };
   for (const Case& c : cases) {
     RecordingFullDragSetting setting(c.initial, c.readable);
-    InstallFullDragSetting(&setting);
+    testing::ScopedServices settingInstalled({.fullDragSetting = &setting});
     std::int32_t during = -1;
     RunProgram([&] { ProgramMain([&] { during = setting.Value(); }); });
     EXPECT_EQ(during, c.duringMainList) << "initial " << c.initial;
     EXPECT_EQ(setting.Writes(), c.writes) << "initial " << c.initial;
-    InstallFullDragSetting(nullptr);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/desktop/HelpViewer.h"
 #include "platform/display/ScriptedDisplay.h"
 #include "platform/event/KeyAlias.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -33,18 +34,13 @@ void SetUpMainList(ContextHelp& help) {
 
 class ContextHelpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallHelpViewer(&viewer_);
-    InstallDisplay(&display_);
-  }
-  void TearDown() override {
-    InstallHelpViewer(nullptr);
-    InstallDisplay(nullptr);
-  }
+  void SetUp() override { services_.Install({.display = &display_, .helpViewer = &viewer_}); }
+  void TearDown() override { services_.Restore(); }
   std::vector<HelpRequest> Shown() const { return viewer_.Requests(); }
 
   RecordingHelpViewer viewer_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
 };
 
 TEST_F(ContextHelpTest, HelpKeyShowsTheFocusedControlsTopicElseTheWindowsElseTheContents) {

@@ -68,11 +68,7 @@ class DatePickerTest : public testing::WindowScenario {
  protected:
   void SetUp() override {
     WindowScenario::SetUp();
-    InstallClock(&clock);
-  }
-  void TearDown() override {
-    WindowScenario::TearDown();
-    InstallClock(nullptr);
+    services.Install({.clock = &clock});
   }
   // Runs the picker on a program thread; returns its window.
   int Open(DayNumber date, bool selectOnClose = true) {

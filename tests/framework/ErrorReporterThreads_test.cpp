@@ -17,6 +17,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -28,10 +29,10 @@ constexpr std::size_t kStack = 25000;
 class ErrorReporterThreadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ASSERT_TRUE(reporter_.ErrorInit().ok());
   }
-  void TearDown() override { InstallDisplay(nullptr); }
+  void TearDown() override { services_.Restore(); }
 
   std::vector<ScriptedDisplay::ShownMessage> ShownOn(int thread) const {
     std::vector<ScriptedDisplay::ShownMessage> out;
@@ -41,6 +42,7 @@ class ErrorReporterThreadsTest : public ::testing::Test {
   }
 
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
   ErrorReporter reporter_;  // the built-in table
 };
 

@@ -11,6 +11,7 @@
 #include "ErrorReporterTestBlock.h"
 #include "platform/base/LastError.h"
 #include "platform/display/ScriptedDisplay.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -21,16 +22,17 @@ using testing_support::TestMessage;
 class ErrorReporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ClearLastError();
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(reporter_.ErrorInit().ok());
   }
-  void TearDown() override { InstallDisplay(nullptr); }
+  void TearDown() override { services_.Restore(); }
 
   std::vector<ScriptedDisplay::ShownMessage> Shown() const { return display_.Messages(); }
 
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
   ErrorReporter reporter_;  // the built-in table
 };
 

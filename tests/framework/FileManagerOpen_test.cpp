@@ -11,6 +11,7 @@
 #include "platform/base/LastError.h"
 #include "platform/display/ScriptedDisplay.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -22,7 +23,7 @@ using testing_support::kByName;
 class FileManagerOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ClearLastError();
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
@@ -30,7 +31,7 @@ class FileManagerOpenTest : public ::testing::Test {
   }
   void TearDown() override {
     AppErrorReporter().ErrorTrackProcedure();
-    InstallDisplay(nullptr);
+    services_.Restore();
   }
   std::vector<std::string> Captions() const {
     std::vector<std::string> out;
@@ -40,6 +41,7 @@ class FileManagerOpenTest : public ::testing::Test {
 
   testing::ScopedWorkingDir dir_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
 };
 
 TEST_F(FileManagerOpenTest, MissingFileIsCreatedOnFirstOpenWithoutAMessage) {

@@ -14,6 +14,7 @@
 #include "platform/expr/NameTable.h"
 #include "platform/store/TestNotes.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -37,7 +38,7 @@ const OrderCase kOrders[] = {
 class FilterPushdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallClock(&clock_);
+    services_.Install({.clock = &clock_});
     ASSERT_TRUE(notes_.file.Create().ok());
     ASSERT_TRUE(notes_.file.Open(open_mode::kReadWrite | open_mode::kDenyNone).ok());
     for (const FieldDesc& field : layout_.layout.fields()) {
@@ -54,7 +55,7 @@ class FilterPushdownTest : public ::testing::Test {
     names_.Add("ARC:DONE", ExprFieldKind::Text, [] { return ExprValue::Text("N"); });
     AddNotes();
   }
-  void TearDown() override { InstallClock(nullptr); }
+  void TearDown() override { services_.Restore(); }
 
   void AddNotes() {
     const std::vector<std::string> topics = {
@@ -111,6 +112,7 @@ class FilterPushdownTest : public ::testing::Test {
   static constexpr int kNone = 99999;
   DayNumber today_ = DayFromDate(2026, 6, 15);
   FixedClock clock_{today_};
+  testing::ScopedServices services_;
   testing::TempDir dir_;
   NoteLayout layout_;
   NoteFile notes_{layout_, dir_.File("QVX") + "\\!notes"};

@@ -19,6 +19,7 @@
 #include "platform/store/RecordView.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -36,7 +37,7 @@ const DayNumber kDay = DayFromDate(2009, 3, 20);
 class RecordProcessorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ClearLastError();
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
@@ -58,7 +59,7 @@ class RecordProcessorTest : public ::testing::Test {
     process_.ProcessShutdown();
     items_.relate.RelationClose();
     AppErrorReporter().ErrorTrackProcedure();
-    InstallDisplay(nullptr);
+    services_.Restore();
   }
   void Add(std::string_view name, DayNumber when, std::string_view code) {
     ClearRecord(items_.buffer.data(), ItemsLayout());
@@ -76,6 +77,7 @@ class RecordProcessorTest : public ::testing::Test {
 
   testing::ScopedWorkingDir dir_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
   Items items_;
   RecordView view_{items_.file};
   NameTable names_;

@@ -13,6 +13,7 @@
 #include "platform/base/LastError.h"
 #include "platform/display/ScriptedDisplay.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -28,7 +29,7 @@ using testing_support::kName;
 class RelationManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display_);
+    services_.Install({.display = &display_});
     ClearLastError();
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
@@ -40,7 +41,7 @@ class RelationManagerTest : public ::testing::Test {
   void TearDown() override {
     SetWaitCursorHook(nullptr);
     AppErrorReporter().ErrorTrackProcedure();
-    InstallDisplay(nullptr);
+    services_.Restore();
   }
   std::vector<std::string> Captions() const {
     std::vector<std::string> out;
@@ -55,6 +56,7 @@ class RelationManagerTest : public ::testing::Test {
 
   testing::ScopedWorkingDir dir_;
   ScriptedDisplay display_;
+  testing::ScopedServices services_;
   Items items_;
 };
 

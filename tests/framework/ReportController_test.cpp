@@ -164,13 +164,7 @@ class ReportControllerTest : public testing::WindowScenario {
     testing::ReportTestApplication();
     WindowScenario::SetUp();
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
-    InstallClock(&clock);
-    InstallWindowTimers(&timers);
-  }
-  void TearDown() override {
-    WindowScenario::TearDown();
-    InstallWindowTimers(nullptr);
-    InstallClock(nullptr);
+    services.Install({.clock = &clock, .windowTimers = &timers});
   }
 
   void StartRun(const RunPlan& run) {

@@ -76,12 +76,8 @@ class WindowHelpTest : public testing::WindowScenario {
  protected:
   void SetUp() override {
     WindowScenario::SetUp();
-    InstallHelpViewer(&viewer);
+    services.Install({.helpViewer = &viewer});
     gHelpPresses = 0;
-  }
-  void TearDown() override {
-    WindowScenario::TearDown();
-    InstallHelpViewer(nullptr);
   }
   // The one request a key press gave.
   HelpRequest KeyRequest(int w, const char* focus, int key) {

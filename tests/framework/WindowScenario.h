@@ -9,6 +9,7 @@
 #include "framework/SettingsStore.h"
 #include "platform/display/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
+#include "support/ScopedServices.h"
 #include "support/TempDir.h"
 
 namespace quillora::testing {
@@ -16,7 +17,7 @@ namespace quillora::testing {
 class WindowScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallDisplay(&display);
+    services.Install({.display = &display});
     AppSettings().SettingsInit(dir.File("QVX3.INI"), 0, 0);
   }
   void TearDown() override {
@@ -26,7 +27,7 @@ class WindowScenario : public ::testing::Test {
         WaitUntilProgramEnded(std::chrono::seconds(30));
       }
     }
-    InstallDisplay(nullptr);
+    services.Restore();
   }
   // Starts the program and waits until it waits for the user.
   void Start(std::function<void()> main) {
@@ -39,6 +40,7 @@ class WindowScenario : public ::testing::Test {
 
   TempDir dir;
   ScriptedDisplay display;
+  ScopedServices services;
 
  private:
   bool running_ = false;

@@ -77,9 +77,7 @@ class ReportScenario : public WindowScenario {
     WindowScenario::SetUp();
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     SetThreadLifecycle(&threads);
-    InstallClock(&clock);
-    InstallWindowTimers(&timers);
-    InstallPrinter(&printer);
+    services.Install({.clock = &clock, .windowTimers = &timers, .printer = &printer});
     printer.ChooseOnSetup(PrinterChoice{"", pdf});
     printer.Setup();
     {
@@ -91,9 +89,6 @@ class ReportScenario : public WindowScenario {
   void TearDown() override {
     WindowScenario::TearDown();
     SetWaitCursorHook(nullptr);
-    InstallPrinter(nullptr);
-    InstallWindowTimers(nullptr);
-    InstallClock(nullptr);
     SetThreadLifecycle(nullptr);
   }
 

@@ -14,6 +14,7 @@
 #include "support/PrivatePrintServer.h"
 
 #include "reports/ReportScenario.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
   ASSERT_FALSE(server.AddFileQueue("office", "A4").empty());
   ASSERT_TRUE(server.SetDefault("office"));
   DesktopPrinter desktop;
-  InstallPrinter(&desktop);
+  testing::ScopedServices desktopInstalled({.printer = &desktop});
   for (const Case& c : {Case{"refused", false, "did not take the printout"},
                         Case{"hanging", true, "The print server did not answer"}}) {
     SCOPED_TRACE(c.name);
@@ -172,7 +173,7 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     if (c.hang) server.Resume();
   }
   SetPrintServerTimeout(20);
-  InstallPrinter(&printer);
+  desktopInstalled.Restore();
   setenv("HOME", savedHome.c_str(), 1);
 }
 

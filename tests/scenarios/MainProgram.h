@@ -27,6 +27,7 @@
 #include "platform/store/RecordView.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "support/TempDir.h"
+#include "support/ScopedServices.h"
 #include "windows/Main.h"
 #include "windows/ProcedureModuleInit.h"
 
@@ -63,14 +64,14 @@ class MainProgram : public ::testing::Test {
     ScenarioApplication();
     config_ = dir.path().string() + "/config";
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    InstallDisplay(&display);
+    services.Install({.display = &display,
+                      .clock = &clock,
+                      .helpViewer = &help,
+                      .windowTimers = &timers,
+                      .printer = &printer,
+                      .shell = &shell,
+                      .clipboard = &clipboard});
     SetThreadLifecycle(&threads);
-    InstallClock(&clock);
-    InstallShell(&shell);
-    InstallClipboard(&clipboard);
-    InstallHelpViewer(&help);
-    InstallPrinter(&printer);
-    InstallWindowTimers(&timers);
     ProcedureModuleInits();
   }
   void TearDown() override {
@@ -85,14 +86,8 @@ class MainProgram : public ::testing::Test {
     }
     EXPECT_TRUE(!running_ || WaitUntilProgramEnded(std::chrono::seconds(10)));
     SetProgramParameters({});
-    InstallWindowTimers(nullptr);
-    InstallPrinter(nullptr);
-    InstallHelpViewer(nullptr);
-    InstallClipboard(nullptr);
-    InstallShell(nullptr);
-    InstallClock(nullptr);
     SetThreadLifecycle(nullptr);
-    InstallDisplay(nullptr);
+    services.Restore();
     unsetenv("XDG_CONFIG_HOME");
   }
 
@@ -220,6 +215,7 @@ class MainProgram : public ::testing::Test {
   RecordingHelpViewer help;
   RecordingPrinter printer;
   WindowTimers timers{WindowTimers::TickSource::Manual};
+  ScopedServices services;
   int win = 0;
 
  private:

@@ -81,7 +81,7 @@ class QtProgramScenario : public MainProgram {
   void SetUp() override {
     MainProgram::SetUp();
     qt_ = std::make_unique<QtDisplay>();
-    InstallDisplay(qt_.get());
+    qtServices_.Install({.display = qt_.get()});
   }
   void TearDown() override {
     if (ProgramMainRunning() || LiveProgramThreads() > 0) {
@@ -91,12 +91,13 @@ class QtProgramScenario : public MainProgram {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
     QCoreApplication::processEvents();
-    InstallDisplay(nullptr);
+    qtServices_.Restore();
     qt_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainProgram::TearDown();
   }
   std::unique_ptr<QtDisplay> qt_;
+  ScopedServices qtServices_;
 };
 
 }  // namespace quillora::testing

@@ -83,7 +83,7 @@ TEST_F(AboutTest, PositionIsSavedWithoutSizeAndRestoredNextTime) {
 // help object no longer answers.
 TEST_F(AboutTest, HelpKeysShowTheTableOfContents) {
   RecordingHelpViewer viewer;
-  InstallHelpViewer(&viewer);
+  testing::ScopedServices viewerInstalled({.helpViewer = &viewer});
   Start([&] { about(); });
   int w = display.WindowTitled("About Quillora");
   ASSERT_NE(w, 0);
@@ -99,7 +99,6 @@ TEST_F(AboutTest, HelpKeysShowTheTableOfContents) {
   ASSERT_TRUE(display.Press(w, "Close"));
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(ContextHelp::F1Aliased());
-  InstallHelpViewer(nullptr);
 }
 
 }  // namespace

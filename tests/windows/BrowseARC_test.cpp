@@ -98,12 +98,11 @@ class BrowseARCTest : public testing::WindowScenario {
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     SetThreadLifecycle(&threads);
     AddProcedureModuleThreadEnd(&BrowseARCProcedureModuleThreadEnd);
-    InstallClock(&clock);
+    services.Install({.clock = &clock});
   }
   void TearDown() override {
     WindowScenario::TearDown();
     SetThreadLifecycle(nullptr);
-    InstallClock(nullptr);
   }
 
   // Thread 1 adds `notes` to the archive, then starts `lists` archive lists,
@@ -446,7 +445,7 @@ TEST_F(BrowseARCTest, NoteArchivedOnThread1AppearsInAnOpenListOnItsNextRefill) {
 
 TEST_F(BrowseARCTest, HelpButtonShowsTheWindowTopicAndGeometryIsKept) {
   RecordingHelpViewer viewer;
-  InstallHelpViewer(&viewer);
+  testing::ScopedServices viewerInstalled({.helpViewer = &viewer});
   Open({{"alpha"}});
   ASSERT_TRUE(display.Press(list, "?HELP"));
   Idle();
@@ -457,7 +456,6 @@ TEST_F(BrowseARCTest, HelpButtonShowsTheWindowTopicAndGeometryIsKept) {
   Idle();
   CloseList(list);
   ASSERT_TRUE(Ended());
-  InstallHelpViewer(nullptr);
   EXPECT_EQ(AppSettings().SettingsFetch("BrowseARC", "XPos", ""), "40");
   EXPECT_EQ(AppSettings().SettingsFetch("BrowseARC", "Width", ""), "400");
 

@@ -41,16 +41,11 @@ class UpdateSNotesTest : public testing::WindowScenario {
     WindowScenario::SetUp();
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     SetThreadLifecycle(&threads);
-    InstallClock(&clock);
-    InstallShell(&shell);
-    InstallClipboard(&clipboard);
+    services.Install({.clock = &clock, .shell = &shell, .clipboard = &clipboard});
   }
   void TearDown() override {
     WindowScenario::TearDown();
     SetThreadLifecycle(nullptr);
-    InstallClock(nullptr);
-    InstallShell(nullptr);
-    InstallClipboard(nullptr);
   }
 
   // Runs the form on thread 1 as the main list would: the note `stored` (when

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "platform/desktop/DesktopServices.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
 
 class ShellOpenTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallShell(&shell_); }
-  void TearDown() override { InstallShell(nullptr); }
   RecordingShell shell_;
+  testing::ScopedServices services_{{.shell = &shell_}};
 };
 
 TEST_F(ShellOpenTest, TargetReachesTheShellTrimmedAndCut) {

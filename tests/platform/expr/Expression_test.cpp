@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/expr/NameTable.h"
 #include "platform/picture/DateLocale.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -33,8 +34,7 @@ constexpr int kNone = 99999;
 class ExpressionTest : public ::testing::Test {
  protected:
   ExpressionTest() {
-    InstallClock(&clock_);
-    InstallDateLocale(&locale_);
+    services_.Install({.clock = &clock_, .dateLocale = &locale_});
     auto text = [](const char* data, std::size_t n) { return ExprValue::Text(std::string(data, n)); };
     scope_.Add("sno:TOPIC", ExprFieldKind::Text, [this, text] { return text(buffer_.topic, 60); });
     scope_.Add("SNO:REMINDER", ExprFieldKind::Text, [this, text] { return text(buffer_.reminder, 1); });
@@ -42,10 +42,7 @@ class ExpressionTest : public ::testing::Test {
     scope_.Add("SNO:NOTEDATE", ExprFieldKind::Date, [this] { return ExprValue::Number(buffer_.noteDate); });
     scope_.Add("SNO:REMINDERDATE", ExprFieldKind::Date, [this] { return ExprValue::Number(buffer_.reminderDate); });
   }
-  ~ExpressionTest() override {
-    InstallClock(nullptr);
-    InstallDateLocale(nullptr);
-  }
+  ~ExpressionTest() override { services_.Restore(); }
 
   void Load(const Note& n) {
     std::memset(buffer_.topic, ' ', sizeof buffer_.topic);
@@ -79,6 +76,7 @@ class ExpressionTest : public ::testing::Test {
   DayNumber today_ = DayFromDate(2026, 6, 15);
   FixedClock clock_{today_};
   DateLocale locale_ = DateLocale::English();
+  testing::ScopedServices services_;
   NoteBuffer buffer_{};
   NameTable scope_;
   std::vector<Note> notes_ = {

@@ -15,12 +15,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "HelpTestSupport.h"
 #include "support/TempDir.h"
 #include "platform/desktop/HelpViewer.h"
 #include "platform/help/HelpContents.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -30,11 +32,11 @@ using testing::TestApplication;
 
 TEST(HtmlHelpTest, RequestsReachTheInstalledViewerWithTheirExactTexts) {
   RecordingHelpViewer viewer;
-  InstallHelpViewer(&viewer);
+  std::optional<testing::ScopedServices> viewerInstalled(std::in_place, Services{.helpViewer = &viewer});
   HtmlHelp("notes.chm::/Close Program.htm", kHelpDisplayTopic);
   std::thread program([] { HtmlHelp("notes.chm", kHelpTableOfContents); });
   program.join();
-  InstallHelpViewer(nullptr);
+  viewerInstalled.reset();
   const std::vector<HelpRequest> expected = {{"notes.chm::/Close Program.htm", kHelpDisplayTopic},
                                              {"notes.chm", kHelpTableOfContents}};
   EXPECT_EQ(viewer.Requests(), expected);
@@ -182,7 +184,7 @@ TEST_F(HelpWindowTest, EscapeClosesTheWindowAsItsCloseBoxDoes) {
 TEST(QtHelpViewerTest, RequestsFromAProgramThreadOpenTheWindowOnTheGuiThread) {
   TestApplication();
   QtHelpViewer viewer;
-  InstallHelpViewer(&viewer);
+  testing::ScopedServices viewerInstalled({.helpViewer = &viewer});
   const std::string file = CompiledHelpFile();
   std::thread program([&] {
     HtmlHelp(file + "::/Delete.htm", kHelpDisplayTopic);  // returns without waiting for the GUI
@@ -208,7 +210,6 @@ TEST(QtHelpViewerTest, RequestsFromAProgramThreadOpenTheWindowOnTheGuiThread) {
   HtmlHelp("/nonexistent/notes.chm::/Main.htm", kHelpDisplayTopic);
   QCoreApplication::processEvents();
   EXPECT_EQ(viewer.LastStatus().code(), HelpError::NotFound);
-  InstallHelpViewer(nullptr);
 }
 
 TEST(QtHelpViewerTest, ABareFileNameIsLookedForBesideTheProgram) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/picture/DateLocale.h"
 #include "platform/picture/DatePattern.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -18,14 +20,8 @@ double Day(int y, int m, int d) { return DayFromDate(y, m, d); }
 // the locale forms do not depend on the machine.
 class PictureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallClock(&clock_);
-    InstallDateLocale(&locale_);
-  }
-  void TearDown() override {
-    InstallClock(nullptr);
-    InstallDateLocale(nullptr);
-  }
+  void SetUp() override { services_.Install({.clock = &clock_, .dateLocale = &locale_}); }
+  void TearDown() override { services_.Restore(); }
   static Picture Make(const std::string& text) {
     auto p = Picture::Parse(text);
     EXPECT_TRUE(p.ok()) << text << ": " << p.status().text();
@@ -33,6 +29,7 @@ class PictureTest : public ::testing::Test {
   }
   FixedClock clock_{DayFromDate(2026, 6, 15)};
   DateLocale locale_ = DateLocale::English();
+  testing::ScopedServices services_;
 };
 
 struct NumberCase {
@@ -276,7 +273,7 @@ TEST_F(PictureTest, LocaleFormsNoticeALocaleChangedBetweenCalls) {
   DateLocale dayFirst;
   dayFirst.shortPattern = "dd.MM.yyyy";
   dayFirst.longPattern = "d MMMM yyyy";
-  InstallDateLocale(&dayFirst);
+  std::optional<testing::ScopedServices> dayFirstInstalled(std::in_place, Services{.dateLocale = &dayFirst});
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "31.10.2026");
   EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "31 October 2026");
   EXPECT_EQ(shortDate.DeformatNumber("01.02.2026").value(), Day(2026, 2, 1));
@@ -289,7 +286,7 @@ TEST_F(PictureTest, LocaleFormsNoticeALocaleChangedBetweenCalls) {
   dayFirst.shortPattern = "dd.MM.yyyy q";  // does not parse: English layout
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
 
-  InstallDateLocale(&locale_);
+  dayFirstInstalled.reset();
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
   EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "October 31, 2026");
 }
@@ -301,7 +298,7 @@ TEST_F(PictureTest, LocaleFormsFollowTheInstalledLocale) {
   german.monthNames[2] = "M\xE4rz";  // Windows-1252
   german.monthNames[9] = "Oktober";
   german.monthAbbrevs[9] = "Okt";
-  InstallDateLocale(&german);
+  testing::ScopedServices germanInstalled({.dateLocale = &german});
   Picture shortDate = Make("@d17");
   Picture longDate = Make("@d18");
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "31.10.2026");

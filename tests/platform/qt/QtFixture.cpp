@@ -71,7 +71,7 @@ ControlView MakeControl(int number, ControlKind kind, DialogRect rect, std::stri
 void QtDisplayTest::SetUp() {
   TestApplication();
   display_ = std::make_unique<QtDisplay>();
-  InstallDisplay(display_.get());
+  services_.Install({.display = display_.get()});
 }
 
 void QtDisplayTest::TearDown() {
@@ -84,7 +84,7 @@ void QtDisplayTest::TearDown() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (qobject_cast<QMessageBox*>(widget)) widget->deleteLater();
   QCoreApplication::processEvents();
-  InstallDisplay(nullptr);
+  services_.Restore();
   display_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -19,6 +19,7 @@
 #include "platform/display/WindowView.h"
 #include "platform/display/qt/QtDisplay.h"
 #include "platform/event/EventQueue.h"
+#include "support/ScopedServices.h"
 
 namespace quillora::testing {
 
@@ -72,6 +73,7 @@ class QtDisplayTest : public ::testing::Test {
   static std::filesystem::path SaveScreenshot(QWidget& widget, const std::string& name);
 
   std::unique_ptr<QtDisplay> display_;
+  ScopedServices services_;
   std::atomic<bool> ended_{false};
 };
 

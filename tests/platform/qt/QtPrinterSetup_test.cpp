@@ -54,18 +54,13 @@ QPrintDialog* ShownPrintDialog() {
   return nullptr;
 }
 
-class QtPrinterSetupTest : public QtDisplayTest {
- protected:
-  void TearDown() override {
-    QtDisplayTest::TearDown();  // ends a set-up left open
-    InstallPrinter(nullptr);
-  }
-};
+// QtDisplayTest's TearDown ends a set-up left open, then puts back the printer.
+using QtPrinterSetupTest = QtDisplayTest;
 
 TEST_F(QtPrinterSetupTest, TheItemAndTheButtonRunTheInstalledPrintersSetupWithoutAskingTheProgram) {
   RecordingPrinter printer;
   printer.ChooseOnSetup(PrinterChoice{"", "/tmp/chosen.pdf"});
-  InstallPrinter(&printer);
+  services_.Install({.printer = &printer});
   WindowView view = SetupView(61);
   EventLog log;
   Start([&] { RunWindow(view, log); });
@@ -92,7 +87,7 @@ TEST_F(QtPrinterSetupTest, TheItemAndTheButtonRunTheInstalledPrintersSetupWithou
 
 TEST_F(QtPrinterSetupTest, TheWindowsStayUsableWhileTheDesktopsSetupDialogIsOpen) {
   DesktopPrinter printer;
-  InstallPrinter(&printer);
+  services_.Install({.printer = &printer});
   WindowView view = SetupView(62);
   EventLog log;
   Start([&] { RunWindow(view, log); });
@@ -132,7 +127,7 @@ TEST_F(QtPrinterSetupTest, TheChoicesOfTheSetUpDialogReachTheJobsThatFollow) {
   ASSERT_FALSE(spooled.empty());
   ASSERT_TRUE(server.SetDefault("a4-office"));
   DesktopPrinter printer;
-  InstallPrinter(&printer);
+  services_.Install({.printer = &printer});
   WindowView view = SetupView(63);
   EventLog log;
   Start([&] { RunWindow(view, log); });
@@ -186,7 +181,7 @@ TEST_F(QtPrinterSetupTest, APrintServerThatHangsIsReportedInsteadOfFreezingTheWi
   ASSERT_TRUE(server.Running()) << server.Problem();
   ASSERT_FALSE(server.AddFileQueue("office", "A4").empty());
   DesktopPrinter printer;
-  InstallPrinter(&printer);
+  services_.Install({.printer = &printer});
   SetPrintServerTimeout(1);
   server.Pause();
   WindowView view = SetupView(64);

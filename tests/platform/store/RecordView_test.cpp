@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Text.h"
 #include "platform/store/TestNotes.h"
+#include "support/ScopedServices.h"
 #include "support/TempDir.h"
 
 namespace quillora {
@@ -355,10 +356,7 @@ TEST_F(RecordViewTest, AFilterThatRefusesMostRowsReadsTheSameRowsInEveryDirectio
 TEST_F(RecordViewTest, AnOrderThatNoRowPassesIsReadOnceUntilSomethingChanges) {
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(f.AddNote("n" + std::to_string(100 + i), Day(2024, 1, 1)).ok());
   FixedClock clock(Day(2024, 6, 1));
-  InstallClock(&clock);
-  struct Restore {
-    ~Restore() { InstallClock(nullptr); }
-  } restore;
+  testing::ScopedServices clockInstalled({.clock = &clock});
   const DayNumber passingDay = Day(2024, 6, 2);
   int asked = 0;
   auto filter = [&] {

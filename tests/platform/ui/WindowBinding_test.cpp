@@ -7,6 +7,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -33,8 +34,8 @@ control 4 text ?MEMO
 // event NextEvent returns to the test's log until the window's close box.
 class WindowBindingTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallDisplay(&display); }
-  void TearDown() override { InstallDisplay(nullptr); }
+  void SetUp() override { services_.Install({.display = &display}); }
+  void TearDown() override { services_.Restore(); }
 
   void Run() {
     ASSERT_TRUE(StartProgram(
@@ -66,6 +67,7 @@ class WindowBindingTest : public ::testing::Test {
   }
 
   ScriptedDisplay display;
+  testing::ScopedServices services_;
   char topic[8] = {'N', 'o', 't', 'e', ' ', ' ', ' ', ' '};
   std::int32_t count = 7;
   char done = 'Y';

@@ -6,6 +6,7 @@
 #include "platform/event/WindowTimers.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/ScopedServices.h"
 
 namespace quillora {
 namespace {
@@ -26,20 +27,15 @@ control 2 button ?FAST
 // buttons set the timer at run time. Time moves only when the test says so.
 class WindowTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallDisplay(&display);
-    InstallWindowTimers(&timers);
-  }
-  void TearDown() override {
-    InstallWindowTimers(nullptr);
-    InstallDisplay(nullptr);
-  }
+  void SetUp() override { services_.Install({.display = &display, .windowTimers = &timers}); }
+  void TearDown() override { services_.Restore(); }
   void Advance(int hundredths) {
     timers.Advance(hundredths);
     ASSERT_TRUE(ScriptedDisplay::WaitUntilIdle());
   }
 
   ScriptedDisplay display;
+  testing::ScopedServices services_;
   WindowTimers timers{WindowTimers::TickSource::Manual};
   std::atomic<int> ticks{0};
   std::atomic<int> described{-1};
