@@ -1,6 +1,8 @@
 #include "platform/report/ReportDescription.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/DescriptionLine.h"
@@ -194,57 +196,86 @@ class Parser {
     return {};
   }
 
+  // A control statement is looked up by name in this table; its handler
+  // reads the statement's values into the current control.
   Status ControlProperty() {
-    ReportControl& c = *control_;
+    using C = ReportControl;
+    using Handler = Status (*)(Parser&, C&);
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"at", [](Parser& p, C& c) { return p.Placement(c); }},
+      {"text", [](Parser& p, C& c) { return p.Word(c.text); }},
+      {"picture", [](Parser& p, C& c) { return p.PictureWord(c.picture); }},
+      {"use", [](Parser& p, C& c) { return p.Word(c.use); }},
+      {"values", [](Parser& p, C& c) { return p.Word(c.trueValue); }},
+      {"pagenumber", [](Parser& p, C& c) { return p.Switch(c.pageNumber); }},
+      {"transparent", [](Parser& p, C& c) { return p.Switch(c.transparent); }},
+      {"resize", [](Parser& p, C& c) { return p.Switch(c.resize); }},
+      {"justify", [](Parser& p, C& c) { return p.JustifyWord(c.justify); }},
+      {"font", [](Parser& p, C& c) { return p.Font(c.font); }},
+      {"frame", [](Parser& p, C& c) { return p.Color(c.frameColor); }},
+      {"fill", [](Parser& p, C& c) { return p.Color(c.fillColor); }},
+      {"linewidth", [](Parser& p, C& c) { return p.LineWidth(c.lineWidth); }},
+    };
     const std::string& head = t_[0].text;
+    for (const auto& [name, handler] : kHandlers)
+      if (head == name) return handler(*this, *control_);
+    return Fail("unknown control statement \"" + head + "\"");
+  }
+
+  // at X Y [WIDTH HEIGHT]; a width or height may be auto.
+  Status Placement(ReportControl& c) const {
     std::vector<int> v;
-    if (head == "at") {
-      if (t_.size() == 3 && Ints(1, 2, v, false)) {
-        c.x = v[0];
-        c.y = v[1];
-      } else if (t_.size() == 5 && Ints(1, 4, v, true)) {
-        c.x = v[0];
-        c.y = v[1];
-        c.width = v[2];
-        c.height = v[3];
-        if ((c.width < 0 && c.width != kReportAutoSize) || (c.height < 0 && c.height != kReportAutoSize))
-          return Fail("a size cannot be negative");
-      } else {
-        return Fail("at takes x and y, and optionally width and height");
-      }
-    } else if (head == "text" || head == "picture" || head == "use" || head == "values") {
-      if (auto s = Exactly(2); !s.ok()) return s;
-      if (head == "text") c.text = t_[1].text;
-      else if (head == "use") c.use = t_[1].text;
-      else if (head == "values") c.trueValue = t_[1].text;
-      else {
-        if (auto p = Picture::Parse(t_[1].text); !p.ok()) return Fail("bad picture: " + p.status().text());
-        c.picture = t_[1].text;
-      }
-    } else if (head == "pagenumber" || head == "transparent" || head == "resize") {
-      if (auto s = Exactly(1); !s.ok()) return s;
-      if (head == "pagenumber") c.pageNumber = true;
-      else if (head == "transparent") c.transparent = true;
-      else c.resize = true;
-    } else if (head == "justify") {
-      if (auto s = Exactly(2); !s.ok()) return s;
-      const std::string& w = t_[1].text;
-      if (w == "left") c.justify = Justify::Left;
-      else if (w == "right") c.justify = Justify::Right;
-      else if (w == "center") c.justify = Justify::Center;
-      else return Fail("justify takes left, right or center");
-    } else if (head == "font") {
-      return Font(c.font);
-    } else if (head == "frame") {
-      return Color(c.frameColor);
-    } else if (head == "fill") {
-      return Color(c.fillColor);
-    } else if (head == "linewidth") {
-      if (t_.size() != 2 || !Ints(1, 1, v, false) || v[0] < 0) return Fail("linewidth takes a width");
-      c.lineWidth = v[0];
+    if (t_.size() == 3 && Ints(1, 2, v, false)) {
+      c.x = v[0];
+      c.y = v[1];
+    } else if (t_.size() == 5 && Ints(1, 4, v, true)) {
+      c.x = v[0];
+      c.y = v[1];
+      c.width = v[2];
+      c.height = v[3];
+      if ((c.width < 0 && c.width != kReportAutoSize) || (c.height < 0 && c.height != kReportAutoSize))
+        return Fail("a size cannot be negative");
     } else {
-      return Fail("unknown control statement \"" + head + "\"");
+      return Fail("at takes x and y, and optionally width and height");
     }
+    return {};
+  }
+
+  // A statement with exactly one value, taken as it stands.
+  Status Word(std::string& out) const {
+    if (auto s = Exactly(2); !s.ok()) return s;
+    out = t_[1].text;
+    return {};
+  }
+
+  Status PictureWord(std::string& out) const {
+    if (auto s = Exactly(2); !s.ok()) return s;
+    if (auto p = Picture::Parse(t_[1].text); !p.ok()) return Fail("bad picture: " + p.status().text());
+    out = t_[1].text;
+    return {};
+  }
+
+  // A statement with no value that turns a setting on.
+  Status Switch(bool& on) const {
+    if (auto s = Exactly(1); !s.ok()) return s;
+    on = true;
+    return {};
+  }
+
+  Status JustifyWord(Justify& out) const {
+    if (auto s = Exactly(2); !s.ok()) return s;
+    const std::string& w = t_[1].text;
+    if (w == "left") out = Justify::Left;
+    else if (w == "right") out = Justify::Right;
+    else if (w == "center") out = Justify::Center;
+    else return Fail("justify takes left, right or center");
+    return {};
+  }
+
+  Status LineWidth(int& out) const {
+    std::vector<int> v;
+    if (t_.size() != 2 || !Ints(1, 1, v, false) || v[0] < 0) return Fail("linewidth takes a width");
+    out = v[0];
     return {};
   }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/DescriptionLine.h"
@@ -242,95 +244,112 @@ class Parser {
     return Status::Ok();
   }
 
+  // A control property statement is looked up by name in this table; its
+  // handler reads the statement's values into the current control.
   Status ControlProperty() {
+    using C = ControlDescription;
+    using Handler = Status (*)(Parser&, C&);
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"at", [](Parser& p, C& c) { return p.Placement(c.view); }},
+      {"text", [](Parser& p, C& c) { return p.Text(1, c.view.text); }},
+      {"on", [](Parser& p, C& c) { return p.Parent(c.view); }},
+      {"hidden", [](Parser& p, C& c) { return p.Flag(c.view.hidden); }},
+      {"disabled", [](Parser& p, C& c) { return p.Flag(c.view.disabled); }},
+      {"readonly", [](Parser& p, C& c) { return p.Flag(c.view.readOnly); }},
+      {"default", [](Parser& p, C& c) { return p.Flag(c.view.isDefault); }},
+      {"cancel", [](Parser& p, C& c) { return p.Flag(c.view.isCancel); }},
+      {"immediate", [](Parser& p, C& c) { return p.Flag(c.view.immediate); }},
+      {"iconleft", [](Parser& p, C& c) { return p.Flag(c.view.iconLeft); }},
+      {"hscroll", [](Parser& p, C& c) { return p.Flag(c.view.hScroll); }},
+      {"vscroll", [](Parser& p, C& c) { return p.Flag(c.view.vScroll); }},
+      {"checked", [](Parser& p, C& c) { return p.Flag(c.view.checked); }},
+      {"justify", [](Parser& p, C& c) { return p.JustifyWord(c.view.justify); }},
+      {"icon", [](Parser& p, C& c) { return p.Text(1, c.view.icon); }},
+      {"cursor", [](Parser& p, C& c) { return p.Text(1, c.view.cursor); }},
+      {"tip", [](Parser& p, C& c) { return p.Text(1, c.view.tip); }},
+      {"help", [](Parser& p, C& c) { return p.Text(1, c.view.helpId); }},
+      {"message", [](Parser& p, C& c) { return p.Text(1, c.view.message); }},
+      {"std", [](Parser& p, C& c) { return p.StandardAction(c.view.standardAction); }},
+      {"picture", [](Parser& p, C& c) { return p.Text(1, c.picture); }},
+      {"use", [](Parser& p, C& c) { return p.Text(1, c.use); }},
+      {"values", [](Parser& p, C& c) { return p.Values(c); }},
+      {"range", [](Parser& p, C& c) { return p.Range(c.view); }},
+      {"value", [](Parser& p, C& c) { return p.Int(1, c.view.value); }},
+      {"max", [](Parser& p, C& c) { return p.Int(1, c.view.maxLength); }},
+      {"items", [](Parser& p, C& c) { return p.Words(c.view.items); }},
+      {"iconlist", [](Parser& p, C& c) { return p.Words(c.view.iconList); }},
+      {"drop", [](Parser& p, C& c) { return p.Words(c.view.dropIds); }},
+      {"column", [](Parser& p, C& c) { return p.Column(c); }},
+      {"alert", [](Parser& p, C& c) { return p.Keys(c.alertKeys); }},
+      {"font", [](Parser& p, C& c) { return p.Font(c.view.font); }},
+      {"color", [](Parser& p, C& c) { return p.Colors(c.view.textColor, c.view.backColor); }},
+    };
     ControlDescription& c = d_.controls[static_cast<std::size_t>(current_)];
-    ControlView& v = c.view;
     const std::string& p = t_[0].text;
-    if (p == "at") {
-      if (Status s = Int(1, v.rect.x); !s.ok()) return s;
-      if (Status s = Int(2, v.rect.y); !s.ok()) return s;
-      if (t_.size() > 3) {
-        if (Status s = Size(3, v.rect.width); !s.ok()) return s;
-        return Size(4, v.rect.height);
-      }
-      return Status::Ok();
-    }
-    if (p == "text") return Text(1, v.text);
-    if (p == "on") {
-      if (Status s = Int(1, v.parent); !s.ok()) return s;
-      const ControlDescription* parent = Find(v.parent);
-      if (!parent) return Fail("parent " + std::to_string(v.parent) + " is not declared before control " +
-                               std::to_string(v.number));
-      if (!CanContain(parent->view.kind))
-        return Fail("control " + std::to_string(v.parent) + " cannot hold other controls");
-      if (v.kind == ControlKind::Tab && parent->view.kind != ControlKind::Sheet)
-        return Fail("a tab must be on a sheet");
-      // A sheet opens on its first tab.
-      if (v.kind == ControlKind::Tab)
-        for (ControlDescription& sheet : d_.controls)
-          if (sheet.view.number == v.parent && sheet.view.selected == 0) sheet.view.selected = v.number;
-      return Status::Ok();
-    }
-    if (p == "hidden") return Flag(v.hidden);
-    if (p == "disabled") return Flag(v.disabled);
-    if (p == "readonly") return Flag(v.readOnly);
-    if (p == "default") return Flag(v.isDefault);
-    if (p == "cancel") return Flag(v.isCancel);
-    if (p == "immediate") return Flag(v.immediate);
-    if (p == "iconleft") return Flag(v.iconLeft);
-    if (p == "hscroll") return Flag(v.hScroll);
-    if (p == "vscroll") return Flag(v.vScroll);
-    if (p == "checked") return Flag(v.checked);
-    if (p == "justify") {
-      if (Status s = Need(1); !s.ok()) return s;
-      if (!ParseJustify(t_[1].text, v.justify)) return Fail("unknown justification \"" + t_[1].text + "\"");
-      return Status::Ok();
-    }
-    if (p == "icon") return Text(1, v.icon);
-    if (p == "cursor") return Text(1, v.cursor);
-    if (p == "tip") return Text(1, v.tip);
-    if (p == "help") return Text(1, v.helpId);
-    if (p == "message") return Text(1, v.message);
-    if (p == "std") {
-      if (Status s = Text(1, v.standardAction); !s.ok()) return s;
-      static const std::set<std::string> kActions = {"close", "help", "printsetup", "copy", "cut", "paste"};
-      if (!kActions.count(v.standardAction)) return Fail("unknown standard action \"" + v.standardAction + "\"");
-      return Status::Ok();
-    }
-    if (p == "picture") return Text(1, c.picture);
-    if (p == "use") return Text(1, c.use);
-    if (p == "values") {
-      if (Status s = Need(2); !s.ok()) return s;
-      c.trueValue = t_[1].text;
-      c.falseValue = t_[2].text;
-      return Status::Ok();
-    }
-    if (p == "range") {
-      if (Status s = Int(1, v.rangeLow); !s.ok()) return s;
-      return Int(2, v.rangeHigh);
-    }
-    if (p == "value") return Int(1, v.value);
-    if (p == "max") return Int(1, v.maxLength);
-    if (p == "items") {
-      if (Status s = Need(1); !s.ok()) return s;
-      for (std::size_t i = 1; i < t_.size(); ++i) v.items.push_back(t_[i].text);
-      return Status::Ok();
-    }
-    if (p == "iconlist") {
-      if (Status s = Need(1); !s.ok()) return s;
-      for (std::size_t i = 1; i < t_.size(); ++i) v.iconList.push_back(t_[i].text);
-      return Status::Ok();
-    }
-    if (p == "drop") {
-      if (Status s = Need(1); !s.ok()) return s;
-      for (std::size_t i = 1; i < t_.size(); ++i) v.dropIds.push_back(t_[i].text);
-      return Status::Ok();
-    }
-    if (p == "column") return Column(c);
-    if (p == "alert") return Keys(c.alertKeys);
-    if (p == "font") return Font(v.font);
-    if (p == "color") return Colors(v.textColor, v.backColor);
+    for (const auto& [name, handler] : kHandlers)
+      if (p == name) return handler(*this, c);
     return Fail("unknown control property \"" + p + "\"");
+  }
+
+  // at X Y [WIDTH HEIGHT]
+  Status Placement(ControlView& v) const {
+    if (Status s = Int(1, v.rect.x); !s.ok()) return s;
+    if (Status s = Int(2, v.rect.y); !s.ok()) return s;
+    if (t_.size() > 3) {
+      if (Status s = Size(3, v.rect.width); !s.ok()) return s;
+      return Size(4, v.rect.height);
+    }
+    return Status::Ok();
+  }
+
+  // on PARENT: the parent must be declared already and able to hold controls.
+  Status Parent(ControlView& v) {
+    if (Status s = Int(1, v.parent); !s.ok()) return s;
+    const ControlDescription* parent = Find(v.parent);
+    if (!parent) return Fail("parent " + std::to_string(v.parent) + " is not declared before control " +
+                             std::to_string(v.number));
+    if (!CanContain(parent->view.kind))
+      return Fail("control " + std::to_string(v.parent) + " cannot hold other controls");
+    if (v.kind == ControlKind::Tab && parent->view.kind != ControlKind::Sheet)
+      return Fail("a tab must be on a sheet");
+    // A sheet opens on its first tab.
+    if (v.kind == ControlKind::Tab)
+      for (ControlDescription& sheet : d_.controls)
+        if (sheet.view.number == v.parent && sheet.view.selected == 0) sheet.view.selected = v.number;
+    return Status::Ok();
+  }
+
+  Status JustifyWord(Justify& justify) const {
+    if (Status s = Need(1); !s.ok()) return s;
+    if (!ParseJustify(t_[1].text, justify)) return Fail("unknown justification \"" + t_[1].text + "\"");
+    return Status::Ok();
+  }
+
+  Status StandardAction(std::string& action) const {
+    if (Status s = Text(1, action); !s.ok()) return s;
+    static const std::set<std::string> kActions = {"close", "help", "printsetup", "copy", "cut", "paste"};
+    if (!kActions.count(action)) return Fail("unknown standard action \"" + action + "\"");
+    return Status::Ok();
+  }
+
+  // values TRUE FALSE: what a check box stores when ticked and when not.
+  Status Values(ControlDescription& c) const {
+    if (Status s = Need(2); !s.ok()) return s;
+    c.trueValue = t_[1].text;
+    c.falseValue = t_[2].text;
+    return Status::Ok();
+  }
+
+  Status Range(ControlView& v) const {
+    if (Status s = Int(1, v.rangeLow); !s.ok()) return s;
+    return Int(2, v.rangeHigh);
+  }
+
+  // One or more words, each added to the list.
+  Status Words(std::vector<std::string>& words) const {
+    if (Status s = Need(1); !s.ok()) return s;
+    for (std::size_t i = 1; i < t_.size(); ++i) words.push_back(t_[i].text);
+    return Status::Ok();
   }
 
   // column WIDTH JUSTIFY INDENT "HEADER" HEADERJUSTIFY "PICTURE" [icon] [resize] [border]
