@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -58,6 +59,13 @@ TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
   double average = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
   EXPECT_NEAR(window->PixelsX(4), average, 1.0);
   EXPECT_EQ(window->PixelsY(8), metrics.height());
+  // The largest numbers a settings file may hold give the largest sizes, not
+  // sizes wrapped round to negative ones.
+  for (int extreme : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    const int pixels = extreme > 0 ? QWIDGETSIZE_MAX : -QWIDGETSIZE_MAX;
+    EXPECT_EQ(window->PixelsX(extreme), pixels);
+    EXPECT_EQ(window->PixelsY(extreme), pixels);
+  }
   QWidget* list = window->ControlWidget(kList);
   EXPECT_EQ(list->geometry(), QRect(window->PixelsX(8), window->PixelsY(50), window->PixelsX(339), window->PixelsY(142)));
   // The locator lives on the Everything tab, which is chosen.

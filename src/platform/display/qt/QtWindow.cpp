@@ -184,8 +184,10 @@ int ToPixels(double pixels) {
 }
 }  // namespace
 
-int QtWindow::PixelsX(int dlu) const { return ToPixels(dlu * unitX_ / 4.0); }
-int QtWindow::PixelsY(int dlu) const { return ToPixels(dlu * unitY_ / 8.0); }
+// In floating point from the start: the product of a huge count of units and
+// the unit's size does not fit an int.
+int QtWindow::PixelsX(int dlu) const { return ToPixels(static_cast<double>(dlu) * unitX_ / 4.0); }
+int QtWindow::PixelsY(int dlu) const { return ToPixels(static_cast<double>(dlu) * unitY_ / 8.0); }
 int QtWindow::UnitsX(int pixels) const { return static_cast<int>(std::lround(pixels * 4.0 / unitX_)); }
 int QtWindow::UnitsY(int pixels) const { return static_cast<int>(std::lround(pixels * 8.0 / unitY_)); }
 
