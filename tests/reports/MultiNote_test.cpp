@@ -61,7 +61,7 @@ class MultiNoteTest : public testing::ReportScenario {
     ASSERT_TRUE(Ended());
     EXPECT_EQ(response, ResponseCancelled);
     ASSERT_EQ(display.Messages().size(), 1u) << ::testing::PrintToString(Captions());
-    const std::string& text = display.Messages()[0].request.text;
+    const std::string text = display.Messages()[0].request.text;  // Messages() gives a copy
     EXPECT_NE(text.find(disk.path().string() + "/quillora-pages-"), std::string::npos) << text;
     EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
     EXPECT_FALSE(EverShown("Report Preview"));
