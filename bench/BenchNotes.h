@@ -137,7 +137,7 @@ inline std::string NotesFile(const std::string& name, int rows, unsigned seed,
     std::exit(1);
   }
   std::mt19937 rng(seed);
-  file.Begin(10);
+  if (!file.Begin(10).ok()) std::exit(1);
   for (int i = 0; i < rows; ++i) {
     fill(rng, i, buf.data());
     if (!file.Add().ok()) {
@@ -145,12 +145,12 @@ inline std::string NotesFile(const std::string& name, int rows, unsigned seed,
       std::exit(1);
     }
     if (i % 50000 == 49999) {
-      file.Commit();
-      file.Begin(10);
+      if (!file.Commit().ok()) std::exit(1);
+      if (!file.Begin(10).ok()) std::exit(1);
     }
   }
-  file.Commit();
-  file.Close();
+  if (!file.Commit().ok()) std::exit(1);
+  if (!file.Close().ok()) std::exit(1);
   std::filesystem::rename(tmp, path);
   std::filesystem::remove(tmp + ".lck");
   return path;

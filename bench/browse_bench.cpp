@@ -115,7 +115,7 @@ class Lists : public ViewManager {
  public:
   void Select(int order) {
     current_ = order;
-    ViewApplyOrder();
+    if (!ViewApplyOrder().ok()) std::exit(1);
   }
 };
 
@@ -262,7 +262,7 @@ void List_PageDown(benchmark::State& state) {
   std::optional<ViewPosition> bottom = h.view->Position();
   for (auto _ : state) {
     // From the last row read, page after page; the first page again (untimed) at the end.
-    if (bottom) h.view->SetToPosition(*bottom, true);
+    if (bottom && !h.view->SetToPosition(*bottom, true).ok()) std::exit(1);
     if (ReadRows(*h.view, true) == 0) {
       state.PauseTiming();
       h.view->SetToFirst();
@@ -472,7 +472,7 @@ void List_ThumbDrag50(benchmark::State& state) {
     h.scale.KeyScaleSetLimit(TopicAt(h, false), TopicAt(h, true));
     WriteText(h.buf.data(), TheNotes().F(TheNotes().topic), h.scale.KeyScaleGetValue(50));
     h.view->SetReadAhead(kPage);
-    h.view->SetToKeyValues(1);
+    if (!h.view->SetToKeyValues(1).ok()) std::exit(1);
     benchmark::DoNotOptimize(ReadRows(*h.view, true));
   }
   PeakRss(state);
@@ -504,7 +504,7 @@ void List_LocatorJump(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     WriteText(h.buf.data(), TheNotes().F(TheNotes().topic), kLocatorTexts[i++ % 8]);
-    h.view->SetToKeyValues(1);
+    if (!h.view->SetToKeyValues(1).ok()) std::exit(1);
     benchmark::DoNotOptimize(ReadRows(*h.view, true));
   }
   PeakRss(state);
@@ -545,7 +545,7 @@ void List_RefillAfterInsert(benchmark::State& state) {
     state.ResumeTiming();
     h.view->Flush();
     h.view->SetReadAhead(kPage);
-    h.view->SetToKeyValues(h.lists.ViewOrderComponents());
+    if (!h.view->SetToKeyValues(h.lists.ViewOrderComponents()).ok()) std::exit(1);
     // The page from the note on; when the order ends first, the rows before
     // it that fill the page.
     std::optional<ViewPosition> first;
@@ -556,7 +556,8 @@ void List_RefillAfterInsert(benchmark::State& state) {
     if (got < kPage && first && h.view->SetToPosition(*first).ok()) got += ReadRows(*h.view, false, kPage - got);
     benchmark::DoNotOptimize(got);
     state.PauseTiming();
-    if (added && id && h.file->GetAt(*id).ok()) h.file->Delete();  // the note added, not the last one read
+    // The note added, not the last one read.
+    if (added && id && h.file->GetAt(*id).ok() && !h.file->Delete().ok()) std::exit(1);
     state.ResumeTiming();
   }
   state.SetLabel(kTabNames[tab]);
@@ -931,7 +932,7 @@ void Browse_RefillAfterInsert(benchmark::State& state) {
     state.ResumeTiming();
     Send(h, EventCode::Accepted, kInsertButton);
     state.PauseTiming();
-    if (added && h.file->GetAt(*added).ok()) h.file->Delete();
+    if (added && h.file->GetAt(*added).ok() && !h.file->Delete().ok()) std::exit(1);
     added.reset();
     state.ResumeTiming();
   }

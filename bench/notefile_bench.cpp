@@ -28,7 +28,7 @@ struct NotesBench {
     path = mkdtemp(pattern.data());
     previous = fs::current_path();
     fs::current_path(path);
-    AppErrorReporter().ErrorInit();
+    if (!AppErrorReporter().ErrorInit().ok()) std::exit(1);
     ThreadFileFixup();
     CreateFileManagers();
     AppErrorReporter().ErrorTrackProcedure("Main");

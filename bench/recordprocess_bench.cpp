@@ -44,7 +44,7 @@ std::string NotesFile(int rows) {
   RecordFile file(SnotesLayout(), path + "-part\\!notes", reinterpret_cast<char*>(&note));
   if (!file.Create().ok() || !file.Open(open_mode::kReadWrite | open_mode::kDenyAll).ok()) std::exit(1);
   std::mt19937 rng(7);
-  file.Begin(10);
+  if (!file.Begin(10).ok()) std::exit(1);
   for (int i = 0; i < rows; ++i) {
     ClearRecord(note);
     SetFieldText(note.TOPIC, "topic " + std::to_string(rng() % 100000));
@@ -55,12 +55,12 @@ std::string NotesFile(int rows) {
     SetFieldText(note.DONE, i % 3 == 0 ? "Y" : "N");
     if (!file.Add().ok()) std::exit(1);
     if (i % 50000 == 49999) {
-      file.Commit();
-      file.Begin(10);
+      if (!file.Commit().ok()) std::exit(1);
+      if (!file.Begin(10).ok()) std::exit(1);
     }
   }
-  file.Commit();
-  file.Close();
+  if (!file.Commit().ok()) std::exit(1);
+  if (!file.Close().ok()) std::exit(1);
   std::filesystem::rename(path + "-part.db", path + ".db");
   std::filesystem::remove(path + "-part.db.lck");
   return path;
@@ -98,7 +98,7 @@ void Process(benchmark::State& state) {
   }
   state.counters["notes_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
   manager.FILE = nullptr;
-  file.Close();
+  if (!file.Close().ok()) std::exit(1);
 }
 
 void Sql(benchmark::State& state) {

@@ -72,9 +72,9 @@ void PrintNotes(Report& report, PageQueue& queue, int notes, Note& current) {
   report.Open(queue);
   for (int i = 1; i <= notes; ++i) {
     current = NoteNumber(i);
-    report.PrintBand(1);
+    if (!report.PrintBand(1).ok()) std::exit(1);
   }
-  report.Close();
+  if (!report.Close().ok()) std::exit(1);
 }
 
 void BindNote(Report& report, Note& n) {

@@ -64,7 +64,7 @@ fs::path PristineFolder(int rows) {
   std::mt19937 rng(11);
   static const char* words[] = {"lunch", "call", "invoice", "garden", "meeting", "book", "car", "doctor",
                                 "tax", "party", "school", "repair", "trip", "bank", "gift", "plan"};
-  file.Begin(10);
+  if (!file.Begin(10).ok()) std::exit(1);
   for (int i = 0; i < rows; ++i) {
     ClearRecord(note);
     SetFieldText(note.TOPIC, std::string(words[rng() % 16]) + " " + words[rng() % 16] + " " + std::to_string(i));
@@ -75,8 +75,8 @@ fs::path PristineFolder(int rows) {
     SetFieldText(note.MAINMEMO, "memo of note " + std::to_string(i));
     if (!file.Add().ok()) std::exit(1);
   }
-  file.Commit();
-  file.Close();
+  if (!file.Commit().ok()) std::exit(1);
+  if (!file.Close().ok()) std::exit(1);
   fs::remove(part / "QVX.db.lck");
   fs::rename(part, folder);
   return folder;

@@ -153,7 +153,7 @@ int Drain(sqlite3_stmt* st) {
 
 void StorePage(benchmark::State& state, int rows, int key, bool fromStart) {
   StoreHandle& h = Store(rows);
-  h.view->SetOrder(TheNotes().keys[key]);
+  if (!h.view->SetOrder(TheNotes().keys[key]).ok()) std::exit(1);
   h.view->SetReadAhead(kPage);
   int i = 0;
   for (auto _ : state) {
@@ -161,7 +161,7 @@ void StorePage(benchmark::State& state, int rows, int key, bool fromStart) {
       h.view->SetToFirst();
     } else {
       SetStart(key, i++, h.buf.data());
-      h.view->SetToKeyValues(1);
+      if (!h.view->SetToKeyValues(1).ok()) std::exit(1);
     }
     int got = 0;
     while (got < kPage && h.view->Next().ok()) ++got;
@@ -190,12 +190,12 @@ void SqlPage(benchmark::State& state, int rows, int key, bool fromStart) {
 // A page forward from a typed topic, then a page back from its last row.
 void StoreBackForth(benchmark::State& state, int rows) {
   StoreHandle& h = Store(rows);
-  h.view->SetOrder(TheNotes().keys[1]);
+  if (!h.view->SetOrder(TheNotes().keys[1]).ok()) std::exit(1);
   h.view->SetReadAhead(kPage);
   int i = 0;
   for (auto _ : state) {
     SetStart(1, i++, h.buf.data());
-    h.view->SetToKeyValues(1);
+    if (!h.view->SetToKeyValues(1).ok()) std::exit(1);
     int got = 0;
     while (got < kPage && h.view->Next().ok()) ++got;
     while (got < 2 * kPage && h.view->Previous().ok()) ++got;

@@ -4,11 +4,14 @@
 #include "frame/ThreadManagers.h"
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
+#include "framework/StopAndHalt.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace quillora {
 
 namespace {
+constexpr int kNoMessageTableExitCode = 1;
+
 // Written before program threads start (parameters) or on thread 1 before any
 // window opens (help file); read afterwards only.
 std::vector<std::string> gParameters;
@@ -31,7 +34,9 @@ void FullDragRestore(const SavedFullDrag& saved) {
 void ProgramMain(const std::function<void()>& mainList) {
   SavedFullDrag savedFullDrag;
   gHelpFile = kProgramHelpFile;
-  AppErrorReporter().ErrorInit();
+  // Without its message table the program could report no error at all.
+  if (Status table = AppErrorReporter().ErrorInit(); !table.ok())
+    HaltStatement(kNoMessageTableExitCode, "The program's message table is damaged (" + table.text() + ").");
   AppSettings().SettingsInit(kSettingsFileName, 0, 0);
   CreateFileManagers();
   FullDragOff(savedFullDrag);

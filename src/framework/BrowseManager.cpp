@@ -113,10 +113,16 @@ int BrowseManager::ReadOne(int direction) {
   Status s = direction == FillForward ? VIEW->Next() : VIEW->Previous();
   if (s.ok()) return 1;
   if (s.code() == store_error::kRecordNotAvailable) return 0;
+  ViewFailed(s);
+  return -1;
+}
+
+// A view that cannot be read or placed leaves the list nothing to show: the
+// user is told why and the window closes.
+void BrowseManager::ViewFailed(const Status& s) {
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
   if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(1, FILE->name());
   WINDOW->WindowCloseWithResponse(ResponseCancelled);
-  return -1;
 }
 
 void BrowseManager::SpareRow(BrowseRow&& row) {
@@ -246,7 +252,7 @@ void BrowseManager::RefillAround() {
 }
 
 void BrowseManager::RefillAtBuffer(std::size_t components) {
-  VIEW->SetToKeyValues(components);
+  if (Status s = VIEW->SetToKeyValues(components); !s.ok()) return ViewFailed(s);
   RefillAround();
 }
 
@@ -642,9 +648,8 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
       if (order.step && order.freeElement) {
         WriteText(FILE->buffer(), FILE->layout().fields()[*order.freeElement],
                   order.step->KeyScaleGetValue(static_cast<int>(data)));
-        VIEW->SetToKeyValues(1);
         ResetLocatorText();
-        RefillAround();
+        RefillAtBuffer(1);
         return;
       }
       return Scroll(data < 50 ? EventCode::PageUp : EventCode::PageDown, 0);
@@ -683,8 +688,7 @@ void BrowseManager::LocatorKey(int keyCode) {
     auto* entry = static_cast<EntryKeyLocator*>(locator);
     entry->LocatorType(character);
     WriteText(FILE->buffer(), field, entry->SHADOW);
-    VIEW->SetToKeyValues(1);
-    RefillAround();
+    RefillAtBuffer(1);
     window_->Display(locator->CONTROL);
     return;
   }
@@ -696,8 +700,7 @@ void BrowseManager::LocatorKey(int keyCode) {
                               : first == character;
   if (same) return;
   WriteText(FILE->buffer(), field, locator->NOCASE ? UpperAscii(std::string(1, character)) : std::string(1, character));
-  VIEW->SetToKeyValues(1);
-  RefillAround();
+  RefillAtBuffer(1);
 }
 
 void BrowseManager::LocatorEntryAccepted() {
@@ -706,9 +709,8 @@ void BrowseManager::LocatorEntryAccepted() {
   const std::string& text = static_cast<EntryKeyLocator*>(locator)->SHADOW;
   WriteText(FILE->buffer(), FILE->layout().fields()[*locator->FREEELEMENT], text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
-  VIEW->SetToKeyValues(1);
   window_->Select(ILC);
-  RefillAround();
+  RefillAtBuffer(1);
 }
 
 int BrowseManager::TakeEvent(const Event& event) {

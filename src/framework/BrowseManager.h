@@ -156,7 +156,9 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // which the view now stands.
   void RefillInPlace();
   void RefillAround();
-  // Positions the view at the record buffer's key values and refills around it.
+  // Positions the view at the record buffer's first `components` order
+  // values and refills around it; a place the view refuses (the buffer holds
+  // a date it cannot compare) is reported as a failed read.
   void RefillAtBuffer(std::size_t components);
   void AfterRefill();
   void CopyBack();
@@ -176,6 +178,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
 
  private:
   int ReadOne(int direction);
+  void ViewFailed(const Status& s);
   void AddRow(int direction);
   // Empties the list, keeping its rows' storage for the rows read next.
   void ClearQueue();

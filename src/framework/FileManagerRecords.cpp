@@ -65,8 +65,10 @@ int FileManager::FileTryUpdate() {
   if (FILE->ErrorCode() == err::kRecordChangedByAnotherStation) {
     LASTERROR = file_message::kChangedByAnother;
     // Watch the record again: the buffer now shows the other station's version.
+    // The change is what the user is told; a record deleted meanwhile leaves
+    // the buffer as it was, and the next write reports that.
     const LastRuntimeError changed = LastError();
-    if (kept) FILE->GetAt(*kept);
+    if (kept) (void)FILE->GetAt(*kept);
     SetLastError(changed.code, changed.text, changed.storeCode, changed.storeText);
   } else {
     LASTERROR = file_message::kNotUpdated;
@@ -106,10 +108,11 @@ void FileManager::FileRestoreBuffer(std::uint16_t& number, bool restore) {
 }
 
 // Makes `position` the file's current record again (the buffer is put back
-// by the caller); a record deleted meanwhile leaves no current record.
+// by the caller); a record deleted meanwhile leaves no current record, which
+// the caller's next write or delete of it reports.
 void FileManager::PutPositionBack(const std::optional<RowId>& position) {
   if (!position || !FILE->IsOpen() || FILE->CurrentRowId() == position) return;
-  FILE->GetAt(*position);
+  (void)FILE->GetAt(*position);
 }
 
 int FileManager::FileEqualsSaved(std::uint16_t number) {

@@ -110,22 +110,20 @@ std::string RecordProcessor::ProcessFilterText() const {
 
 // The store reads only the range's rows: it takes the range's values from
 // the buffer, so the buffer as it was when the range was set stands in for
-// that moment.
-void RecordProcessor::ApplyRange() {
+// that moment. Fails when the store cannot take one of those values.
+Status RecordProcessor::ApplyRange() {
   std::size_t order = static_cast<std::size_t>(current_ - 1);
   std::vector<std::size_t> fields;
   if (order < ranges_.size())
     for (const RangeLimit& limit : ranges_[order]) fields.push_back(limit.field);
-  if (fields.empty()) {
-    VIEW->SetRange({});
-    return;
-  }
+  if (fields.empty()) return VIEW->SetRange({});
   const std::vector<char>& saved = rangeRecords_[order];
   char* buffer = FILE->buffer();
   std::vector<char> now(buffer, buffer + saved.size());
   std::memcpy(buffer, saved.data(), saved.size());
-  VIEW->SetRange(fields);
+  Status ranged = VIEW->SetRange(fields);
   std::memcpy(buffer, now.data(), now.size());
+  return ranged;
 }
 
 void RecordProcessor::SetLimits() {
@@ -152,7 +150,7 @@ Status RecordProcessor::ProcessReset() {
   VIEW->SetPushedConditions({});
   filter_ = Expression();
   if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
-  ApplyRange();
+  if (Status s = ApplyRange(); !s.ok()) return s;
   // The limits come from the range alone: the filter would make finding the
   // last record a scan of the file.
   std::vector<char> before(FILE->buffer(), FILE->buffer() + FILE->layout().recordSize());
@@ -230,7 +228,7 @@ void RecordProcessor::ProcessShutdown() {
     // The view outlives the process: it must not keep this process's filter.
     VIEW->SetFilter({});
     VIEW->SetPushedConditions({});
-    VIEW->SetRange({});
+    (void)VIEW->SetRange({});  // removing a range reads no values: it cannot fail
     VIEW->SetInterruptCheck({});
   }
   if (quickScan_) ProcessQuickScan(false);

@@ -68,6 +68,8 @@ class RecordProcessor : public ViewManager {
   // record of the range; the view before its first record with range and
   // filter applied. A filter text the view cannot use is dropped (the view
   // then reads the range without it) and its failure returned (for message 43).
+  // An order or a range the view refuses is returned at once; the view then
+  // reads without the filter.
   virtual Status ProcessReset();
   // Reads the next record into the buffer: SeverityNone with a record (the
   // count and percentage brought up to date), SeverityNotify at the end,
@@ -102,7 +104,7 @@ class RecordProcessor : public ViewManager {
   };
   std::vector<RangeLimit>& Range();
   void SetLimits();
-  void ApplyRange();
+  Status ApplyRange();
   // Hands filter_ to the view (none when it is empty).
   void UseFilter();
 

@@ -64,6 +64,12 @@ bool RelationManager::BeginLogout(bool& begun) {
   return false;
 }
 
+// Undoes the transaction of a write that failed. That failure is the one
+// reported: a rollback the store refuses (it has already undone the
+// transaction itself, as after a full disk) leaves nothing more to tell, and
+// the file is out of the transaction either way.
+void RelationManager::DropTransaction() { (void)ME->FILE->Rollback(); }
+
 int RelationManager::RelationUpdate(bool fromForm) {
   if (int opened = ForcedOpen(); opened != SeverityNone) {
     RelationClose();
@@ -83,7 +89,7 @@ int RelationManager::RelationUpdate(bool fromForm) {
     }
   }
   if (result != SeverityNone) {
-    if (ME->FILE->InTransaction()) ME->FILE->Rollback();
+    if (ME->FILE->InTransaction()) DropTransaction();
     if (fromForm && ME->LASTERROR == file_message::kChangedByAnother) {
       ME->LASTERROR = file_message::kChangedByAnotherRecall;
     }
@@ -112,15 +118,22 @@ int RelationManager::RelationDelete(bool ask) {
       RelationClose();
       return SeverityNotify;
     }
-    if (kept) ME->FILE->GetAt(*kept);
-    int result = ME->FileDeleteRecord();
+    int result = SeverityNone;
+    if (kept && !ME->Noted(ME->FILE->GetAt(*kept)).ok()) {
+      // The record cannot be read again (another station deleted it): the
+      // reason is the read's, not that of a delete of a record not read.
+      ME->LASTERROR = file_message::kNotDeleted;
+      result = SeverityNotify;
+    } else {
+      result = ME->FileDeleteRecord();
+    }
     if (result == SeverityNone && begun && !ME->Noted(ME->FILE->Commit()).ok()) {
       // A commit the store refused deleted nothing.
       ME->LASTERROR = file_message::kNotDeleted;
       result = SeverityNotify;
     }
     if (result != SeverityNone) {
-      if (ME->FILE->InTransaction()) ME->FILE->Rollback();
+      if (ME->FILE->InTransaction()) DropTransaction();
       ME->FileRaise(file_message::kNotDeleted);
       result = SeverityNotify;
     }

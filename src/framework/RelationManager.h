@@ -56,6 +56,8 @@ class RelationManager {
   // Begins the transaction when USELOGOUT; false after message 24. `begun`
   // tells whether one was begun.
   bool BeginLogout(bool& begun);
+  // Rolls back the transaction of a write whose failure is being reported.
+  void DropTransaction();
   bool registered_ = false;
 };
 

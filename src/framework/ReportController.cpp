@@ -253,7 +253,9 @@ int ReportController::WindowOnCloseRequest() {
   finished_ = true;
   HideProgress();
   if (!OPENFAILED) ReportEnd();
-  if (REPORT && REPORT->IsOpen()) REPORT->Close();
+  // ReportEnd has finished the last page (and reported a page it could not
+  // write): closing only detaches the report from its pages.
+  if (REPORT && REPORT->IsOpen()) (void)REPORT->Close();
   ReportSendPages();
   if (PREVIEWQUEUE) PREVIEWQUEUE->Clear();
   return SeverityNone;
@@ -326,7 +328,9 @@ int ReportController::WindowShutdown() {
     SetProgressTimer(0);
     HideProgress();
     if (PROCESS) PROCESS->ProcessShutdown();
-    if (REPORT && REPORT->IsOpen()) REPORT->Close();
+    // The pages of a run ending here are thrown away below: a page that
+    // cannot be finished concerns no one.
+    if (REPORT && REPORT->IsOpen()) (void)REPORT->Close();
     if (PREVIEW) PREVIEW->IMAGEQUEUE = nullptr;
     PREVIEWQUEUE.reset();
     OUTPUTFILEQUEUE.clear();

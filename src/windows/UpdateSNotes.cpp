@@ -170,7 +170,7 @@ class NoteForm : public NoteRecordForm {
   // open shows as a failed add.
   void ArchiveNote() {
     FileStructure& archive = Archive();
-    archive.file().Open(open_mode::kReadWrite | open_mode::kDenyWrite);
+    (void)archive.file().Open(open_mode::kReadWrite | open_mode::kDenyWrite);
     NoteRecord& copy = archive.record();
     SetFieldText(copy.TOPIC, FieldText(note_.TOPIC));
     SetFieldText(copy.REMINDER, FieldText(note_.REMINDER));
@@ -189,11 +189,13 @@ class NoteForm : public NoteRecordForm {
 
   // Once the archive copy is in, the note leaves the notes file as the window
   // closes. An insert that was never written has nothing there to delete (the
-  // file's current record is then some other note).
+  // file's current record is then some other note). A delete that fails is
+  // not reported: the note stays in the notes file beside its archive copy,
+  // and nothing is lost.
   void MoveOutOfNotesFile() {
     if (FieldText(note_.REMINDER) != "Y" || !noteArchived_) return;
     if (REQUEST == RequestInsert && RESPONSE != ResponseCompleted) return;
-    Snotes().file().Delete();
+    (void)Snotes().file().Delete();
   }
 
   DatePicker picker_;

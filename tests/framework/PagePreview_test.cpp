@@ -52,9 +52,9 @@ class PagePreviewTest : public testing::WindowScenario {
       report.Open(queue);
       for (int i = 1; i <= pages; ++i) {
         row.value = "page " + std::to_string(i);
-        report.PrintBand(1);
+        ASSERT_TRUE(report.PrintBand(1).ok());
       }
-      report.Close();
+      ASSERT_TRUE(report.Close().ok());
       if (damage) damage(queue);
       folder_ = queue.Folder();
       PagePreview preview;

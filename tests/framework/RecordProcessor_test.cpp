@@ -17,6 +17,7 @@
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
+#include "platform/store/StoreError.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
@@ -122,6 +123,23 @@ TEST_F(RecordProcessorTest, AnUnusableFilterIsReportedAndTheViewReadsWithoutIt) 
   EXPECT_EQ(process_.ProcessFilterText(), "(ITM:CODE = )");
   EXPECT_FALSE(process_.ProcessReset().ok());
   EXPECT_EQ(ReadAll().size(), 5u);
+}
+
+TEST_F(RecordProcessorTest, ARangeValueTheStoreCannotTakeIsReportedForMessage43) {
+  process_.ViewDefineOrder(kByWhen);
+  ClearRecord(items_.buffer.data(), ItemsLayout());
+  items_.Set(kName, "O'Brien");
+  // 1 January of the year 10000: no stored record holds such a date.
+  unsigned char* when =
+      reinterpret_cast<unsigned char*>(items_.buffer.data() + ItemsLayout().fields()[kWhen].offset);
+  when[0] = 1;
+  when[1] = 1;
+  when[2] = 10000 & 0xFF;
+  when[3] = 10000 >> 8;
+  process_.ViewLimitToField(kName);
+  const Status reset = process_.ProcessReset();
+  EXPECT_FALSE(reset.ok());
+  EXPECT_EQ(reset.code(), store_error::kFileSystemError);
 }
 
 TEST_F(RecordProcessorTest, TheViewKeepsNoFilterOrRangeOfAProcessThatShutDown) {

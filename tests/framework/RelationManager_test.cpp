@@ -170,6 +170,19 @@ TEST_F(RelationManagerTest, RefusedDeleteGivenUpLeavesTheRecord) {
   EXPECT_FALSE(items_.file.InTransaction());
 }
 
+TEST_F(RelationManagerTest, DeletingARecordAnotherStationDeletedSaysItIsNoLongerThere) {
+  Fetch("Alpha");
+  ASSERT_TRUE(ExecSql("items.db", "DELETE FROM items WHERE name = 'Alpha'"));
+  display_.AnswerNextMessage(Button::Ok);  // Record was not deleted
+  display_.AnswerNextMessage(Button::No);  // do not try again
+  EXPECT_EQ(items_.relate.RelationDelete(false), SeverityNotify);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Record was not deleted", "Record Delete Error"}));
+  EXPECT_EQ(display_.Messages()[0].request.text,
+            "An error (Record Not Available (33)) was experienced when deleting a record from the items.db file.");
+  EXPECT_EQ(CountRows("items.db", "items"), 1);
+  EXPECT_FALSE(items_.file.InTransaction());
+}
+
 TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   Fetch("Alpha");
   const RowId alpha = *items_.file.CurrentRowId();

@@ -88,7 +88,7 @@ class ItemProcess : public RecordProcessor {
     if (run_.atThatRecord && n + 1 == run_.atRecord) run_.atThatRecord();
     const std::vector<int>& t = run_.recordTimes;
     if (!t.empty()) clock_.time += t[std::min<std::size_t>(static_cast<std::size_t>(n), t.size() - 1)];
-    report_.PrintBand(1);
+    EXPECT_TRUE(report_.PrintBand(1).ok());
     return RecordProcessor::ProcessOnRecord();
   }
   void ProcessShowPercent() override {

@@ -61,7 +61,7 @@ void SeedArchive() {
     buffer.REMINDERDATE = StorageFromDay(s.reminder);
     ASSERT_TRUE(file.Add().ok());
   }
-  file.Close();
+  ASSERT_TRUE(file.Close().ok());
 }
 
 using ArchiveWindowsQt = QtProgramScenario;

@@ -127,7 +127,7 @@ class MainProgram : public ::testing::Test {
       buffer.REMINDERDATE = StorageFromDay(n.reminder);
       ASSERT_TRUE(file.Add().ok());
     }
-    file.Close();
+    ASSERT_TRUE(file.Close().ok());
   }
 
   // The topics the list shows, top first, and the marked ones among them.

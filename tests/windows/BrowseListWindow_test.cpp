@@ -203,7 +203,7 @@ class BrowseListWindow : public testing::WindowScenario {
   // Runs the window; its list shows five rows.
   void Run() {
     Start([this] {
-      AppErrorReporter().ErrorInit();
+      ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
       std::string buf(Notes().layout.recordSize(), ' ');
       RecordFile file(Notes().layout, path, buf.data());
       NotesFileManager access(file);
@@ -660,7 +660,7 @@ TEST_F(BrowseListWindow, CancelledFormKeepsTheHighlight) {
   for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
   form = [](std::uint8_t, RecordFile& file) {
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "B12");
-    file.Get(Notes().byTopic);
+    EXPECT_TRUE(file.Get(Notes().byTopic).ok());
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "A00");
     return ResponseCancelled;
   };

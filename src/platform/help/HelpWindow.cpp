@@ -84,7 +84,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(buttons);
   layout->addWidget(browser_, 1);
 
-  connect(contents_, &QPushButton::clicked, this, [this] { ShowContents(); });
+  // A contents page that cannot be shown says so in the window itself.
+  connect(contents_, &QPushButton::clicked, this, [this] { (void)ShowContents(); });
   connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
   connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);

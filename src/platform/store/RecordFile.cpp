@@ -50,9 +50,9 @@ Status FileState::FailSql(int sqliteCode, const std::string& message) {
     return Fail(err::kCreatesDuplicateKey, message);
   }
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
-    Fail(err::kAccessDenied, message);
+    Status denied = Fail(err::kAccessDenied, message);
     fileErrorCode = std::to_string(sqliteCode);
-    return Status::Error(errorCode, errorText);
+    return denied;
   }
   errorCode = err::kFileSystemError;
   errorText = std::string(StoreErrorText(errorCode));
@@ -280,7 +280,7 @@ RecordFile::RecordFile(const RecordLayout& layout, std::string name, char* buffe
   for (const FieldDesc& f : layout.fields()) s.columnList += ", " + Quote(f.name);
 }
 
-RecordFile::~RecordFile() { Close(); }
+RecordFile::~RecordFile() { (void)Close(); }  // closing cannot fail
 
 namespace {
 
@@ -637,6 +637,9 @@ Status RecordFile::GetAt(RowId id) {
   const int rc = stmt->Step();
   if (rc == SQLITE_DONE) {
     stmt->Reset();
+    // The handle must not stay on some other record that a rewrite or a
+    // delete meant for this one would then hit.
+    s.currentId.reset();
     return s.Fail(err::kRecordNotAvailable, "the record no longer exists");
   }
   if (rc != SQLITE_ROW) {

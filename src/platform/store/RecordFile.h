@@ -82,9 +82,9 @@ class RecordFile {
   // key is case-sensitive). 35 when there is none; the buffer is then untouched.
   Status Get(std::size_t key);
 
-  // Reads the record with this row id (33 when it no longer exists), making
-  // it current with its stored version: the way to watch a record again
-  // after 89.
+  // Reads the record with this row id, making it current with its stored
+  // version: the way to watch a record again after 89. 33 when it no longer
+  // exists; there is then no current record.
   Status GetAt(RowId id);
 
   // The current record's row id; nullopt when there is none.

@@ -1015,7 +1015,10 @@ Status RecordView::Fetch(const ViewPosition& position) {
   auto found = v.ReadById(position.id, row);
   if (!found.ok()) return found.status();
   if (!found.value()) {
-    SetToPosition(position);
+    // A position of another order is placed by its row, which is gone too:
+    // that 33 is the one below; any other failure is the store's own.
+    if (Status placed = SetToPosition(position); !placed.ok() && placed.code() != err::kRecordNotAvailable)
+      return placed;
     return v.file->Fail(err::kRecordNotAvailable, "the record was deleted");
   }
   v.RestartBatches();

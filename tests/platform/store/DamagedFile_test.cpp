@@ -88,7 +88,7 @@ TEST_F(DamagedFileTest, TruncatedFileIsRefused) {
   WriteBytes("QVX.db", whole.substr(0, whole.size() / 2));
   ExpectRefused(err::kFileSystemError, "truncated");
   NoteFile f(notes, "QVX\\!notes");
-  f.file.Open(kRw);
+  EXPECT_FALSE(f.file.Open(kRw).ok());
   EXPECT_NE(f.file.FileError().find("shorter"), std::string::npos) << f.file.FileError();
 }
 
@@ -102,7 +102,7 @@ TEST_F(DamagedFileTest, TableOfAnotherLayoutIsRefusedNamingTheMissingColumn) {
   }
   ExpectRefused(err::kInvalidRecordDeclaration, "other layout");
   NoteFile f(notes, "QVX\\!notes");
-  f.file.Open(kRw);
+  EXPECT_FALSE(f.file.Open(kRw).ok());
   EXPECT_NE(f.file.FileError().find("REMINDER"), std::string::npos) << f.file.FileError();
 }
 

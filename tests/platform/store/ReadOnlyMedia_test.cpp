@@ -48,7 +48,7 @@ class ReadOnlyMediaTest : public ::testing::Test {
     ASSERT_TRUE(f.file.Create().ok());
     ASSERT_TRUE(f.file.Open(kWrite).ok());
     for (const char* topic : {"Dentist", "Bread", "Call Ann"}) ASSERT_TRUE(f.AddNote(topic, Day(2026, 5, 1)).ok());
-    f.file.Close();
+    ASSERT_TRUE(f.file.Close().ok());
   }
 
   ScopedWorkingDir dir;
@@ -74,7 +74,7 @@ TEST_F(ReadOnlyMediaTest, AFileThatCannotBeWrittenOpensForReadingOnlyAndStaysAsI
       ASSERT_TRUE(f.file.Get(notes.mainkey).ok());
       EXPECT_EQ(f.file.Put().code(), err::kAccessDenied);
       EXPECT_EQ(f.AddNote("More").code(), err::kAccessDenied);
-      f.file.Close();
+      ASSERT_TRUE(f.file.Close().ok());
     }
     // The file is as it was. In a folder that cannot be written nothing
     // else appears either; beside a file that cannot be written, the log

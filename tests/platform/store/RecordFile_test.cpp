@@ -61,7 +61,7 @@ TEST_F(RecordFileTest, SecondTableJoinsAnExistingFile) {
   ASSERT_TRUE(t.file.Create().ok());
   ASSERT_TRUE(t.file.Open(kRw).ok());
   // Creating again leaves the table and its rows alone.
-  f.file.Close();
+  ASSERT_TRUE(f.file.Close().ok());
   ASSERT_TRUE(f.file.Create().ok());
   ASSERT_TRUE(f.file.Open(kRw).ok());
   f.SetText(notes.topic, "KEPT");
@@ -149,6 +149,26 @@ TEST_F(RecordFileTest, StaleRewriteOrDeleteFailsWith89AndRereadRecovers) {
   ASSERT_TRUE(other.file.Delete().ok());
   EXPECT_EQ(f.file.Put().code(), err::kRecordChangedByAnotherStation);
   EXPECT_EQ(f.file.GetAt(id).code(), err::kRecordNotAvailable);
+}
+
+TEST_F(RecordFileTest, RereadingARecordDeletedElsewhereLeavesNoOtherRecordToOverwrite) {
+  CreateAndOpen();
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(f.AddNote("gone").ok());
+  const RowId gone = *f.file.CurrentRowId();
+  ASSERT_TRUE(f.AddNote("kept").ok());  // the handle now stands on this one
+  const RowId kept = *f.file.CurrentRowId();
+  ASSERT_TRUE(other.file.GetAt(gone).ok());
+  ASSERT_TRUE(other.file.Delete().ok());
+
+  EXPECT_EQ(f.file.GetAt(gone).code(), err::kRecordNotAvailable);
+  f.SetText(notes.url, "meant for the deleted record");
+  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.file.Delete().code(), err::kRecordNotAvailable);
+  ASSERT_TRUE(other.file.GetAt(kept).ok());
+  EXPECT_EQ(other.Text(notes.topic), "kept");
+  EXPECT_EQ(other.Text(notes.url), "");
 }
 
 TEST_F(RecordFileTest, TransactionsCommitAndRollBack) {
@@ -245,7 +265,7 @@ TEST_F(RecordFileTest, CaseSensitiveKeyTellsCaseApart) {
 TEST_F(RecordFileTest, FileOpensInThePlainSqliteToolWithReadableColumns) {
   CreateAndOpen();
   ASSERT_TRUE(f.AddNote("Readable   ", Day(2024, 12, 31), "Y").ok());
-  f.file.Close();
+  ASSERT_TRUE(f.file.Close().ok());
   store_internal::Connection c;
   ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READONLY), SQLITE_OK);
   auto q = c.Prepare("SELECT TOPIC, NOTEDATE, REMINDERDATE, DONE, length(MAINMEMO) FROM notes");
@@ -323,7 +343,7 @@ TEST_F(RecordFileTest, ARewriteByAnotherProgramCountsAsAChange) {
 TEST_F(RecordFileTest, AnOlderFileGetsTheVersionTriggerWhenOpenedForWriting) {
   CreateAndOpen();
   ASSERT_TRUE(f.AddNote("Dentist").ok());
-  f.file.Close();
+  ASSERT_TRUE(f.file.Close().ok());
   store_internal::Connection c;
   ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READWRITE), SQLITE_OK);
   auto triggers = [&] {
@@ -333,11 +353,11 @@ TEST_F(RecordFileTest, AnOlderFileGetsTheVersionTriggerWhenOpenedForWriting) {
   ASSERT_EQ(triggers(), 1);
   ASSERT_EQ(c.Exec("DROP TRIGGER notes_raises_version"), SQLITE_OK);
   ASSERT_TRUE(f.file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok());
-  f.file.Close();
+  ASSERT_TRUE(f.file.Close().ok());
   EXPECT_EQ(triggers(), 0);
   ASSERT_TRUE(f.file.Open(kRw).ok());
   EXPECT_EQ(triggers(), 1);
-  f.file.Close();
+  ASSERT_TRUE(f.file.Close().ok());
   ASSERT_TRUE(f.file.Open(kRw).ok());
   EXPECT_EQ(triggers(), 1) << "a second open adds nothing";
 }
