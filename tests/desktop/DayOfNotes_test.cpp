@@ -73,7 +73,7 @@ TEST_F(DayOfNotes, NoteArchivedLeavesTheNotesAndShowsInTheArchiveWindow) {
   WindowId archive = Desk().WaitForWindow(kArchiveTitle);
   Desk().Settle();
   Desk().Screenshot("archive");
-  Desk().Keys(archive, "alt+F4");
+  PressCloseButton(archive);
   Desk().WaitWindowGone(archive);
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
@@ -98,7 +98,7 @@ TEST_F(DayOfNotes, HelpOpensInAWindowOfItsOwnBesideTheList) {
   Desk().Settle();
   Desk().Screenshot("help");
   EXPECT_TRUE(Desk().WindowVisible(kMainWindow.title));
-  Desk().Keys(help, "alt+F4");
+  Desk().Keys(help, "alt+F4");  // the window manager's close key
   Desk().WaitWindowGone(help);
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }

@@ -95,10 +95,19 @@ class DesktopTest : public ::testing::Test {
     Desk().Click(window, units.X(control.CentreX()), units.Y(control.CentreY()));
   }
 
-  // Closes the main window with the window manager's close key and waits for
+  // Presses a window's title-bar close button, the window raised first so
+  // that no other window covers the button.
+  void PressCloseButton(WindowId window) {
+    Desk().Activate(window);
+    int x = 0, y = 0;
+    TitleButtonPoint(Desk().Place(window), TitleButton::Close, x, y);
+    Desk().ClickScreen(x, y);
+  }
+
+  // Closes the main window with its title bar's close button and waits for
   // the program to end; gives its exit status.
   int QuitByWindowManager(WindowId main) {
-    Desk().Keys(main, "alt+F4");
+    PressCloseButton(main);
     return Desk().WaitQuilloraExit();
   }
 

@@ -155,12 +155,17 @@ void DesktopSession::StartServer() {
 }
 
 void DesktopSession::StartWindowManager() {
-  manager_.Start({"openbox", "--sm-disable"}, ToolEnvironment(), home_.string(),
+  // Openbox runs its start-up command once it manages the screen and has
+  // taken its key and mouse bindings.
+  fs::path ready = root_.path() / "openbox-ready";
+  manager_.Start({"openbox", "--sm-disable", "--startup", "touch " + ready.string()}, ToolEnvironment(), home_.string(),
                  (root_.path() / "openbox.log").string());
-  // The manager announces itself on the root window once it manages the screen.
-  WaitUntil([&] { return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
-                         std::string::npos; },
-            "openbox to manage the display");
+  WaitUntil([&] { return fs::exists(ready); }, "openbox to manage the display");
+  // Now and then the first key sent to a fresh server missed the window
+  // manager's bindings (an Alt+F4 reached no one); one harmless key before
+  // any window exists takes that turn.
+  Tool({"xdotool", "key", "shift"});
+  Settle();
 }
 
 void DesktopSession::StartQuillora(const std::vector<std::string>& args) {
