@@ -716,77 +716,115 @@ void BrowseManager::LocatorEntryAccepted() {
 int BrowseManager::TakeEvent(const Event& event) {
   if (LOADPENDING)
     if (const ControlView* list = window_->Control(ILC); list && !list->hidden) BrowseReapplyOrder(true);
-  const bool hasRows = !LISTQUEUE.empty();
   if (event.control == ILC && ILC != 0) {
-    switch (event.code) {
-      case EventCode::ScrollUp: case EventCode::ScrollDown: case EventCode::PageUp:
-      case EventCode::PageDown: case EventCode::ScrollTop: case EventCode::ScrollBottom:
-      case EventCode::ScrollDrag:
-        if (LOADED) Scroll(event.code, event.data);
-        return SeverityNone;
-      case EventCode::NewSelection:
-        if (event.data >= 1 && event.data <= static_cast<std::int64_t>(LISTQUEUE.size())) {
-          LASTCHOICE = CURRENTCHOICE;
-          CURRENTCHOICE = static_cast<int>(event.data);
-          // Up and Down within the rows shown scroll by one row as they do
-          // past the first or last row: the typed locator text is emptied.
-          if (event.keyCode == KeyCode::Up || event.keyCode == KeyCode::Down) ResetLocatorText();
-          CopyBack();
-          ShowRows();
-        }
-        return SeverityNone;
-      case EventCode::Accepted:
-        // A double-click or Enter on a row does what the window's default
-        // button does: Change, or Select while selecting.
-        if (event.keyCode == KeyCode::MouseLeft2 || (event.keyCode == KeyCode::Enter && hasRows))
-          Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
-        return SeverityNone;
-      case EventCode::MouseUp:
-        // Released over a row, which the list highlighted first.
-        if (event.keyCode == KeyCode::MouseRight && event.data >= 1) BrowseShowPopup(/*atMouse=*/true);
-        return SeverityNone;
-      case EventCode::AlertKey: {
-        const int key = event.keyCode;
-        if (key == BrowseKey::Insert) Press(INSERTCONTROL);
-        else if (key == BrowseKey::Delete) { if (hasRows) Press(DELETECONTROL); }
-        else if (key == (KeyCode::CtrlBit | KeyCode::Enter)) { if (hasRows) Press(CHANGECONTROL); }
-        else if (key == (KeyCode::ShiftBit | KeyCode::Enter)) { if (hasRows) Press(VIEWCONTROL); }
-        else if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
-        else if (IsLocatorKey(key)) LocatorKey(key);
-        return SeverityNone;
-      }
-      default:
-        return SeverityNone;
-    }
-  }
-  if (event.code == EventCode::Accepted && event.control != 0) {
-    const int c = event.control;
-    if (c == INSERTCONTROL) RunForm(RequestInsert);
-    else if (c == CHANGECONTROL) RunForm(RequestChange);
-    else if (c == DELETECONTROL) RunForm(RequestDelete);
-    else if (c == VIEWCONTROL) RunForm(RequestView);
-    else if (c == PRINTCONTROL) {
-      if (hasRows && BrowseFetchHighlighted()) {
-        WINDOW->WindowRunChild(PRINTPROCEDURE, RequestProcess);
-        CopyBack();
-      }
-    } else if (c == QUERYCONTROL) {
-      if (QUERY) QUERY->QKCURRENTQUERY.clear();
-      BrowseApplyQuery();
-    } else if (c == SELECTCONTROL && SELECTING) {
-      WINDOW->WindowCloseWithResponse(ResponseCompleted);
-    } else if (KeyLocator* l = CurrentOrder().locator; l && l->HasEntry() && c == l->CONTROL) {
-      LocatorEntryAccepted();
-    }
-    return SeverityNone;
-  }
-  if (event.code == EventCode::NewSelection && event.control == QUERYCONTROL && QUERYCONTROL != 0 &&
-      !pendingPopupItem_.empty()) {
+    TakeListEvent(event);
+  } else if (event.code == EventCode::Accepted && event.control != 0) {
+    TakeButtonPress(event.control);
+  } else if (event.code == EventCode::NewSelection && event.control == QUERYCONTROL && QUERYCONTROL != 0 &&
+             !pendingPopupItem_.empty()) {
     std::string item = std::move(pendingPopupItem_);
     pendingPopupItem_.clear();
     if (QUERY && QUERY->QueryTakePopupChoice(item)) BrowseApplyQuery();
   }
   return SeverityNone;
+}
+
+void BrowseManager::TakeListEvent(const Event& event) {
+  using Handler = void (BrowseManager::*)(const Event&);
+  static constexpr std::pair<int, Handler> kHandlers[] = {
+      {EventCode::ScrollUp, &BrowseManager::ListScrolled},
+      {EventCode::ScrollDown, &BrowseManager::ListScrolled},
+      {EventCode::PageUp, &BrowseManager::ListScrolled},
+      {EventCode::PageDown, &BrowseManager::ListScrolled},
+      {EventCode::ScrollTop, &BrowseManager::ListScrolled},
+      {EventCode::ScrollBottom, &BrowseManager::ListScrolled},
+      {EventCode::ScrollDrag, &BrowseManager::ListScrolled},
+      {EventCode::NewSelection, &BrowseManager::ListRowHighlighted},
+      {EventCode::Accepted, &BrowseManager::ListRowAccepted},
+      {EventCode::MouseUp, &BrowseManager::ListMouseReleased},
+      {EventCode::AlertKey, &BrowseManager::ListKeyPressed},
+  };
+  for (const auto& [code, handler] : kHandlers)
+    if (event.code == code) return (this->*handler)(event);
+}
+
+void BrowseManager::ListScrolled(const Event& event) {
+  if (LOADED) Scroll(event.code, event.data);
+}
+
+void BrowseManager::ListRowHighlighted(const Event& event) {
+  if (event.data < 1 || event.data > static_cast<std::int64_t>(LISTQUEUE.size())) return;
+  LASTCHOICE = CURRENTCHOICE;
+  CURRENTCHOICE = static_cast<int>(event.data);
+  // Up and Down within the rows shown scroll by one row as they do
+  // past the first or last row: the typed locator text is emptied.
+  if (event.keyCode == KeyCode::Up || event.keyCode == KeyCode::Down) ResetLocatorText();
+  CopyBack();
+  ShowRows();
+}
+
+void BrowseManager::ListRowAccepted(const Event& event) {
+  // A double-click or Enter on a row does what the window's default
+  // button does: Change, or Select while selecting.
+  if (event.keyCode == KeyCode::MouseLeft2 || (event.keyCode == KeyCode::Enter && !LISTQUEUE.empty()))
+    Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
+}
+
+void BrowseManager::ListMouseReleased(const Event& event) {
+  // Released over a row, which the list highlighted first.
+  if (event.keyCode == KeyCode::MouseRight && event.data >= 1) BrowseShowPopup(/*atMouse=*/true);
+}
+
+void BrowseManager::ListKeyPressed(const Event& event) {
+  // The keys that press one of the browse's buttons; all but Insert need a row.
+  struct KeyButton {
+    int key;
+    std::int32_t BrowseManager::*button;
+    bool needsRow;
+  };
+  static constexpr KeyButton kKeyButtons[] = {
+      {BrowseKey::Insert, &BrowseManager::INSERTCONTROL, false},
+      {BrowseKey::Delete, &BrowseManager::DELETECONTROL, true},
+      {KeyCode::CtrlBit | KeyCode::Enter, &BrowseManager::CHANGECONTROL, true},
+      {KeyCode::ShiftBit | KeyCode::Enter, &BrowseManager::VIEWCONTROL, true},
+  };
+  const int key = event.keyCode;
+  for (const KeyButton& k : kKeyButtons)
+    if (key == k.key) {
+      if (!k.needsRow || !LISTQUEUE.empty()) Press(this->*k.button);
+      return;
+    }
+  if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
+  else if (IsLocatorKey(key)) LocatorKey(key);
+}
+
+void BrowseManager::TakeButtonPress(int control) {
+  using Handler = void (*)(BrowseManager&);
+  // Select is a button of the browse only while it selects a record.
+  const std::pair<std::int32_t, Handler> buttons[] = {
+      {INSERTCONTROL, [](BrowseManager& b) { b.RunForm(RequestInsert); }},
+      {CHANGECONTROL, [](BrowseManager& b) { b.RunForm(RequestChange); }},
+      {DELETECONTROL, [](BrowseManager& b) { b.RunForm(RequestDelete); }},
+      {VIEWCONTROL, [](BrowseManager& b) { b.RunForm(RequestView); }},
+      {PRINTCONTROL, [](BrowseManager& b) { b.PrintHighlighted(); }},
+      {QUERYCONTROL, [](BrowseManager& b) { b.QueryAfresh(); }},
+      {SELECTING ? SELECTCONTROL : 0,
+       [](BrowseManager& b) { b.WINDOW->WindowCloseWithResponse(ResponseCompleted); }},
+  };
+  for (const auto& [button, handler] : buttons)
+    if (control == button) return handler(*this);
+  if (KeyLocator* l = CurrentOrder().locator; l && l->HasEntry() && control == l->CONTROL) LocatorEntryAccepted();
+}
+
+void BrowseManager::PrintHighlighted() {
+  if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) return;
+  WINDOW->WindowRunChild(PRINTPROCEDURE, RequestProcess);
+  CopyBack();
+}
+
+void BrowseManager::QueryAfresh() {
+  if (QUERY) QUERY->QKCURRENTQUERY.clear();
+  BrowseApplyQuery();
 }
 
 void BrowseManager::Kill() {

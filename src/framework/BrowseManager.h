@@ -188,6 +188,20 @@ class BrowseManager : public ViewManager, public WindowComponent {
   bool ButtonEnabled(int control) const;
   void Press(int control);
 
+  // The list's events, each taken by its own handler.
+  void TakeListEvent(const Event& event);
+  void ListScrolled(const Event& event);
+  void ListRowHighlighted(const Event& event);
+  void ListRowAccepted(const Event& event);
+  void ListMouseReleased(const Event& event);
+  void ListKeyPressed(const Event& event);
+  // A press of one of the browse's buttons or of its locator entry.
+  void TakeButtonPress(int control);
+  // Print: runs the print procedure for the highlighted row, if there is one.
+  void PrintHighlighted();
+  // The Query button: applies a query asked for now, not a saved one from the popup.
+  void QueryAfresh();
+
   // What the step object's limits were last read for: the order, its order
   // text and filter, the day (a filter may name today) and the file's mark.
   struct LimitsRead {
