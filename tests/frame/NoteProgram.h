@@ -12,7 +12,7 @@
 #include "frame/ProgramThreads.h"
 #include "frame/ThreadManagers.h"
 #include "framework/ErrorReporter.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "support/ScopedServices.h"
 #include "support/TempDir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/HelpViewer.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/KeyAlias.h"
 #include "support/ScopedServices.h"
 

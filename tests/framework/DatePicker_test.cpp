@@ -6,6 +6,7 @@
 #include "framework/WindowScenario.h"
 #include "platform/base/Clock.h"
 #include "platform/event/KeyCode.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/ErrorReporter.h"
 #include "framework/StopAndHalt.h"
 #include "platform/base/LastError.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"

@@ -10,7 +10,7 @@
 
 #include "ErrorReporterTestBlock.h"
 #include "platform/base/LastError.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "support/ScopedServices.h"
 
 namespace quillora {

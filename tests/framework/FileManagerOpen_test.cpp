@@ -9,7 +9,7 @@
 #include "ItemsFile.h"
 #include "framework/ErrorReporter.h"
 #include "platform/base/LastError.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
 

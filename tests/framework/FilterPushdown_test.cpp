@@ -15,6 +15,7 @@
 #include "platform/store/TestNotes.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/RecordNames.h"
 #include "platform/base/Date.h"
 #include "platform/base/LastError.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"

@@ -11,7 +11,7 @@
 #include "framework/ErrorReporter.h"
 #include "framework/WaitCursor.h"
 #include "platform/base/LastError.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
 

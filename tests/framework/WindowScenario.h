@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "framework/SettingsStore.h"
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "support/ScopedServices.h"
 #include "support/TempDir.h"

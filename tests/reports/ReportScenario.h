@@ -29,6 +29,7 @@
 #include "platform/report/ReportTestSupport.h"
 #include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
+#include "support/doubles/RecordingPrinter.h"
 
 namespace quillora::testing {
 

@@ -28,6 +28,7 @@
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
+#include "support/doubles/FixedClock.h"
 #include "windows/UpdateSNotes.h"
 #include "windows/UpdateSNotes1.h"
 

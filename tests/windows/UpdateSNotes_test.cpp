@@ -21,6 +21,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

@@ -21,19 +21,6 @@ class SystemClock : public Clock {
   int TimeOfDay() const override;
 };
 
-// A clock that stays where a test set it.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(DayNumber today, int timeOfDay = 0) : today_(today), time_(timeOfDay) {}
-  DayNumber Today() const override { return today_; }
-  int TimeOfDay() const override { return time_; }
-  void Set(DayNumber today) { today_ = today; }
-
- private:
-  DayNumber today_;
-  int time_;
-};
-
 // The installed clock (the system clock when none was installed). Thread-safe.
 const Clock& CurrentClock();
 // Installs `clock` (not owned; null restores the system clock).

@@ -2,7 +2,9 @@
 // The desktop's services that the program uses: the shell that opens web and
 // "mailto:" addresses, the clipboard, and the full-window-drag setting. Each
 // is an interface with a desktop implementation (installed at start-up by the
-// Qt layer) and a recording double for tests. Thread-safe to call.
+// Qt layer). Until one is installed, the shell and the clipboard record what
+// they are given in built-in RecordingShell and RecordingClipboard objects.
+// Thread-safe to call.
 
 #include <cstdint>
 #include <mutex>
@@ -69,23 +71,6 @@ class RecordingClipboard : public Clipboard {
   mutable std::mutex mutex_;
   std::string text_;  // guarded by mutex_
   int writes_ = 0;    // guarded by mutex_
-};
-
-// A setting a test starts at a value of its choosing; records every write.
-class RecordingFullDragSetting : public FullDragSetting {
- public:
-  explicit RecordingFullDragSetting(std::int32_t initial, bool readable = true)
-      : value_(initial), readable_(readable) {}
-  bool Read(std::int32_t& value) override;
-  bool Write(std::int32_t value) override;
-  std::int32_t Value() const;
-  std::vector<std::int32_t> Writes() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::int32_t value_;                 // guarded by mutex_
-  bool readable_;
-  std::vector<std::int32_t> writes_;   // guarded by mutex_
 };
 
 // The installed services (not owned). Until something is installed, the shell

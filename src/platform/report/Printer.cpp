@@ -39,21 +39,6 @@ std::string Today() {
   return text;
 }
 
-// A new file name in the printout folder: "<job>-<date>-<n>.pdf", n the first free.
-Result<std::string> NewPrintoutFile(const std::string& job) {
-  std::error_code ec;
-  const std::string home = PrintoutFolder();
-  if (home.empty()) return Status::Error(kPrintFailed, "There is no home folder to keep the printout in");
-  std::filesystem::path folder = home;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return Status::Error(kPrintFailed, "Cannot make the printout folder " + folder.string() + ": " + ec.message());
-  std::string stem = FileSafe(job) + "-" + Today() + "-";
-  for (int n = 1;; ++n) {
-    std::filesystem::path file = folder / (stem + std::to_string(n) + ".pdf");
-    if (!std::filesystem::exists(file, ec)) return file.string();
-  }
-}
-
 QPageLayout SheetLayout(const QPageSize& paper, QPageLayout::Orientation orientation) {
   return QPageLayout(paper.isValid() ? paper : LocalePaper(), orientation, QMarginsF(0, 0, 0, 0));
 }
@@ -158,6 +143,20 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
 
 }  // namespace
 
+Result<std::string> NewPrintoutFile(const std::string& job) {
+  std::error_code ec;
+  const std::string home = PrintoutFolder();
+  if (home.empty()) return Status::Error(kPrintFailed, "There is no home folder to keep the printout in");
+  std::filesystem::path folder = home;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Status::Error(kPrintFailed, "Cannot make the printout folder " + folder.string() + ": " + ec.message());
+  std::string stem = FileSafe(job) + "-" + Today() + "-";
+  for (int n = 1;; ++n) {
+    std::filesystem::path file = folder / (stem + std::to_string(n) + ".pdf");
+    if (!std::filesystem::exists(file, ec)) return file.string();
+  }
+}
+
 std::string PrintoutFolder() {
   std::string home;
   if (const char* variable = std::getenv("HOME"); variable && *variable) {
@@ -190,71 +189,6 @@ Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& cho
   if (queue.Count() == 0) return PrintOutcome{};
   if (!choice.pdfFile.empty()) return PrintPagesToPdf(queue, choice.pdfFile, job, choice.paper, choice.orientation);
   return PrintToServer(queue, choice, job);
-}
-
-void RecordingPrinter::ChooseOnSetup(PrinterChoice choice) {
-  std::lock_guard lock(mutex_);
-  scripted_ = std::move(choice);
-  cancel_ = false;
-}
-
-void RecordingPrinter::HaveNoPrinter() {
-  std::lock_guard lock(mutex_);
-  noPrinter_ = true;
-}
-
-void RecordingPrinter::CancelSetups() {
-  std::lock_guard lock(mutex_);
-  cancel_ = true;
-}
-
-bool RecordingPrinter::Setup() {
-  std::lock_guard lock(mutex_);
-  ++setups_;
-  if (cancel_) return false;
-  target_ = scripted_;
-  return true;
-}
-
-PrinterChoice RecordingPrinter::Target() const {
-  std::lock_guard lock(mutex_);
-  return target_;
-}
-
-Result<PrintOutcome> RecordingPrinter::Print(const PageQueue& queue, const std::string& job) {
-  PrinterChoice target = Target();
-  Result<PrintOutcome> outcome = Status::Error(kPrintFailed, "");
-  if (!target.pdfFile.empty()) {
-    outcome = PrintPagesToPdf(queue, target.pdfFile, job);
-  } else {
-    // A test never reaches a real printer: what would go there goes to a printout file.
-    Result<std::string> file = NewPrintoutFile(job);
-    if (!file.ok()) return file.status();
-    outcome = PrintPagesToPdf(queue, file.value(), job);
-    std::lock_guard lock(mutex_);
-    if (outcome.ok()) outcome->noPrinter = noPrinter_;
-  }
-  if (outcome.ok()) {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(job);
-    outcomes_.push_back(outcome.value());
-  }
-  return outcome;
-}
-
-int RecordingPrinter::Setups() const {
-  std::lock_guard lock(mutex_);
-  return setups_;
-}
-
-std::vector<std::string> RecordingPrinter::Jobs() const {
-  std::lock_guard lock(mutex_);
-  return jobs_;
-}
-
-std::vector<PrintOutcome> RecordingPrinter::Outcomes() const {
-  std::lock_guard lock(mutex_);
-  return outcomes_;
 }
 
 Printer& CurrentPrinter() {

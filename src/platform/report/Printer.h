@@ -1,7 +1,7 @@
 #pragma once
 // The printer: one more desktop service behind an interface, with the
 // desktop's implementation (DesktopPrinter: the printer set-up dialog and
-// the print server) and a recording double for tests (RecordingPrinter).
+// the print server); tests install a double of their own.
 //
 // Where pages go: the target chosen in the last printer set-up (a named
 // printer or a PDF file, with its paper, orientation, copies and sides); with
@@ -16,9 +16,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/base/Status.h"
 #include "platform/report/PageQueue.h"
@@ -77,40 +75,17 @@ std::string PrintoutFolder();
 // reached neither a printer nor a file; its text says why.
 Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& choice, const std::string& job);
 
+// A new file in PrintoutFolder() for a printout of `job`,
+// "<job>-<yyyy-mm-dd>-<n>.pdf" with n the first number free; the folder is
+// made when missing. An error (kPrintFailed) when there is no home folder or
+// the folder cannot be made.
+Result<std::string> NewPrintoutFile(const std::string& job);
+
 // Writes `queue` as `job` to the PDF file `file` (no printer involved) on the
 // paper of the user's locale, or on `paper` when it is valid.
 Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& file, const std::string& job,
                                      const QPageSize& paper = QPageSize(),
                                      QPageLayout::Orientation orientation = QPageLayout::Portrait);
-
-// A test's printer: set-up answers as scripted; printing renders real PDF
-// files (the chosen one, or a new one in PrintoutFolder()), never a printer.
-class RecordingPrinter : public Printer {
- public:
-  // The next set-ups choose `choice`; CancelSetups() makes them cancel.
-  void ChooseOnSetup(PrinterChoice choice);
-  // From now on the desktop has no printer: printing to the default printer
-  // falls back to a new printout file, as on such a desktop.
-  void HaveNoPrinter();
-  void CancelSetups();
-  bool Setup() override;
-  PrinterChoice Target() const override;
-  Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) override;
-
-  int Setups() const;
-  std::vector<std::string> Jobs() const;  // job names printed, in order
-  std::vector<PrintOutcome> Outcomes() const;
-
- private:
-  mutable std::mutex mutex_;
-  bool cancel_ = true;              // guarded by mutex_
-  bool noPrinter_ = false;          // guarded by mutex_
-  PrinterChoice scripted_;          // guarded by mutex_
-  PrinterChoice target_;            // guarded by mutex_
-  int setups_ = 0;                  // guarded by mutex_
-  std::vector<std::string> jobs_;   // guarded by mutex_
-  std::vector<PrintOutcome> outcomes_;  // guarded by mutex_
-};
 
 // The installed printer (not owned). Until one is installed, the desktop's.
 Printer& CurrentPrinter();

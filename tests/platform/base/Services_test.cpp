@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/picture/DateLocale.h"
 #include "support/ScopedServices.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

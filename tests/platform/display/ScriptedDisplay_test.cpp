@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/KeyCode.h"
 

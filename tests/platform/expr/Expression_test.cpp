@@ -9,6 +9,7 @@
 #include "platform/expr/NameTable.h"
 #include "platform/picture/DateLocale.h"
 #include "support/ScopedServices.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

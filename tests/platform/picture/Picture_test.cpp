@@ -10,6 +10,7 @@
 #include "platform/picture/DateLocale.h"
 #include "platform/picture/DatePattern.h"
 #include "support/ScopedServices.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

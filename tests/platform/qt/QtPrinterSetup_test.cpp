@@ -17,6 +17,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/PrivatePrintServer.h"
+#include "support/doubles/RecordingPrinter.h"
 
 namespace quillora::testing {
 namespace {

@@ -23,6 +23,7 @@
 #include "platform/report/Report.h"
 #include "support/SmallFilesystem.h"
 #include "support/TempDir.h"
+#include "support/doubles/RecordingPrinter.h"
 
 namespace quillora {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/store/TestNotes.h"
 #include "support/ScopedServices.h"
 #include "support/TempDir.h"
+#include "support/doubles/FixedClock.h"
 
 namespace quillora {
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/ui/WindowBuilder.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/WindowTimers.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/ui/WindowBuilder.h"

@@ -1,4 +1,4 @@
-#include "platform/display/ScriptedDisplay.h"
+#include "support/doubles/ScriptedDisplay.h"
 
 #include <algorithm>
 
