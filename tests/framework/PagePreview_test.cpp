@@ -170,6 +170,42 @@ TEST_F(PagePreviewTest, OpensTiledOnPageOneAndPagesWithTheKeysAndMenus) {
   EXPECT_EQ(pagesLeft_, 6);
 }
 
+// Escape leaves each of the preview's windows as its Cancel (or, in the
+// display dialog without one, its close box) does: nothing chosen there is
+// taken, and the preview itself ends without printing.
+TEST_F(PagePreviewTest, EscapeCancelsEachOfThePreviewsWindows) {
+  StartPreview(6);
+  struct Dialog {
+    const char* item;
+    const char* title;
+    const char* field;
+    const char* typed;
+  } dialogs[] = {{"?PAGESTOPRINT", "Pages to Print", "?PAGESTEXT", "3"},
+                 {"?JUMP", "Jump to a Report Page", "?JUMPPAGE", "6"},
+                 {"?CHANGEDISPLAY", "Change the Report Display", "?DISPLAYACROSS", "3"}};
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.title);
+    display.Press(preview_, d.item);
+    Idle();
+    int dialog = display.WindowTitled(d.title);
+    ASSERT_NE(dialog, 0);
+    display.Type(dialog, d.field, d.typed);
+    ASSERT_TRUE(display.PressKey(dialog, KeyCode::Esc));
+    Idle();
+    EXPECT_FALSE(display.IsOpen(dialog));
+    EXPECT_EQ(Status(2), "Page 1 of 6");
+  }
+  display.Press(preview_, "?PAGESTOPRINT");
+  Idle();
+  int ask = display.WindowTitled("Pages to Print");
+  EXPECT_EQ(display.Text(ask, "?PAGESTEXT"), "1-6") << "Escape keeps the earlier text";
+  ASSERT_TRUE(display.PressKey(ask, KeyCode::Esc));
+  Idle();
+  ASSERT_TRUE(display.PressKey(preview_, KeyCode::Esc));
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(printed_);
+}
+
 // Paging through a long report keeps an image of the pages shown only, and
 // a page whose file cannot be read is said once (message 22, naming the
 // file), not left blank without a word.

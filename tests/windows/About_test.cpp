@@ -36,6 +36,20 @@ TEST_F(AboutTest, ShowsItsWindowAndClosesCompleted) {
   EXPECT_EQ(response.load(), 1);
 }
 
+// Escape is the window's Close.
+TEST_F(AboutTest, EscapeClosesItAsCloseDoes) {
+  std::atomic<int> response{-1};
+  Start([&] {
+    about();
+    response = ThreadContext::Current()->LastResponse;
+  });
+  int w = display.WindowTitled("About Quillora");
+  ASSERT_NE(w, 0);
+  ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response.load(), 1);
+}
+
 TEST_F(AboutTest, TwoWindowsOnTwoThreadsCloseIndependently) {
   Start([&] {
     StartThread(about, 25000);

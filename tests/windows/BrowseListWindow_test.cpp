@@ -713,5 +713,26 @@ TEST_F(BrowseListWindow, QueryFiltersOnlyItsTabAndClearRemovesIt) {
   EXPECT_EQ(Topics(), (std::vector<std::string>{"APPLE", "O'NEIL"}));
 }
 
+// Escape in the query dialog is its Cancel: the criteria typed are not applied.
+TEST_F(BrowseListWindow, EscapeInTheQueryDialogAppliesNothing) {
+  Add("APPLE");
+  Add("PEAR");
+  Run();
+  ASSERT_TRUE(display.Press(win, "?QUERY"));
+  Idle();
+  int dialog = display.WindowTitled("Query by Example Settings");
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
+  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
+  Idle();
+  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "pe"));
+  Idle();
+  ASSERT_TRUE(display.PressKey(dialog, KeyCode::Esc));
+  Idle();
+  EXPECT_FALSE(display.IsOpen(dialog));
+  EXPECT_EQ(Topics(), (std::vector<std::string>{"APPLE", "PEAR"}));
+}
+
 }  // namespace
 }  // namespace quillora
