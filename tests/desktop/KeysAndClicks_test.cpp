@@ -16,8 +16,15 @@ inline constexpr WindowDesign kChangeForm{"Changing a Notes Record", 365, 293};
 
 class KeysAndClicks : public DesktopTest {
  protected:
-  // Answers the box shown now, which has the keyboard focus, with `keys`.
-  void AnswerBox(const std::string& keys) {
+  // Answers the box that opens over `window` with `keys`, once the box has
+  // the keyboard focus (a key sent before it would reach the window).
+  void AnswerBox(WindowId window, const std::string& keys) {
+    WaitUntil(
+        [&] {
+          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
+          return !active.empty() && std::stoul(active) != window;
+        },
+        "a box over the window to take the focus");
     Desk().Settle();
     Desk().Tool({"xdotool", "key", "--clearmodifiers", keys});
     Desk().Settle();
@@ -35,7 +42,7 @@ TEST_F(KeysAndClicks, SendMailAndGoToUrlClickedRightAfterTypingOpenTheTypedAddre
   ClickControl(form, kNoteForm, kFormEmailEntry);
   Desk().Type(form, "ann@example.com");
   ClickControl(form, kNoteForm, kFormSendMailButton);
-  AnswerBox("Return");  // the notice that the memo is on the clipboard
+  AnswerBox(form, "Return");  // the notice that the memo is on the clipboard
   ClickControl(form, kNoteForm, kFormUrlEntry);
   Desk().Type(form, "http://example.com/new");
   ClickControl(form, kNoteForm, kFormGoToUrlButton);
