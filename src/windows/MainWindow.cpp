@@ -14,23 +14,14 @@
 #include "platform/store/RecordView.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
+#include "reports/MultiNote.h"
+#include "reports/printnote.h"
+#include "windows/BrowseARC.h"
 #include "windows/Main.h"
 #include "windows/MainCommandLine.h"
 #include "windows/UpdateSNotes.h"
 #include "windows/ListSetUp.h"
 #include "windows/about.h"
-#if __has_include("windows/BrowseARC.h")
-#include "windows/BrowseARC.h"
-#define QUILLORA_HAS_BROWSEARC 1
-#endif
-#if __has_include("reports/printnote.h")
-#include "reports/printnote.h"
-#define QUILLORA_HAS_PRINTNOTE 1
-#endif
-#if __has_include("reports/MultiNote.h")
-#include "reports/MultiNote.h"
-#define QUILLORA_HAS_MULTINOTE 1
-#endif
 
 namespace quillora {
 
@@ -141,14 +132,7 @@ std::uint8_t MainWindow::WindowRunChild(std::uint16_t number, std::uint8_t reque
   switch (number) {
     case kMainLookupProcedure: Main(); break;
     case kNoteFormProcedure: UpdateSNotes(); break;
-    case kNotePrintProcedure:
-#ifdef QUILLORA_HAS_PRINTNOTE
-      printnote();
-#else
-      context->PendingRequest = RequestNone;
-      context->LastResponse = ResponseCancelled;
-#endif
-      break;
+    case kNotePrintProcedure: printnote(); break;
     default: break;
   }
   return context->LastResponse;
@@ -177,9 +161,7 @@ int MainWindow::WindowOnAccepted() {
       break;
     case kViewArchive:
       UpdateForCommand();
-#ifdef QUILLORA_HAS_BROWSEARC
       StartThread(BrowseARC, kThreadStack);
-#endif
       WindowReset(false);
       break;
     case kPrintFindBys:
@@ -210,10 +192,8 @@ int MainWindow::LookUpTopic() {
 
 void MainWindow::PrintFindBys() {
   if (SavedQueryFilter().find_first_not_of(' ') != std::string::npos) {
-#ifdef QUILLORA_HAS_MULTINOTE
     ThreadContext::Current()->PendingRequest = RequestNone;
     MultiNote();
-#endif
     return;
   }
   MessageBoxRequest box;
