@@ -523,6 +523,26 @@ Status Readable(FileState& s) {
   return Status::Ok();
 }
 
+// Steps `stmt`, bound already, and loads the row it gives into the buffer as
+// the current record. False when it gives none: the buffer is then untouched.
+Result<bool> LoadRowFrom(FileState& s, Statement& stmt) {
+  const int rc = stmt.Step();
+  if (rc == SQLITE_DONE) {
+    stmt.Reset();
+    return false;
+  }
+  if (rc != SQLITE_ROW) {
+    Status st = s.FailSql();
+    stmt.Reset();
+    return st;
+  }
+  StoredRow row;
+  s.ReadRow(stmt, 0, row);
+  stmt.Reset();
+  s.LoadRow(row);
+  return true;
+}
+
 }  // namespace
 
 Status RecordFile::Add() {
@@ -611,20 +631,9 @@ Status RecordFile::Get(std::size_t keyIndex) {
     if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
     stmt->BindOptional(static_cast<int>(i) + 1, v.value());
   }
-  const int rc = stmt->Step();
-  if (rc == SQLITE_DONE) {
-    stmt->Reset();
-    return s.Fail(err::kRecordNotFound);
-  }
-  if (rc != SQLITE_ROW) {
-    Status st = s.FailSql();
-    stmt->Reset();
-    return st;
-  }
-  StoredRow row;
-  s.ReadRow(*stmt, 0, row);
-  stmt->Reset();
-  s.LoadRow(row);
+  Result<bool> loaded = LoadRowFrom(s, *stmt);
+  if (!loaded.ok()) return loaded.status();
+  if (!loaded.value()) return s.Fail(err::kRecordNotFound);
   return s.Succeed();
 }
 
@@ -634,23 +643,14 @@ Status RecordFile::GetAt(RowId id) {
   Statement* stmt = s.conn.Cached("SELECT " + s.columnList + " FROM " + Quote(s.table) + " WHERE \"_id\" = ?1");
   if (!stmt) return s.FailSql();
   stmt->BindInt(1, id);
-  const int rc = stmt->Step();
-  if (rc == SQLITE_DONE) {
-    stmt->Reset();
+  Result<bool> loaded = LoadRowFrom(s, *stmt);
+  if (!loaded.ok()) return loaded.status();
+  if (!loaded.value()) {
     // The handle must not stay on some other record that a rewrite or a
     // delete meant for this one would then hit.
     s.currentId.reset();
     return s.Fail(err::kRecordNotAvailable, "the record no longer exists");
   }
-  if (rc != SQLITE_ROW) {
-    Status st = s.FailSql();
-    stmt->Reset();
-    return st;
-  }
-  StoredRow row;
-  s.ReadRow(*stmt, 0, row);
-  stmt->Reset();
-  s.LoadRow(row);
   return s.Succeed();
 }
 
