@@ -15,6 +15,7 @@
 #include "support/doubles/RecordingFullDragSetting.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
 
@@ -24,7 +25,6 @@ namespace {
 class ProgramMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     SetThreadLifecycle(&threads_);
     services_.Install({.display = &display_});
   }
@@ -33,6 +33,7 @@ class ProgramMainTest : public ::testing::Test {
     SetThreadLifecycle(nullptr);
   }
   testing::TempDir config_;
+  testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
   testing::ScopedWorkingDir workingDir_;
   ProgramThreads threads_;
   ScriptedDisplay display_;

@@ -14,6 +14,7 @@
 #include "support/PrivatePrintServer.h"
 
 #include "reports/ReportScenario.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedServices.h"
 
 namespace quillora {
@@ -99,9 +100,7 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
 // With no printer on the desktop the pages go to a printout file, and the
 // user is told where it is: a printout is never dropped silently.
 TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.path().c_str(), 1);
+  testing::ScopedEnv home("HOME", dir.path().c_str());
   printer.ChooseOnSetup(PrinterChoice{});
   printer.Setup();
   printer.HaveNoPrinter();
@@ -118,7 +117,6 @@ TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   ASSERT_EQ(Captions(), std::vector<std::string>{"Printed to File"});
   EXPECT_NE(display.Messages().back().request.text.find(file), std::string::npos);
   EXPECT_EQ(response, ResponseCompleted);
-  setenv("HOME", savedHome.c_str(), 1);
 }
 
 // Through a real print server: a printout the printer does not take is
@@ -130,9 +128,7 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     bool hang;
     const char* reason;
   };
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.path().c_str(), 1);
+  testing::ScopedEnv home("HOME", dir.path().c_str());
   testing::PrivatePrintServer server;
   ASSERT_TRUE(server.Running()) << server.Problem();
   ASSERT_FALSE(server.AddFileQueue("office", "A4").empty());
@@ -174,7 +170,6 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
   }
   SetPrintServerTimeout(20);
   desktopInstalled.Restore();
-  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(PrintnoteTest, ASecondRunOnTheThreadKeepsNothingOfTheFirstsRange) {

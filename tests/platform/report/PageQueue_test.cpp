@@ -21,6 +21,7 @@
 #include "platform/report/PagesToPrint.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
+#include "support/ScopedEnv.h"
 #include "support/SmallFilesystem.h"
 #include "support/TempDir.h"
 #include "support/doubles/RecordingPrinter.h"
@@ -30,6 +31,7 @@ namespace {
 
 using testing::PdfPages;
 using testing::PdfText;
+using testing::ScopedEnv;
 using testing::TempDir;
 using testing::TextSource;
 
@@ -190,15 +192,13 @@ TEST_F(PageQueueTest, PrintingSendsOnlyThePagesTheListedTextKeeps) {
 }
 
 TEST_F(PageQueueTest, WithNoPrinterChosenTheTestPrinterWritesANewPrintoutFileAndSaysWhere) {
-  std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", dir_.path().c_str(), 1);
+  ScopedEnv home("HOME", dir_.path().c_str());
   PageQueue queue;
   PrintPages(queue, 2);
   RecordingPrinter printer;
   EXPECT_FALSE(printer.Setup()) << "set-up cancelled unless scripted";
   Result<PrintOutcome> first = printer.Print(queue, "Multi Note");
   Result<PrintOutcome> second = printer.Print(queue, "Multi Note");
-  setenv("HOME", previousHome.c_str(), 1);
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_EQ(std::filesystem::path(first->pdfFile).parent_path(), dir_.path() / "Quillora" / "printouts");
   EXPECT_NE(first->pdfFile, second->pdfFile) << "a new file each time";

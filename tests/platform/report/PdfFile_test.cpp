@@ -22,6 +22,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
 #include "support/PrivatePrintServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace quillora {
@@ -31,6 +32,7 @@ using testing::CommandOutput;
 using testing::PdfPages;
 using testing::PdfPaper;
 using testing::PdfText;
+using testing::ScopedEnv;
 using testing::TempDir;
 using testing::TextSource;
 
@@ -134,11 +136,8 @@ TEST_F(PdfFileTest, APrintoutThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
 }
 
 TEST_F(PdfFileTest, APrintoutWithNoPrinterOnAFullDiskIsAnErrorAndLeavesNoFile) {
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir_.path().c_str(), 1);
-  const std::string savedServer = std::getenv("CUPS_SERVER") ? std::getenv("CUPS_SERVER") : "";
-  setenv("CUPS_SERVER", dir_.File("no-server-here").c_str(), 1);
+  ScopedEnv home("HOME", dir_.path().c_str());
+  ScopedEnv server("CUPS_SERVER", dir_.File("no-server-here").c_str());
   const std::filesystem::path folder = PrintoutFolder();
   {
     SmallDisk disk(folder, "24k", false);
@@ -153,8 +152,6 @@ TEST_F(PdfFileTest, APrintoutWithNoPrinterOnAFullDiskIsAnErrorAndLeavesNoFile) {
     }
     EXPECT_TRUE(FilesIn(folder).empty()) << ::testing::PrintToString(FilesIn(folder));
   }
-  if (savedServer.empty()) unsetenv("CUPS_SERVER"); else setenv("CUPS_SERVER", savedServer.c_str(), 1);
-  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(PdfFileTest, APdfTakesThePaperOfTheUsersLocale) {
@@ -167,10 +164,9 @@ TEST_F(PdfFileTest, APdfTakesThePaperOfTheUsersLocale) {
     const char* locale;
     const char* points;
   };
-  const char* savedAll = std::getenv("LC_ALL");
-  const std::string all = savedAll ? savedAll : "";
-  unsetenv("LC_ALL");
-  setenv("LOCPATH", locales.c_str(), 1);
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv localePath("LOCPATH", locales.c_str());
+  ScopedEnv paper("LC_PAPER", nullptr);
   PageQueue queue;
   MakePages(queue, 2);
   for (const Case& c : {Case{"C.UTF-8", "595 x 842"}, Case{"en_US.UTF-8", "612 x 792"}}) {
@@ -183,9 +179,6 @@ TEST_F(PdfFileTest, APdfTakesThePaperOfTheUsersLocale) {
     EXPECT_EQ(PdfPages(pdf), 2);
     EXPECT_NE(PdfText(pdf, 2).find("content of page 2"), std::string::npos);
   }
-  unsetenv("LC_PAPER");
-  unsetenv("LOCPATH");
-  if (savedAll) setenv("LC_ALL", all.c_str(), 1);
 }
 
 // A PDF chosen in the printer set-up takes the paper and orientation chosen
@@ -218,11 +211,11 @@ TEST_F(PdfFileTest, APdfChosenInTheSetUpTakesThePaperAndOrientationChosen) {
 }
 
 TEST_F(PdfFileTest, WithoutHomePrintoutsGoToTheUsersOwnFolderNeverASharedOne) {
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  unsetenv("HOME");
-  const std::string folder = PrintoutFolder();
-  setenv("HOME", savedHome.c_str(), 1);
+  std::string folder;
+  {
+    ScopedEnv noHome("HOME", nullptr);
+    folder = PrintoutFolder();
+  }
   passwd* user = getpwuid(getuid());
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(folder, (std::filesystem::path(user->pw_dir) / "Quillora" / "printouts").string());
