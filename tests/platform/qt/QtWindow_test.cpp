@@ -582,5 +582,72 @@ TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
 
+TEST_F(QtDisplayTest, TheSmallestSizeSetAfterOpeningBoundsTheUsersResize) {
+  WindowView view = SmallView(52, 1, "Smallest");
+  view.window.resizable = true;
+  std::atomic<int> step{0};
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    WindowProperties limited = view.window;
+    limited.minWidth = view.window.geometry.width;  // as a resizer sets it, the window's place unchanged
+    limited.minHeight = view.window.geometry.height;
+    CurrentDisplay().UpdateWindow(limited);
+    step = 1;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) {
+    }
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return step.load() == 1; }));
+  QtWindow* window = display_->Window(52);
+  ASSERT_NE(window, nullptr);
+  QSize opened = window->size();
+  EXPECT_EQ(window->minimumSize(), opened);
+  window->resize(opened / 2);
+  EXPECT_EQ(window->size(), opened);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+TEST_F(QtDisplayTest, AStoredPlaceOrSizeBeyondTheScreenIsKeptOnIt) {
+  struct Case {
+    int x, y, width, height;
+  };
+  const Case cases[] = {{10, 10, 100000, 100000},
+                        {100000, 100000, 160, 60},
+                        {-100000, -100000, 160, 60},
+                        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                         std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    WindowView view = SmallView(53, 1, "Stored");
+    view.window.resizable = true;
+    std::atomic<int> step{0};
+    ended_ = false;
+    Start([&] {
+      auto queue = ThisThreadQueue();
+      CurrentDisplay().OpenWindow(view, queue);
+      WindowProperties stored = view.window;
+      stored.centered = false;
+      stored.placeWindow = true;
+      stored.geometry = WindowGeometry{c.x, c.y, c.width, c.height, WindowState::Normal};
+      CurrentDisplay().UpdateWindow(stored);
+      step = 1;
+      for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) {
+      }
+      CurrentDisplay().CloseWindow(view.window.id);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return step.load() == 1; }));
+    QtWindow* window = display_->Window(53);
+    ASSERT_NE(window, nullptr);
+    QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->geometry()))
+        << "window at " << window->geometry().x() << "," << window->geometry().y() << " "
+        << window->geometry().width() << "x" << window->geometry().height();
+    window->close();
+    ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  }
+}
+
 }  // namespace
 }  // namespace quillora::testing
