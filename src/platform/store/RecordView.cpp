@@ -8,12 +8,14 @@
 #include "platform/base/Date.h"
 #include "platform/base/Text.h"
 #include "platform/store/internal/FileState.h"
+#include "platform/store/internal/KeyRangeSql.h"
 
 namespace quillora {
 
 namespace err = store_error;
 using store_internal::ColumnValue;
 using store_internal::FileState;
+using store_internal::KeyRangeSql;
 using store_internal::Quote;
 using store_internal::Statement;
 using store_internal::StoredRow;
@@ -24,24 +26,9 @@ namespace store_internal {
 constexpr int kInterruptSteps = 4096;
 
 struct ViewState {
-  struct Part {
-    std::size_t field;
-    bool descending;
-    bool caseSensitive;
-  };
-  enum class Anchor { kStart, kEnd, kAt };
-  enum class Gap { kBefore, kAfter, kOn };  // kOn: on a row read, which neither direction reads again
-
-  // One bound value of a query: a column value or a row id.
-  struct Bind {
-    ColumnValue value;
-    std::optional<std::int64_t> id;
-  };
-  // One index range to read, in reading order.
-  struct Level {
-    std::string where;
-    std::vector<Bind> binds;
-  };
+  using Part = OrderPart;
+  using Anchor = store_internal::Anchor;
+  using Gap = store_internal::Gap;
 
   FileState* file = nullptr;
   std::vector<Part> parts;
@@ -97,308 +84,8 @@ struct ViewState {
   // The record buffer as it was before a read that its filter may refuse.
   std::string savedRecord;
 
-  const FieldDesc& FieldOf(const Part& p) const { return file->layout->fields()[p.field]; }
-  std::string Column(const Part& p) const { return Quote(FieldOf(p).name); }
-  std::string Collate(const Part& p) const { return CollateFor(FieldOf(p), p.caseSensitive); }
-
-  void Equal(const Part& p, const ColumnValue& v, Level& level) const {
-    if (!level.where.empty()) level.where += " AND ";
-    level.where += Column(p) + (FieldOf(p).kind == FieldKind::kDate ? " IS ?" : " = ?" + Collate(p));
-    level.binds.push_back({v, std::nullopt});
-  }
-
-  // The levels that read, in `forward` or backward direction, every row on
-  // the far side of the anchor: first the rows that share all anchor values,
-  // then, component by component from the last, the rows that share the
-  // components before it and lie beyond it in this one. A level that the
-  // pushed conditions leave no row in (an anchor value other than the one
-  // they hold a field to, as after adding a note that the filter refuses)
-  // is left out: the database would walk the index past every row it holds
-  // to find that out.
-  std::vector<Level> Levels(bool forward) const {
-    std::vector<Level> levels;
-    if (anchor == Anchor::kStart || anchor == Anchor::kEnd) {
-      if ((anchor == Anchor::kStart) == forward) levels.emplace_back();
-      return levels;
-    }
-    const std::size_t m = anchorValues.size();
-    const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
-    std::vector<std::optional<Fixed>> fixed;
-    for (const Part& p : parts) fixed.push_back(FixedValue(p.field));
-    auto possible = [&](std::size_t count) {
-      for (std::size_t i = 0; i < count; ++i) {
-        if (!Possible(parts[i], fixed[i], Term::kEqual, anchorValues[i])) return false;
-      }
-      return true;
-    };
-    auto prefix = [&](std::size_t count) {
-      Level level;
-      for (std::size_t i = 0; i < count; ++i) Equal(parts[i], anchorValues[i], level);
-      return level;
-    };
-    if (anchorId) {
-      if (possible(m)) {
-        Level level = prefix(m);
-        if (!level.where.empty()) level.where += " AND ";
-        level.where += std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?";
-        level.binds.push_back({std::nullopt, anchorId});
-        levels.push_back(std::move(level));
-      }
-    }
-    // Without a row id, the rows equal on every anchor value and those beyond
-    // the last one (ascending in this direction) are one range: read as one.
-    std::size_t beyond = m;
-    if (!anchorId && inclusive && possible(m)) {
-      if (m > 0 && forward != parts[m - 1].descending && anchorValues[m - 1] &&
-          Possible(parts[m - 1], fixed[m - 1], Term::kAbove, anchorValues[m - 1])) {
-        const Part& p = parts[m - 1];
-        Level level = prefix(m - 1);
-        if (!level.where.empty()) level.where += " AND ";
-        level.where += Column(p) + " >= ?" + Collate(p);
-        level.binds.push_back({anchorValues[m - 1], std::nullopt});
-        levels.push_back(std::move(level));
-        beyond = m - 1;
-      } else {
-        levels.push_back(prefix(m));
-      }
-    }
-    for (std::size_t j = beyond; j-- > 0;) {
-      const Part& p = parts[j];
-      const ColumnValue& v = anchorValues[j];
-      const bool towardsLarger = forward != p.descending;
-      const std::string col = Column(p);
-      if (!possible(j)) continue;
-      if (towardsLarger) {
-        if (!Possible(p, fixed[j], v ? Term::kAbove : Term::kSome, v)) continue;
-        Level level = prefix(j);
-        if (!level.where.empty()) level.where += " AND ";
-        if (v) {
-          level.where += col + " > ?" + Collate(p);
-          level.binds.push_back({v, std::nullopt});
-        } else {
-          level.where += col + " IS NOT NULL";
-        }
-        levels.push_back(std::move(level));
-      } else if (v) {
-        if (Possible(p, fixed[j], Term::kBelow, v)) {
-          Level below = prefix(j);
-          if (!below.where.empty()) below.where += " AND ";
-          below.where += col + " < ?" + Collate(p);
-          below.binds.push_back({v, std::nullopt});
-          levels.push_back(std::move(below));
-        }
-        if (FieldOf(p).kind == FieldKind::kDate && Possible(p, fixed[j], Term::kNone, v)) {
-          // no date lies below every date
-          Level none = prefix(j);
-          if (!none.where.empty()) none.where += " AND ";
-          none.where += col + " IS NULL";
-          levels.push_back(std::move(none));
-        }
-      }
-    }
-    return levels;
-  }
-
-  // The one value pushed conditions hold a field to: a text (the column's
-  // text equals it without regard to case, as pushed equal texts are tested)
-  // or, for a date field, one day (its ISO text) or no date (null).
-  struct Fixed {
-    ColumnValue value;
-  };
-  std::optional<Fixed> FixedValue(std::size_t field) const {
-    const FieldDesc& f = file->layout->fields()[field];
-    const double lastDay = DayFromDate(9999, 12, 31);
-    for (const PushedCondition& c : pushed) {
-      if (c.field != field || c.test != PushedCondition::Test::Equal) continue;
-      if (f.kind == FieldKind::kDate) {
-        if (c.fromToday || !std::isfinite(c.days) || c.days != std::floor(c.days)) continue;
-        if (c.days == 0) return Fixed{ColumnValue()};
-        if (c.days >= 1 && c.days <= lastDay) return Fixed{ColumnValue(IsoOf(c.days))};
-        continue;
-      }
-      if (c.text.find('\0') != std::string::npos) continue;
-      return Fixed{ColumnValue(Cp1252ToUtf8(TrimRight(c.text)))};
-    }
-    return std::nullopt;
-  }
-
-  // A level's test of one order component against an anchor value, as
-  // Levels writes it: = (IS for dates), >, <, IS NOT NULL, IS NULL.
-  enum class Term { kEqual, kAbove, kBelow, kSome, kNone };
-
-  // SQLite's NOCASE: ASCII capitals folded to small letters, then bytes.
-  static std::string Folded(const std::string& text) {
-    std::string out = text;
-    for (char& ch : out) {
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return out;
-  }
-
-  // False only when no row whose component `p` holds the fixed value can
-  // meet `term` against `v`; true whenever that is not certain.
-  bool Possible(const Part& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const {
-    if (!fixed) return true;
-    const ColumnValue& f = fixed->value;
-    if (FieldOf(p).kind == FieldKind::kDate) {
-      switch (term) {
-        case Term::kEqual: return f == v;
-        case Term::kAbove: return f && v && *f > *v;
-        case Term::kBelow: return f && v && *f < *v;
-        case Term::kSome: return f.has_value();
-        case Term::kNone: return !f.has_value();
-      }
-      return true;
-    }
-    if (!f || !v) return true;
-    // Equal under either collation implies equal without regard to case; an
-    // order under NOCASE compares as the fixed value does.
-    const int order = Folded(*f).compare(Folded(*v));
-    switch (term) {
-      case Term::kEqual: return order == 0;
-      case Term::kAbove: return !Collate(p).empty() ? order > 0 : true;
-      case Term::kBelow: return !Collate(p).empty() ? order < 0 : true;
-      case Term::kSome: case Term::kNone: return true;
-    }
-    return true;
-  }
-
-  // The pushed conditions as one WHERE part with its values; false when no
-  // row can pass them. Dates are worked out per field as the set of day
-  // numbers every condition on it allows (today taken now), and that set as
-  // an ISO range, since ISO dates sort as their day numbers do.
-  bool PushedLevel(Level& out) const {
-    struct Days {
-      double lo = 1, hi = 0;
-      bool none = true;  // day 0 (no date) passes
-    };
-    const double lastDay = DayFromDate(9999, 12, 31);
-    std::vector<std::pair<std::size_t, Days>> dates;
-    const double today = CurrentClock().Today();
-    auto add = [&out](const std::string& sql) {
-      if (!out.where.empty()) out.where += " AND ";
-      out.where += sql;
-    };
-    auto bind = [&out](std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); };
-    using Test = PushedCondition::Test;
-    for (const PushedCondition& c : pushed) {
-      if (c.field >= file->layout->fields().size()) continue;
-      const FieldDesc& f = file->layout->fields()[c.field];
-      const std::string col = Quote(f.name);
-      if (f.kind == FieldKind::kDate) {
-        const double v = c.days + (c.fromToday ? today : 0);
-        if (!std::isfinite(v) || c.test == Test::Contains) continue;
-        auto it = std::find_if(dates.begin(), dates.end(), [&](const auto& d) { return d.first == c.field; });
-        if (it == dates.end()) it = dates.insert(dates.end(), {c.field, Days{1, lastDay, true}});
-        Days& d = it->second;
-        switch (c.test) {
-          case Test::Equal:
-            if (v != std::floor(v)) d.hi = 0;
-            d.lo = std::max(d.lo, std::ceil(v));
-            d.hi = std::min(d.hi, std::floor(v));
-            d.none = d.none && v == 0;
-            break;
-          case Test::NotEqual: d.none = d.none && v != 0; break;  // a gap in the range is left to the filter
-          case Test::Less: d.hi = std::min(d.hi, std::ceil(v) - 1); d.none = d.none && 0 < v; break;
-          case Test::LessEqual: d.hi = std::min(d.hi, std::floor(v)); d.none = d.none && 0 <= v; break;
-          case Test::Greater: d.lo = std::max(d.lo, std::floor(v) + 1); d.none = d.none && 0 > v; break;
-          case Test::GreaterEqual: d.lo = std::max(d.lo, std::ceil(v)); d.none = d.none && 0 >= v; break;
-          case Test::Contains: break;
-        }
-        continue;
-      }
-      std::string text = Cp1252ToUtf8(c.test == Test::Contains ? std::string_view(c.text) : TrimRight(c.text));
-      bool lower = false, ascii = true;
-      for (unsigned char ch : text) {
-        lower = lower || (ch >= 'a' && ch <= 'z');
-        ascii = ascii && ch < 0x80;
-      }
-      if (text.find('\0') != std::string::npos) continue;
-      if (c.ignoreCase && lower) {
-        // UPPER(field) never holds a small letter: equal and contains never hold.
-        if (c.test == Test::Equal || c.test == Test::Contains) return false;
-        continue;
-      }
-      switch (c.test) {
-        case Test::Equal:
-          // Without regard to case even for an exact test: implied by it, it
-          // lets the keys' indexes serve (a byte-exact term beside it makes
-          // the planner sort); the filter still refuses the other case.
-          add(col + " = ? COLLATE NOCASE");
-          bind(text);
-          break;
-        case Test::NotEqual:
-          add(col + " <> ?" + (c.ignoreCase ? " COLLATE NOCASE" : ""));
-          bind(text);
-          break;
-        case Test::Less: case Test::LessEqual: case Test::Greater: case Test::GreaterEqual: {
-          // Byte order of UTF-8 is the record code page's order only where
-          // the value is ASCII (any other character sorts above it in both);
-          // folded case orders differently around the characters between Z
-          // and a.
-          if (c.ignoreCase || !ascii) break;
-          const char* op = c.test == Test::Less ? " < ?" : c.test == Test::LessEqual ? " <= ?"
-                           : c.test == Test::Greater ? " > ?" : " >= ?";
-          add(col + op);
-          bind(text);
-          break;
-        }
-        case Test::Contains:
-          // A trailing blank could match the field's blank padding, which the
-          // stored text no longer has.
-          if (text.empty() || text.back() == ' ') break;
-          add(std::string("instr(") + (c.ignoreCase ? "upper(" + col + ")" : col) + ", ?) > 0");
-          bind(text);
-          break;
-      }
-    }
-    for (const auto& [field, d] : dates) {
-      const std::string col = Quote(file->layout->fields()[field].name);
-      const bool some = d.lo <= d.hi;
-      if (!some && !d.none) return false;
-      if (!some) {
-        add(col + " IS NULL");
-      } else if (!d.none && d.lo == d.hi) {
-        add(col + " = ?");
-        bind(IsoOf(d.lo));
-      } else if (!d.none) {
-        add(col + " >= ?");
-        bind(IsoOf(d.lo));
-        add(col + " <= ?");
-        bind(IsoOf(d.hi));
-      } else if (d.lo > 1 || d.hi < lastDay) {
-        add("(" + col + " IS NULL OR " + col + " BETWEEN ? AND ?)");
-        bind(IsoOf(d.lo));
-        bind(IsoOf(d.hi));
-      }
-    }
-    return true;
-  }
-
-  static std::string IsoOf(double day) {
-    const CivilDate d = DateFromDay(static_cast<DayNumber>(day));
-    char iso[16];
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return iso;
-  }
-
-  // The fields that pushed conditions hold to one value, in condition order:
-  // a text equal to a value (case ignored, as the keys' indexes do) or no date.
-  std::vector<std::size_t> FixedFields() const {
-    std::vector<std::size_t> fixed;
-    for (const PushedCondition& c : pushed) {
-      if (c.field >= file->layout->fields().size()) continue;
-      const FieldDesc& f = file->layout->fields()[c.field];
-      bool fixes = false;
-      if (f.kind == FieldKind::kDate) {
-        fixes = c.test == PushedCondition::Test::Equal && !c.fromToday;
-      } else {
-        fixes = c.test == PushedCondition::Test::Equal;
-      }
-      if (fixes && std::find(fixed.begin(), fixed.end(), c.field) == fixed.end()) fixed.push_back(c.field);
-    }
-    return fixed;
-  }
+  // The SQL for the view's order and pushed conditions as they are now.
+  KeyRangeSql Sql() const { return KeyRangeSql(*file, parts, pushed); }
 
   // When the pushed conditions fix a key's leading fields and bound a date
   // that follows them, and so few rows pass them that sorting those rows
@@ -433,14 +120,15 @@ struct ViewState {
   SparseChoice sparseChoice;
 
   std::string TakeSparseIndex(const Level& pushedLevel) {
-    const std::vector<std::size_t> fixed = FixedFields();
+    const KeyRangeSql sql = Sql();
+    const std::vector<std::size_t> fixed = sql.FixedFields();
     for (const KeyDesc& key : file->layout->keys()) {
       std::size_t i = 0;
       while (i < key.components.size() &&
              std::find(fixed.begin(), fixed.end(), key.components[i]) != fixed.end()) {
         ++i;
       }
-      if (i == key.components.size() || !Bounded(key.components[i])) continue;
+      if (i == key.components.size() || !sql.Bounded(key.components[i])) continue;
       if (!parts.empty() && parts.front().field == key.components.front()) return {};  // the order's own index
       const std::string hint = " INDEXED BY " + Quote(IndexName(file->table, key));
       Statement* probe = file->conn.Cached("SELECT count(*) FROM (SELECT 1 FROM " + Quote(file->table) + hint +
@@ -468,30 +156,6 @@ struct ViewState {
     if (sorted) return sparse;
     const std::string& index = pushedIndex.empty() ? orderIndex : pushedIndex;
     return index.empty() ? std::string() : " INDEXED BY " + Quote(index);
-  }
-
-  // Whether a pushed condition bounds date field `field` away from no date.
-  bool Bounded(std::size_t field) const {
-    const FieldDesc& f = file->layout->fields()[field];
-    if (f.kind != FieldKind::kDate) return false;
-    for (const PushedCondition& c : pushed) {
-      if (c.field != field) continue;
-      const double v = c.days + (c.fromToday ? CurrentClock().Today() : 0);
-      using Test = PushedCondition::Test;
-      if ((c.test == Test::Greater && v >= 0) || (c.test == Test::GreaterEqual && v > 0) ||
-          (c.test == Test::Equal && v != 0)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::string OrderBy(bool forward) const {
-    std::string out;
-    for (const Part& p : parts) {
-      out += Column(p) + Collate(p) + ((p.descending == forward) ? " DESC" : "") + ", ";
-    }
-    return out + "\"_id\"" + (forward ? "" : " DESC");
   }
 
   // The data version of the file as the connection's last read transaction
@@ -572,14 +236,15 @@ struct ViewState {
       ViewState& v;
       ~SeenVersion() { v.cacheStamp.version = v.SeenDataVersion(); }
     } seen{*this};
+    const KeyRangeSql sql = Sql();
     Level rangeLevel;
-    for (const auto& [field, value] : range) Equal(Part{field, false, false}, value, rangeLevel);
-    if (!PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
+    for (const auto& [field, value] : range) sql.Equal(Part{field, false, false}, value, rangeLevel);
+    if (!sql.PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
     bool sorted = false;
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) +
                              ReadingIndex(rangeLevel, sorted) + " WHERE ";
-    const std::string tail = " ORDER BY " + OrderBy(forward) + " LIMIT ?";
-    std::vector<Level> levels = Levels(forward);
+    const std::string tail = " ORDER BY " + sql.OrderBy(forward) + " LIMIT ?";
+    std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap);
     if (sorted && levels.size() > 1) {
       // The few rows the sparse index gives are sorted anyway: the ranges,
       // which follow each other in the order, are read as one.
@@ -785,7 +450,8 @@ struct ViewState {
   void EnsurePushedIndex() {
     pushedIndex.clear();
     if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
-    std::vector<std::size_t> fixed = FixedFields();
+    const KeyRangeSql sql = Sql();
+    std::vector<std::size_t> fixed = sql.FixedFields();
     // Fields that lead the order already are served by the order's index.
     std::size_t lead = 0;
     while (lead < parts.size() && !fixed.empty()) {
@@ -806,9 +472,9 @@ struct ViewState {
     for (std::size_t i = lead; i < parts.size(); ++i) {
       const Part& p = parts[i];
       if (std::find(fixed.begin(), fixed.end(), p.field) != fixed.end()) continue;
-      name += "_" + FieldOf(p).name + (p.descending ? "_desc" : "") +
-              (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
-      columns += ", " + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
+      name += "_" + sql.FieldOf(p).name + (p.descending ? "_desc" : "") +
+              (p.caseSensitive && sql.FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
+      columns += ", " + sql.Column(p) + sql.Collate(p) + (p.descending ? " DESC" : "");
     }
     if (MakeIndex(name, columns)) pushedIndex = name;
   }
@@ -819,6 +485,7 @@ struct ViewState {
   void EnsureOrderIndex() {
     orderIndex.clear();
     if (parts.empty() || !file->open || !file->CanWrite() || file->inTransaction) return;
+    const KeyRangeSql sql = Sql();
     bool allAscending = true;
     for (const Part& p : parts) allAscending = allAscending && !p.descending;
     if (allAscending) {
@@ -827,7 +494,7 @@ struct ViewState {
         bool same = true;
         for (std::size_t i = 0; i < parts.size() && same; ++i) {
           same = key.components[i] == parts[i].field &&
-                 (FieldOf(parts[i]).kind == FieldKind::kDate || key.options.caseSensitive == parts[i].caseSensitive);
+                 (sql.FieldOf(parts[i]).kind == FieldKind::kDate || key.options.caseSensitive == parts[i].caseSensitive);
         }
         if (same) {
           orderIndex = IndexName(file->table, key);
@@ -838,9 +505,9 @@ struct ViewState {
     std::string name = file->table + "_order";
     std::string columns;
     for (const Part& p : parts) {
-      name += "_" + FieldOf(p).name + (p.descending ? "_desc" : "") +
-              (p.caseSensitive && FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
-      columns += (columns.empty() ? "" : ", ") + Column(p) + Collate(p) + (p.descending ? " DESC" : "");
+      name += "_" + sql.FieldOf(p).name + (p.descending ? "_desc" : "") +
+              (p.caseSensitive && sql.FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
+      columns += (columns.empty() ? "" : ", ") + sql.Column(p) + sql.Collate(p) + (p.descending ? " DESC" : "");
     }
     if (!allAscending) {
       // Ties are in ascending row-id order; SQLite takes an index's implicit
@@ -902,10 +569,11 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
   }
   v.parts = std::move(parts);
   v.signature.clear();
+  const KeyRangeSql sql = v.Sql();
   for (const auto& p : v.parts) {
     if (!v.signature.empty()) v.signature += ",";
-    v.signature += (p.descending ? "-" : "+") + v.FieldOf(p).name +
-                   (p.caseSensitive || v.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
+    v.signature += (p.descending ? "-" : "+") + sql.FieldOf(p).name +
+                   (p.caseSensitive || sql.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
   v.sparseChoice = {};
   v.nonePass = false;
