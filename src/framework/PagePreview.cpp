@@ -8,6 +8,7 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
+#include "framework/WindowPlacement.h"
 #include "framework/WindowController.h"
 #include "platform/base/Text.h"
 #include "platform/display/Display.h"
@@ -57,28 +58,11 @@ int NumberOf(const std::string& text, int fallback) {
 }
 
 void Restore(SettingsStore* settings, const char* section, Window& window) {
-  if (!settings) return;
-  WindowGeometry g = window.Geometry();
-  WindowPlacement p{g.state == WindowState::Maximized, g.state == WindowState::Minimized, g.x, g.y,
-                    g.width, g.height, window.Resizable()};
-  if (!settings->SettingsRestoreWindow(section, p)) return;
-  WindowGeometry restored = g;
-  restored.x = p.x;
-  restored.y = p.y;
-  if (p.resizable) {
-    restored.width = p.width;
-    restored.height = p.height;
-  }
-  restored.state = p.maximized ? WindowState::Maximized : p.minimized ? WindowState::Minimized : WindowState::Normal;
-  if (!(restored == g)) window.SetGeometry(restored);
+  if (settings) RestoreWindowPlacement(*settings, section, window);
 }
 
 void Save(SettingsStore* settings, const char* section, Window& window) {
-  if (!settings) return;
-  WindowGeometry g = window.Geometry();
-  settings->SettingsSaveWindow(section, WindowPlacement{g.state == WindowState::Maximized,
-                                                        g.state == WindowState::Minimized, g.x, g.y, g.width,
-                                                        g.height, window.Resizable()});
+  if (settings) SaveWindowPlacement(*settings, section, window);
 }
 
 void SetSpin(Window& window, int control, int low, int high, int value, const std::string* message = nullptr) {

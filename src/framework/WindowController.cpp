@@ -4,6 +4,7 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
+#include "framework/WindowPlacement.h"
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 
@@ -117,40 +118,9 @@ void WindowController::InitOpen(bool withResizer) {
   if (RESIZE) RESIZE->Layout();
 }
 
-void WindowController::RestoreGeometry() {
-  WindowGeometry g = MYWINDOW->Geometry();
-  WindowPlacement p;
-  p.maximized = g.state == WindowState::Maximized;
-  p.minimized = g.state == WindowState::Minimized;
-  p.x = g.x;
-  p.y = g.y;
-  p.width = g.width;
-  p.height = g.height;
-  p.resizable = MYWINDOW->Resizable();
-  if (!AppSettings().SettingsRestoreWindow(procedure_, p)) return;
-  WindowGeometry restored = g;
-  restored.x = p.x;
-  restored.y = p.y;
-  if (p.resizable) {
-    restored.width = p.width;
-    restored.height = p.height;
-  }
-  restored.state = p.maximized ? WindowState::Maximized : p.minimized ? WindowState::Minimized : WindowState::Normal;
-  if (!(restored == g)) MYWINDOW->SetGeometry(restored);
-}
+void WindowController::RestoreGeometry() { RestoreWindowPlacement(AppSettings(), procedure_, *MYWINDOW); }
 
-void WindowController::SaveGeometry() {
-  WindowGeometry g = MYWINDOW->Geometry();
-  WindowPlacement p;
-  p.maximized = g.state == WindowState::Maximized;
-  p.minimized = g.state == WindowState::Minimized;
-  p.x = g.x;
-  p.y = g.y;
-  p.width = g.width;
-  p.height = g.height;
-  p.resizable = MYWINDOW->Resizable();
-  AppSettings().SettingsSaveWindow(procedure_, p);
-}
+void WindowController::SaveGeometry() { SaveWindowPlacement(AppSettings(), procedure_, *MYWINDOW); }
 
 int WindowController::WindowShutdown() {
   if (DEAD || !inited_) return SeverityNotify;
