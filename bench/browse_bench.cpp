@@ -651,9 +651,9 @@ constexpr int kTopicEntry = 1, kBrowseList = 2, kInsertButton = 3;
 class BenchListWindow : public WindowController {
  public:
   explicit BenchListWindow(Window& w) : WindowController(w) {}
-  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override {
-    if (request != RequestInsert || !form) return ResponseCancelled;
-    return form() ? ResponseCompleted : ResponseCancelled;
+  Response WindowRunChild(std::uint16_t, Request request) override {
+    if (request != Request::Insert || !form) return Response::Cancelled;
+    return form() ? Response::Completed : Response::Cancelled;
   }
   std::function<bool()> form;
 };

@@ -93,7 +93,7 @@ void Process(benchmark::State& state) {
     process.ViewSetFilter(kDoneItems);
     if (!process.ProcessReset().ok()) std::exit(1);
     view.SetReadAhead(500);
-    while (process.ProcessNext() == SeverityNone) ++rows;
+    while (process.ProcessNext() == Severity::None) ++rows;
     process.ProcessShutdown();
   }
   state.counters["notes_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);

@@ -32,7 +32,7 @@ void ArchiveFileManager::Shutdown() {
   CurrentThreadManagers().accessArchive = nullptr;
 }
 
-int ArchiveFileManager::EnsureOpen(std::uint8_t useType) {
+Severity ArchiveFileManager::EnsureOpen(std::uint8_t useType) {
   if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
   if (useType == UseSetUpOnly && !INITIALIZED) SetUpNoteFile(*this, Archive().file(), kKeys);
   return FileEnsureOpen(useType);

@@ -15,7 +15,7 @@ class ArchiveFileManager : public FileManager {
   // FileShutdown, then the thread's AccessArchive() is cleared.
   void Shutdown() override;
   // The one-time set-up (before any use), then FileEnsureOpen.
-  int EnsureOpen(std::uint8_t useType) override;
+  Severity EnsureOpen(std::uint8_t useType) override;
 };
 
 }  // namespace quillora

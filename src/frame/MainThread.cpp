@@ -11,8 +11,8 @@ void MainThreadInit() {
   ThreadContext& context = *ThreadContext::Current();
   context.DropLocal<ErrorStatus>();
   context.Local<ErrorStatus>();
-  context.PendingRequest = 0;
-  context.LastResponse = 0;
+  context.PendingRequest = Request::None;
+  context.LastResponse = Response::None;
   context.PendingVcrRequest = 0;
   context.Local<ThreadFileSet>().Construct();
 }

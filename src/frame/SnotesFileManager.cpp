@@ -39,7 +39,7 @@ void SnotesFileManager::SetDefaults() {
   FileManager::SetDefaults();
 }
 
-int SnotesFileManager::EnsureOpen(std::uint8_t useType) {
+Severity SnotesFileManager::EnsureOpen(std::uint8_t useType) {
   if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
   if (useType == UseSetUpOnly && !INITIALIZED) SetUpNoteFile(*this, Snotes().file(), kKeys);
   return FileEnsureOpen(useType);

@@ -17,7 +17,7 @@ class SnotesFileManager : public FileManager {
   // DONE = "N".
   void SetDefaults() override;
   // The one-time set-up (before any use), then FileEnsureOpen.
-  int EnsureOpen(std::uint8_t useType) override;
+  Severity EnsureOpen(std::uint8_t useType) override;
 };
 
 }  // namespace quillora

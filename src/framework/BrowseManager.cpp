@@ -37,7 +37,7 @@ void BrowseManager::BrowseInit(int listControl, RecordView& view, RecordFile& fi
   if (const ControlView* list = window_->Control(ILC)) HASTHUMB = list->vScroll;
   POPUP.Clear();
   window.WindowAddItem(*this);
-  if (window.REQUEST == RequestSelect) {
+  if (window.REQUEST == Request::Select) {
     SELECTING = true;
     savedBuffer_.assign(FILE->buffer(), FILE->layout().recordSize());
   }
@@ -122,7 +122,7 @@ int BrowseManager::ReadOne(int direction) {
 void BrowseManager::ViewFailed(const Status& s) {
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
   if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(1, FILE->name());
-  WINDOW->WindowCloseWithResponse(ResponseCancelled);
+  WINDOW->WindowCloseWithResponse(Response::Cancelled);
 }
 
 void BrowseManager::SpareRow(BrowseRow&& row) {
@@ -552,23 +552,23 @@ std::optional<RowId> BrowseManager::ReadBackWritten(FileManager* manager) {
   return std::nullopt;
 }
 
-void BrowseManager::RunForm(std::uint8_t request) {
-  if (request == RequestInsert) {
+void BrowseManager::RunForm(Request request) {
+  if (request == Request::Insert) {
     if (!BrowsePrimeRecord()) return;
   } else if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) {
     return;
   }
   FileManager* manager = ThreadManagerRegistry().FileManagerOf(FILE);
   if (manager) manager->FileTakeLeftByCalled();  // nothing from an earlier call counts
-  std::uint8_t response = WINDOW->WindowRunChild(static_cast<std::uint16_t>(ASKPROCEDURE), request);
+  Response response = WINDOW->WindowRunChild(static_cast<std::uint16_t>(ASKPROCEDURE), request);
   reachedTop_ = reachedBottom_ = false;
-  if (response == ResponseCompleted) {
+  if (response == Response::Completed) {
     VIEW->Flush();
     std::optional<RowId> written;
-    if (request == RequestInsert || request == RequestChange) written = ReadBackWritten(manager);
+    if (request == Request::Insert || request == Request::Change) written = ReadBackWritten(manager);
     // A changed record that is no longer stored left the list as a deleted one does.
-    const bool leaves = request == RequestDelete ||
-                        (request == RequestChange &&
+    const bool leaves = request == Request::Delete ||
+                        (request == Request::Change &&
                          (!written || (!CurrentOrder().applied.empty() && !filter_.Passes())));
     if (leaves) {
       if (CURRENTCHOICE >= 1 && CURRENTCHOICE <= static_cast<int>(LISTQUEUE.size()))
@@ -713,7 +713,7 @@ void BrowseManager::LocatorEntryAccepted() {
   RefillAtBuffer(1);
 }
 
-int BrowseManager::TakeEvent(const Event& event) {
+Severity BrowseManager::TakeEvent(const Event& event) {
   if (LOADPENDING)
     if (const ControlView* list = window_->Control(ILC); list && !list->hidden) BrowseReapplyOrder(true);
   if (event.control == ILC && ILC != 0) {
@@ -726,7 +726,7 @@ int BrowseManager::TakeEvent(const Event& event) {
     pendingPopupItem_.clear();
     if (QUERY && QUERY->QueryTakePopupChoice(item)) BrowseApplyQuery();
   }
-  return SeverityNone;
+  return Severity::None;
 }
 
 void BrowseManager::TakeListEvent(const Event& event) {
@@ -802,14 +802,14 @@ void BrowseManager::TakeButtonPress(int control) {
   using Handler = void (*)(BrowseManager&);
   // Select is a button of the browse only while it selects a record.
   const std::pair<std::int32_t, Handler> buttons[] = {
-      {INSERTCONTROL, [](BrowseManager& b) { b.RunForm(RequestInsert); }},
-      {CHANGECONTROL, [](BrowseManager& b) { b.RunForm(RequestChange); }},
-      {DELETECONTROL, [](BrowseManager& b) { b.RunForm(RequestDelete); }},
-      {VIEWCONTROL, [](BrowseManager& b) { b.RunForm(RequestView); }},
+      {INSERTCONTROL, [](BrowseManager& b) { b.RunForm(Request::Insert); }},
+      {CHANGECONTROL, [](BrowseManager& b) { b.RunForm(Request::Change); }},
+      {DELETECONTROL, [](BrowseManager& b) { b.RunForm(Request::Delete); }},
+      {VIEWCONTROL, [](BrowseManager& b) { b.RunForm(Request::View); }},
       {PRINTCONTROL, [](BrowseManager& b) { b.PrintHighlighted(); }},
       {QUERYCONTROL, [](BrowseManager& b) { b.QueryAfresh(); }},
       {SELECTING ? SELECTCONTROL : 0,
-       [](BrowseManager& b) { b.WINDOW->WindowCloseWithResponse(ResponseCompleted); }},
+       [](BrowseManager& b) { b.WINDOW->WindowCloseWithResponse(Response::Completed); }},
   };
   for (const auto& [button, handler] : buttons)
     if (control == button) return handler(*this);
@@ -818,7 +818,7 @@ void BrowseManager::TakeButtonPress(int control) {
 
 void BrowseManager::PrintHighlighted() {
   if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) return;
-  WINDOW->WindowRunChild(PRINTPROCEDURE, RequestProcess);
+  WINDOW->WindowRunChild(PRINTPROCEDURE, Request::Process);
   CopyBack();
 }
 
@@ -829,7 +829,7 @@ void BrowseManager::QueryAfresh() {
 
 void BrowseManager::Kill() {
   if (!SELECTING) return;
-  if (WINDOW->RESPONSE == ResponseCompleted)
+  if (WINDOW->RESPONSE == Response::Completed)
     CopyBack();
   else if (savedBuffer_.size() == FILE->layout().recordSize())
     std::memcpy(FILE->buffer(), savedBuffer_.data(), savedBuffer_.size());

@@ -25,6 +25,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/store/RecordView.h"
 #include "platform/store/ViewPosition.h"
+#include "platform/thread/ProcedureRequest.h"
 
 namespace quillora {
 
@@ -145,7 +146,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   Window* OwnerWindow() const { return window_; }
 
   // --- WindowComponent ---
-  int TakeEvent(const Event& event) override;
+  Severity TakeEvent(const Event& event) override;
   void Reset(bool force) override { BrowseReapplyOrder(force); }
   void UpdateWindow() override;
   void ArmKeys() override;
@@ -167,7 +168,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   void SetStepLimits();
   // Runs the window's form with `request` and refills after its response:
   // an added or changed record is highlighted where it now stands.
-  void RunForm(std::uint8_t request);
+  void RunForm(Request request);
   // After a completed insert or change: the record the form wrote, read into
   // the buffer; its row, or none when it is no longer stored.
   std::optional<RowId> ReadBackWritten(FileManager* manager);

@@ -66,7 +66,7 @@ class ContextHelp {
   // Returns 0.
   std::uint8_t HelpShowControlTopic(std::int32_t control);
   // The window's answer to EVENT:AlertKey: for the help key or F1, the topic
-  // of `focusControl`. Returns 0 (SeverityNone) always.
+  // of `focusControl`. Returns 0 (Severity::None) always.
   int HelpKeyHandler(int keyCode, std::int32_t focusControl);
 
   // Back to inert: the F1 alias released, the key handler removed, the topics

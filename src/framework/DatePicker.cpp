@@ -128,7 +128,7 @@ class PickerSession {
   }
 
   DatePicker::Answer Finish(bool chosen) {
-    answer_.response = chosen ? ResponseCompleted : ResponseCancelled;
+    answer_.response = chosen ? Response::Completed : Response::Cancelled;
     answer_.date = chosen ? current_ : kNoDate;
     return answer_;
   }
@@ -230,7 +230,7 @@ std::string PickerMonthTitle(DayNumber day) {
 
 DatePicker::Answer DatePicker::Ask(std::string_view title, DayNumber date) {
   Result<std::unique_ptr<Window>> built = BuildWindow("DatePicker");
-  if (!built.ok()) return Answer{ResponseCancelled, kNoDate};
+  if (!built.ok()) return Answer{Response::Cancelled, kNoDate};
   std::unique_ptr<Window> window = std::move(built.value());
   window->SetTitle(title);
   DayNumber start = InPickerRange(date) ? date : CurrentClock().Today();

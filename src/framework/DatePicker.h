@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/base/Date.h"
+#include "platform/thread/ProcedureRequest.h"
 
 namespace quillora {
 
@@ -36,7 +37,7 @@ std::string PickerMonthTitle(DayNumber day);
 class DatePicker {
  public:
   struct Answer {
-    std::uint8_t response = 0;  // ResponseCompleted when a date was chosen, else ResponseCancelled
+    Response response = Response::None;  // Response::Completed when a date was chosen, else Response::Cancelled
     DayNumber date = kNoDate;   // the chosen date; kNoDate when cancelled
   };
 

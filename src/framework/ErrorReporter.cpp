@@ -79,14 +79,14 @@ void ErrorReporter::ErrorSaveState() {
   status.SAVEFILEERROR = Cut(last.storeText, kSavedValueLimit);
 }
 
-int ErrorReporter::ErrorRaise(std::int32_t id) {
+Severity ErrorReporter::ErrorRaise(std::int32_t id) {
   ErrorSaveState();
   ErrorStatus& status = ThreadStatus();
   SelectMessage(status, id);
   return ShowBySeverity(status);
 }
 
-int ErrorReporter::ErrorRaiseWithMessage(std::int32_t id, std::string_view text) {
+Severity ErrorReporter::ErrorRaiseWithMessage(std::int32_t id, std::string_view text) {
   ThreadStatus().MESSAGETEXT = SavedValue(text);
   return ErrorRaise(id);
 }
@@ -98,7 +98,7 @@ int ErrorReporter::ErrorAsk(std::int32_t id, int buttons, int defaultButton) {
                                                         defaultButton, MessageIcon::Question});
 }
 
-int ErrorReporter::FileRaise(std::int32_t id, std::string_view fileName) {
+Severity ErrorReporter::FileRaise(std::int32_t id, std::string_view fileName) {
   ErrorSaveState();
   ErrorStatus& status = ThreadStatus();
   status.FILENAME = SavedValue(fileName);
@@ -128,26 +128,26 @@ std::string ErrorReporter::FilledText(const ErrorStatus& status) const {
   return FillPlaceholders(status.selected.MESSAGE, status, CurrentProcedure(), previous);
 }
 
-int ErrorReporter::ShowBySeverity(ErrorStatus& status) {
+Severity ErrorReporter::ShowBySeverity(ErrorStatus& status) {
   const std::string title = status.selected.TITLE;
-  switch (status.selected.FATALITY) {
-    case SeverityNone:
-      return SeverityNone;
-    case SeverityUser:
-    case SeverityCancel: {
+  switch (static_cast<Severity>(status.selected.FATALITY)) {
+    case Severity::None:
+      return Severity::None;
+    case Severity::User:
+    case Severity::Cancel: {
       int answer = CurrentDisplay().ShowMessage(MessageBoxRequest{
           title, FilledText(status), Button::Yes | Button::No, Button::Yes, MessageIcon::Question});
-      return answer == Button::Yes ? SeverityNone : SeverityCancel;
+      return answer == Button::Yes ? Severity::None : Severity::Cancel;
     }
-    case SeverityNotify:
+    case Severity::Notify:
       CurrentDisplay().ShowMessage(
           MessageBoxRequest{title, FilledText(status), Button::Ok, Button::Ok, MessageIcon::Exclamation});
-      return SeverityNotify;
-    default:  // SeverityProgram, SeverityFatal and any unknown value
+      return Severity::Notify;
+    default:  // Severity::Program, Severity::Fatal and any unknown value
       CurrentDisplay().ShowMessage(MessageBoxRequest{title, FilledText(status) + std::string(kFatalMessageSuffix),
                                                      Button::Ok, Button::Ok, MessageIcon::Exclamation});
       HaltStatement(kFatalExitCode, title);
-      return SeverityFatal;
+      return Severity::Fatal;
   }
 }
 

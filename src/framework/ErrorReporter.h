@@ -58,15 +58,15 @@ class ErrorReporter {
   void ErrorSaveState();
 
   // Saves the error state, selects message `id` and shows it by its severity.
-  // Returns 0 for an unknown id (nothing shown) or SeverityNone; for a question
+  // Returns 0 for an unknown id (nothing shown) or Severity::None; for a question
   // 0 on Yes and 4 on any other answer; 5 for a notify message. A fatal message
   // (2, 3, or any value above 5) shows its box, then the halt box with its title,
   // then ends the program with exit code 0: on thread 1 the call does not
   // return; on another thread the end is handed to thread 1 and it returns 3
   // (when thread 1 has already left its main code, it does not return either).
-  int ErrorRaise(std::int32_t id);
+  Severity ErrorRaise(std::int32_t id);
   // Stores `text` (trailing blanks removed, cut to 254) in MESSAGETEXT, then ErrorRaise(id).
-  int ErrorRaiseWithMessage(std::int32_t id, std::string_view text);
+  Severity ErrorRaiseWithMessage(std::int32_t id, std::string_view text);
   // Selects message `id` (without saving the error state) and shows it with
   // `buttons`, `defaultButton` and the question icon; returns the button
   // pressed (0 when the box was closed). An unknown id shows an empty box.
@@ -74,7 +74,7 @@ class ErrorReporter {
   // A file manager's raise: saves the error state, sets FILENAME to `fileName`
   // (trailing blanks removed, cut to 254), then selects and shows message `id`
   // as ErrorRaise does, with the same result. The manager keeps `id` itself.
-  int FileRaise(std::int32_t id, std::string_view fileName);
+  Severity FileRaise(std::int32_t id, std::string_view fileName);
 
   // The calling thread's status, as the bound source resolves it.
   ErrorStatus& ThreadStatus() const;
@@ -87,7 +87,7 @@ class ErrorReporter {
 
   void SelectMessage(ErrorStatus& status, std::int32_t id) const;
   std::string FilledText(const ErrorStatus& status) const;
-  int ShowBySeverity(ErrorStatus& status);
+  Severity ShowBySeverity(ErrorStatus& status);
   // Under critsect_: the last table entry with `id`, or null.
   const ErrorEntry* FindLocked(std::int32_t id) const;
 

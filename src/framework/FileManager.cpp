@@ -73,15 +73,15 @@ const Status& FileManager::Noted(const Status& status) const {
 
 std::string FileManager::FileName() const { return std::string(TrimRight(FILENAMEVALUE)); }
 
-int FileManager::FileRaise(std::int32_t id) {
+Severity FileManager::FileRaise(std::int32_t id) {
   LASTERROR = id;
   return ERRORS->FileRaise(id, FileName());
 }
 
-int FileManager::FileEnsureOpen(std::uint8_t useType) {
+Severity FileManager::FileEnsureOpen(std::uint8_t useType) {
   const bool wasInUse = INUSEFILE;
   INUSEFILE = true;
-  int result = SeverityNone;
+  Severity result = Severity::None;
   // A set-up-only use needs nothing beyond the set-up, which the file's own
   // EnsureOpen has done; it never opens the file, so that a record
   // operation on a file no procedure has open still ends in message 42.
@@ -114,16 +114,16 @@ void FileManager::NoteUse(std::uint8_t useType) {
   uses.push_back(use);
 }
 
-int FileManager::FileOpen(bool forced) {
+Severity FileManager::FileOpen(bool forced) {
   std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
   if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) ++uses.back().furtherOpens;
   ++OPENED;
-  if (LAZYOPEN && !forced) return SeverityNone;
-  if (USED) return SeverityNone;
+  if (LAZYOPEN && !forced) return Severity::None;
+  if (USED) return Severity::None;
   return FileOpenWithRetry(true);
 }
 
-int FileManager::FileClose() {
+Severity FileManager::FileClose() {
   std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
   if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) {
     FileUse& use = uses.back();
@@ -147,7 +147,7 @@ int FileManager::FileClose() {
     if (INITIALIZED) Noted(FILE->Close());
     USED = false;
   }
-  return SeverityNone;
+  return Severity::None;
 }
 
 }  // namespace quillora

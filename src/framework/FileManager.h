@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/KeyDescription.h"
+#include "framework/Severity.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Status.h"
 #include "platform/store/RecordFile.h"
@@ -87,7 +88,7 @@ class FileManager {
   // Fills the file's default field values into the buffer; the base fills none.
   virtual void SetDefaults() {}
   // Makes sure the file can be used for use type `useType` (the base: FileEnsureOpen).
-  virtual int EnsureOpen(std::uint8_t useType) { return FileEnsureOpen(useType); }
+  virtual Severity EnsureOpen(std::uint8_t useType) { return FileEnsureOpen(useType); }
 
   // --- Set-up and tear-down ---
   void FileSetErrorReporter(ErrorReporter& errors) { ERRORS = &errors; }
@@ -105,34 +106,34 @@ class FileManager {
   // --- Opening and closing ---
   // The base part of EnsureOpen: use records, then the physical open when the
   // file is counted open but not open in the store (42 when not counted).
-  int FileEnsureOpen(std::uint8_t useType);
+  Severity FileEnsureOpen(std::uint8_t useType);
   // Counts an open of the calling procedure. Lazy and not `forced`: 0.
   // Otherwise the file is opened in the store when it is not yet; the open is
   // counted either way (so the matching FileClose always balances it) and the
   // physical open's result returned.
-  int FileOpen(bool forced = false);
+  Severity FileOpen(bool forced = false);
   // Uncounts an open; the calling procedure's last close puts back the buffer
   // and position its first use saved, keeping what it left for
   // FileTakeLeftByCalled. The last close closes the store file. 0.
-  int FileClose();
+  Severity FileClose();
   // The physical open (two passes, lock recovery, read-only fallback,
   // creation, key rebuild) with or without messages. 0 when open.
-  int FileOpenWithRetry(bool messagesWanted = true);
+  Severity FileOpenWithRetry(bool messagesWanted = true);
 
   // --- Record operations ---
   // Clears the buffer (unless `keep`) and applies SetDefaults. 0; 3 unusable.
-  int FilePrimeRecord(bool keep = false);
+  Severity FilePrimeRecord(bool keep = false);
   // Adds the buffer as a new record. 0; 3 unusable; 5 or the reporter's
   // result after message 15 or 4.
-  int FileInsert();
+  Severity FileInsert();
   // Reads the record whose key `key` components equal the buffer's. 0 found;
   // 5 not found; 3 unusable. Never a message.
-  int FileTryFetch(std::size_t key);
+  Severity FileTryFetch(std::size_t key);
   // Rewrites the current record, no message. 0; 3 unusable; 5 with LASTERROR
   // 7 (changed by another: the buffer now holds the stored version) or 28.
-  int FileTryUpdate();
+  Severity FileTryUpdate();
   // Deletes the current record, no question or message. 0, or 5 with LASTERROR 13.
-  int FileDeleteRecord();
+  Severity FileDeleteRecord();
 
   // What a procedure called on top of another left behind when its last
   // close put the caller's buffer and position back: its record buffer and
@@ -161,7 +162,7 @@ class FileManager {
   void FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber);
 
   // Raises message `id` with %File = FileName(); LASTERROR = id. The reporter's result.
-  int FileRaise(std::int32_t id);
+  Severity FileRaise(std::int32_t id);
 
   // FILENAMEVALUE without trailing blanks.
   std::string FileName() const;
@@ -177,8 +178,8 @@ class FileManager {
     std::vector<char> record;
     std::optional<RowId> position;
   };
-  int OpenPass(bool messagesWanted, bool& again);
-  int FailOpen(std::int32_t id, bool messagesWanted);
+  Severity OpenPass(bool messagesWanted, bool& again);
+  Severity FailOpen(std::int32_t id, bool messagesWanted);
   void NoteUse(std::uint8_t useType);
   void PutPositionBack(const std::optional<RowId>& position);
   void ReleaseLists();

@@ -11,9 +11,9 @@ namespace quillora {
 
 namespace err = store_error;
 
-int FileManager::FileOpenWithRetry(bool messagesWanted) {
-  int result = EnsureOpen(UseSetUpOnly);
-  if (result == SeverityNone) {
+Severity FileManager::FileOpenWithRetry(bool messagesWanted) {
+  Severity result = EnsureOpen(UseSetUpOnly);
+  if (result == Severity::None) {
     for (int pass = 0; pass < 2; ++pass) {
       bool again = false;
       result = OpenPass(messagesWanted, again);
@@ -32,7 +32,7 @@ int FileManager::FileOpenWithRetry(bool messagesWanted) {
 
 // One pass: 0 when open; `again` when the next pass should try again;
 // otherwise the failure's result.
-int FileManager::OpenPass(bool messagesWanted, bool& again) {
+Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
   again = false;
   auto opened = [this] {
     const int code = Noted(FILE->Open(OPENMODE)).code();
@@ -45,7 +45,7 @@ int FileManager::OpenPass(bool messagesWanted, bool& again) {
   }
   if (ok) {
     USED = true;
-    return SeverityNone;
+    return Severity::None;
   }
   lastRefusal_ = LastError();
   switch (FILE->ErrorCode()) {
@@ -54,27 +54,27 @@ int FileManager::OpenPass(bool messagesWanted, bool& again) {
       OPENMODE &= 0xF0;
       if (messagesWanted) FileRaise(file_message::kAccessDenied);
       again = true;
-      return SeverityNone;
+      return Severity::None;
     case err::kFileNotFound:
       if (!CREATE) return FailOpen(file_message::kAccessError, messagesWanted);
       if (!Noted(FILE->Create()).ok()) return FailOpen(file_message::kCreationError, messagesWanted);
       again = true;
-      return SeverityNone;
+      return Severity::None;
     case err::kKeyFileMustBeRebuilt:
       LASTERROR = file_message::kInvalidKey;
-      if (!messagesWanted) return SeverityNotify;
+      if (!messagesWanted) return Severity::Notify;
       FileRaise(file_message::kInvalidKey);
       if (!Noted(FILE->BuildKeys()).ok()) return FileRaise(file_message::kKeyNotBuilt);
       again = true;
-      return SeverityNone;
+      return Severity::None;
     default:
       return FailOpen(file_message::kAccessError, messagesWanted);
   }
 }
 
-int FileManager::FailOpen(std::int32_t id, bool messagesWanted) {
+Severity FileManager::FailOpen(std::int32_t id, bool messagesWanted) {
   LASTERROR = id;
-  if (!messagesWanted) return SeverityNotify;
+  if (!messagesWanted) return Severity::Notify;
   return FileRaise(id);
 }
 

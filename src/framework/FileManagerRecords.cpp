@@ -13,24 +13,24 @@ namespace quillora {
 
 namespace err = store_error;
 
-int FileManager::FilePrimeRecord(bool keep) {
-  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+Severity FileManager::FilePrimeRecord(bool keep) {
+  if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   if (!keep) ClearRecord(BUFFER, FILE->layout());
   SetDefaults();
-  return SeverityNone;
+  return Severity::None;
 }
 
-int FileManager::FileInsert() {
-  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
-  if (Noted(FILE->Add()).ok()) return SeverityNone;
+Severity FileManager::FileInsert() {
+  if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
+  if (Noted(FILE->Add()).ok()) return Severity::None;
   if (FILE->ErrorCode() == err::kCreatesDuplicateKey) {
     const KeyDescription* key = DuplicatedKey();
-    if (!key) return SeverityNotify;
+    if (!key) return Severity::Notify;
     const std::string& name = FILE->layout().keys()[key->key].name;
     ERRORS->ThreadStatus().MESSAGETEXT =
         Cut(TrimRight(key->description.empty() ? std::string_view(name) : key->description), kSavedValueLimit);
     FileRaise(file_message::kDuplicateKey);
-    return SeverityNotify;
+    return Severity::Notify;
   }
   return FileRaise(file_message::kInsertError);
 }
@@ -53,15 +53,15 @@ const KeyDescription* FileManager::DuplicatedKey() {
   return found;
 }
 
-int FileManager::FileTryFetch(std::size_t key) {
-  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
-  return Noted(FILE->Get(key)).ok() ? SeverityNone : SeverityNotify;
+Severity FileManager::FileTryFetch(std::size_t key) {
+  if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
+  return Noted(FILE->Get(key)).ok() ? Severity::None : Severity::Notify;
 }
 
-int FileManager::FileTryUpdate() {
-  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
+Severity FileManager::FileTryUpdate() {
+  if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   const std::optional<RowId> kept = FILE->CurrentRowId();
-  if (Noted(FILE->Put()).ok()) return SeverityNone;
+  if (Noted(FILE->Put()).ok()) return Severity::None;
   if (FILE->ErrorCode() == err::kRecordChangedByAnotherStation) {
     LASTERROR = file_message::kChangedByAnother;
     // Watch the record again: the buffer now shows the other station's version.
@@ -73,14 +73,14 @@ int FileManager::FileTryUpdate() {
   } else {
     LASTERROR = file_message::kNotUpdated;
   }
-  return SeverityNotify;
+  return Severity::Notify;
 }
 
-int FileManager::FileDeleteRecord() {
-  if (EnsureOpen(UseRecords) != SeverityNone) return SeverityFatal;
-  if (Noted(FILE->Delete()).ok()) return SeverityNone;
+Severity FileManager::FileDeleteRecord() {
+  if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
+  if (Noted(FILE->Delete()).ok()) return Severity::None;
   LASTERROR = file_message::kNotDeleted;
-  return SeverityNotify;
+  return Severity::Notify;
 }
 
 std::uint16_t FileManager::FileSaveBuffer() {
@@ -116,7 +116,7 @@ void FileManager::PutPositionBack(const std::optional<RowId>& position) {
 }
 
 int FileManager::FileEqualsSaved(std::uint16_t number) {
-  if (EnsureOpen(UseRecords) != SeverityNone) return 0;
+  if (EnsureOpen(UseRecords) != Severity::None) return 0;
   auto it = std::find_if(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == number; });
   if (it == saved_.end()) return 0;
   // The store keeps no blob contents in the buffer, so the record is all there is to compare.

@@ -11,7 +11,7 @@ namespace quillora {
 
 namespace {
 constexpr const char* kWaitCursor = "*wait";
-constexpr int kPrimeFinished = 3;
+constexpr Severity kPrimeFinished = Severity::Fatal;
 }  // namespace
 
 FormController::FormController(Window& window) : WindowController(window) {}
@@ -28,32 +28,32 @@ void FormController::WindowAddRecallField(int control, int field) { HISTORY.push
 
 void FormController::WindowAddFormFile(FormRecordFile& file) { FILES.push_back(UpdateFile{&file, 0}); }
 
-int FormController::FormSetUpByRequest(int okControl) {
-  if (REQUEST == RequestView) {
+Severity FormController::FormSetUpByRequest(int okControl) {
+  if (REQUEST == Request::View) {
     INSERTACTION = CHANGEACTION = DELETEACTION = 1;
     CANCELACTION = 0;
     OKCONTROL = 0;
-    return SeverityNone;
+    return Severity::None;
   }
   CHANGEACTION = 2;
   OKCONTROL = okControl;
-  return WindowPrimeUpdate() != SeverityNone ? SeverityNotify : SeverityNone;
+  return WindowPrimeUpdate() != Severity::None ? Severity::Notify : Severity::None;
 }
 
-int FormController::WindowPrimeUpdate() {
+Severity FormController::WindowPrimeUpdate() {
   if (PRIMARYFILE) PRIMARYFILE->FormReady();
   for (UpdateFile& f : FILES) f.saved = f.file->FormSaveBuffer();
   switch (REQUEST) {
-    case RequestInsert:
-      RESPONSE = ResponseCompleted;
+    case Request::Insert:
+      RESPONSE = Response::Completed;
       WindowPrimeFields();
-      if (RESPONSE == ResponseCancelled) return kPrimeFinished;
-      RESPONSE = ResponseCancelled;
+      if (RESPONSE == Response::Cancelled) return kPrimeFinished;
+      RESPONSE = Response::Cancelled;
       break;
-    case RequestDelete:
+    case Request::Delete:
       if (DELETEACTION == 2) {
-        int r = PRIMARYFILE ? PRIMARYFILE->FormDelete(/*ask=*/true) : SeverityNotify;
-        RESPONSE = r == SeverityNone ? ResponseCompleted : ResponseCancelled;
+        Severity r = PRIMARYFILE ? PRIMARYFILE->FormDelete(/*ask=*/true) : Severity::Notify;
+        RESPONSE = r == Severity::None ? Response::Completed : Response::Cancelled;
         return kPrimeFinished;
       }
       break;
@@ -61,75 +61,75 @@ int FormController::WindowPrimeUpdate() {
       break;
   }
   if (PRIMARYFILE) SAVED = PRIMARYFILE->FormSaveBuffer();
-  return SeverityNone;
+  return Severity::None;
 }
 
-int FormController::WindowOnCompleted() {
+Severity FormController::WindowOnCompleted() {
   WindowTakeRecallCopy();
   switch (REQUEST) {
-    case RequestInsert:
+    case Request::Insert:
       return WindowCompleteInsert();
-    case RequestChange:
+    case Request::Change:
       return WindowCompleteChange();
     default:
-      return SeverityNone;
+      return Severity::None;
   }
 }
 
-int FormController::WindowCompleteInsert() {
-  if (!PRIMARYFILE || PRIMARYFILE->FormInsert() != SeverityNone) {
+Severity FormController::WindowCompleteInsert() {
+  if (!PRIMARYFILE || PRIMARYFILE->FormInsert() != Severity::None) {
     MYWINDOW->Select(FIRSTFIELD);
-    return SeverityNotify;
+    return Severity::Notify;
   }
-  if (INSERTACTION == 2) WindowCloseWithResponse(ResponseCompleted);
-  return SeverityNone;
+  if (INSERTACTION == 2) WindowCloseWithResponse(Response::Completed);
+  return Severity::None;
 }
 
-int FormController::WindowCompleteChange() {
-  if (!PRIMARYFILE) return SeverityNone;
+Severity FormController::WindowCompleteChange() {
+  if (!PRIMARYFILE) return Severity::None;
   for (;;) {
-    RESPONSE = ResponseCancelled;
+    RESPONSE = Response::Cancelled;
     MYWINDOW->SetCursor(kWaitCursor);
-    int r = SeverityNone;
+    Severity r = Severity::None;
     if (!PRIMARYFILE->FormEqualsSaved(SAVED)) r = PRIMARYFILE->FormUpdate(/*fromForm=*/HISTORYKEY != 0);
     MYWINDOW->SetCursor("");
-    if (r == SeverityNone) {
-      RESPONSE = ResponseCompleted;
+    if (r == Severity::None) {
+      RESPONSE = Response::Completed;
       if (CHANGEACTION == 2) MYWINDOW->Post(EventCode::CloseWindow);
-      return SeverityNone;
+      return Severity::None;
     }
-    if (r == SeverityNotify) {
+    if (r == Severity::Notify) {
       // Changed elsewhere (the buffer now holds the stored version) or no
       // transaction: the user sees the record again and may recall fields.
       MYWINDOW->Display();
       MYWINDOW->Select(FIRSTFIELD);
-      return SeverityNotify;
+      return Severity::Notify;
     }
     int answer = ERRORS->ErrorAsk(form_message::kUpdateError, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
     if (answer == Button::Yes) continue;
     if (answer == Button::No) {
       MYWINDOW->Post(EventCode::CloseWindow);
-      return SeverityNone;
+      return Severity::None;
     }
     MYWINDOW->Display();
     MYWINDOW->Select(FIRSTFIELD);
-    return SeverityNotify;
+    return Severity::Notify;
   }
 }
 
 bool FormController::FormRecordChanged() { return PRIMARYFILE && !PRIMARYFILE->FormEqualsSaved(SAVED); }
 
-int FormController::WindowOnCloseRequest() {
-  if (RESPONSE == ResponseCompleted || !PRIMARYFILE) return SeverityNone;
-  if (CANCELACTION != 3 || (REQUEST != RequestInsert && REQUEST != RequestChange) || !FormRecordChanged())
-    return SeverityNone;
+Severity FormController::WindowOnCloseRequest() {
+  if (RESPONSE == Response::Completed || !PRIMARYFILE) return Severity::None;
+  if (CANCELACTION != 3 || (REQUEST != Request::Insert && REQUEST != Request::Change) || !FormRecordChanged())
+    return Severity::None;
   int answer = ERRORS->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
-  if (answer == Button::No) return SeverityNone;
+  if (answer == Button::No) return Severity::None;
   if (answer == Button::Yes)
     MYWINDOW->Post(EventCode::Accepted, OKCONTROL);
   else
     MYWINDOW->Select(FIRSTFIELD);
-  return SeverityNotify;
+  return Severity::Notify;
 }
 
 void FormController::WindowTakeRecallCopy() {
@@ -155,16 +155,16 @@ void FormController::WindowArmKeys() {
   }
 }
 
-int FormController::ShutdownBegin() {
+Severity FormController::ShutdownBegin() {
   for (UpdateFile& f : FILES)
     if (f.saved != 0) f.file->FormRestoreBuffer(f.saved, /*restore=*/false);
   if (PRIMARYFILE && SAVED != 0) PRIMARYFILE->FormRestoreBuffer(SAVED, /*restore=*/false);
   return WindowController::ShutdownBegin();
 }
 
-std::uint8_t FormController::WindowRun() {
-  std::uint8_t response = WindowController::WindowRun();
-  return REQUEST == RequestView ? ResponseCancelled : response;
+Response FormController::WindowRun() {
+  Response response = WindowController::WindowRun();
+  return REQUEST == Request::View ? Response::Cancelled : response;
 }
 
 }  // namespace quillora

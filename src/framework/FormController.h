@@ -3,8 +3,8 @@
 // file and serves one request (insert, change, delete or view). On top of the
 // window cycle it prepares the record by the request, completes OK by writing
 // the record, asks "Save Record" when a close would lose changes, restores a
-// field from the recall copy on the recall key, and leaves ResponseCompleted
-// or ResponseCancelled. A form belongs to the thread of its procedure.
+// field from the recall copy on the recall key, and leaves Response::Completed
+// or Response::Cancelled. A form belongs to the thread of its procedure.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ class FormRecordFile {
  public:
   virtual ~FormRecordFile() = default;
   // Makes the file ready for record use; a severity code.
-  virtual int FormReady() = 0;
+  virtual Severity FormReady() = 0;
   // Saves the record buffer; the copy's number (never 0).
   virtual std::uint16_t FormSaveBuffer() = 0;
   // Puts copy `number` back when `restore`; drops it either way; `number` becomes 0.
@@ -36,14 +36,14 @@ class FormRecordFile {
   // True when the record buffer equals copy `number` byte for byte.
   virtual bool FormEqualsSaved(std::uint16_t number) = 0;
   // Adds the buffer as a new record: 0 added; otherwise not added (message shown).
-  virtual int FormInsert() = 0;
+  virtual Severity FormInsert() = 0;
   // Rewrites the current record: 0 written; 5 not written after message 7/8
   // or 24 (for 7/8 the buffer holds the stored version); any other: not
   // written after its message, the caller may offer to try again.
-  virtual int FormUpdate(bool fromForm) = 0;
+  virtual Severity FormUpdate(bool fromForm) = 0;
   // Deletes the current record (asking "Confirm Delete" when `ask`): 0
   // deleted; 4 declined; 5 not deleted (messages 13 and 36 shown).
-  virtual int FormDelete(bool ask) = 0;
+  virtual Severity FormDelete(bool ask) = 0;
 };
 
 // A field of a record buffer: where it starts and how many bytes it takes.
@@ -80,24 +80,24 @@ class FormController : public WindowController {
   void WindowAddFormFile(FormRecordFile& file);
   // Init's step by request: a view gets actions 1, cancel action 0 and no OK
   // control; any other request change action 2, OK control `okControl`, then
-  // WindowPrimeUpdate. SeverityNotify when the preparation finished the
-  // request (the window must not open), else SeverityNone.
-  int FormSetUpByRequest(int okControl);
+  // WindowPrimeUpdate. Severity::Notify when the preparation finished the
+  // request (the window must not open), else Severity::None.
+  Severity FormSetUpByRequest(int okControl);
 
   // --- Form operations ---
   // Ready the primary file, save the update files' buffers, prepare by REQUEST
   // (a delete runs here), take SAVED. 0 = open the window; 3 = finished.
-  int WindowPrimeUpdate() override;
+  Severity WindowPrimeUpdate() override;
   // The recall copy, then the insert or change completion.
-  int WindowOnCompleted() override;
-  // Adds the record; SeverityNotify when the form stays open.
-  int WindowCompleteInsert() override;
+  Severity WindowOnCompleted() override;
+  // Adds the record; Severity::Notify when the form stays open.
+  Severity WindowCompleteInsert() override;
   // Writes the changed record (nothing when unchanged), with message 37 on
-  // failure; SeverityNotify when the form stays open.
-  int WindowCompleteChange() override;
-  // 0 closes; SeverityNotify keeps the window open ("Save Record" answered
+  // failure; Severity::Notify when the form stays open.
+  Severity WindowCompleteChange() override;
+  // 0 closes; Severity::Notify keeps the window open ("Save Record" answered
   // Yes or Cancel).
-  int WindowOnCloseRequest() override;
+  Severity WindowOnCloseRequest() override;
   // Restores the field of recall control `control` from the recall copy.
   void WindowRecallField(int control) override;
   // The components' keys, and the recall key on the window.
@@ -105,9 +105,9 @@ class FormController : public WindowController {
   // Starts Shutdown for a form (hides the window's own): the saved
   // copies of the update files and of the primary record are released without
   // being put back, then the base shut-down and the geometry.
-  int ShutdownBegin();
-  // The base run; a view request always answers ResponseCancelled.
-  std::uint8_t WindowRun() override;
+  Severity ShutdownBegin();
+  // The base run; a view request always answers Response::Cancelled.
+  Response WindowRun() override;
   // The recall copy receives the whole record buffer.
   void WindowTakeRecallCopy();
 

@@ -94,22 +94,22 @@ class JumpDialog : public WindowController {
   JumpDialog(Window& window, int pages, int current) : WindowController(window), pages_(pages), current_(current) {}
   int chosen = 0;
 
-  int WindowInit() override {
+  Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
     SetSpin(window(), 2, 1, pages_, current_);
     FIRSTFIELD = 2;
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnAccepted() override {
+  Severity WindowOnAccepted() override {
     if (CurrentEvent().control == 3) {
       chosen = std::clamp(NumberOf(window().Text(2), current_), 1, pages_);
-      WindowCloseWithResponse(ResponseCompleted);
-      return SeverityNotify;
+      WindowCloseWithResponse(Response::Completed);
+      return Severity::Notify;
     }
     if (CurrentEvent().control == 4) {
-      WindowCloseWithResponse(ResponseCancelled);
-      return SeverityNotify;
+      WindowCloseWithResponse(Response::Cancelled);
+      return Severity::Notify;
     }
     return WindowController::WindowOnAccepted();
   }
@@ -123,27 +123,27 @@ class DisplayDialog : public WindowController {
  public:
   DisplayDialog(Window& window, int pages, int across, int down)
       : WindowController(window), pages_(pages), across(across), down(down) {}
-  int WindowInit() override {
+  Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
     SetSpin(window(), 3, 1, 10, across);
     SetSpin(window(), 5, 1, 10, down);
     FIRSTFIELD = 3;
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnAccepted() override {
+  Severity WindowOnAccepted() override {
     if (CurrentEvent().control != 6) return WindowController::WindowOnAccepted();
     int a = std::clamp(NumberOf(window().Text(3), across), 1, 10);
     int d = std::clamp(NumberOf(window().Text(5), down), 1, 10);
     if (a * d > pages_) {
       window().Beep();
       window().Select(3);
-      return SeverityNotify;
+      return Severity::Notify;
     }
     across = a;
     down = d;
-    WindowCloseWithResponse(ResponseCompleted);
-    return SeverityNotify;
+    WindowCloseWithResponse(Response::Completed);
+    return Severity::Notify;
   }
 
  private:
@@ -157,32 +157,32 @@ class DisplayDialog : public WindowController {
 class AskPagesDialog : public WindowController {
  public:
   AskPagesDialog(Window& window, PagePreview& preview) : WindowController(window), p_(preview) {}
-  int WindowInit() override {
+  Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
     Restore(p_.INIMGR, kPreviewAskPagesSection, window());
     window().SetText(2, p_.PAGESTOPRINT);
     FIRSTFIELD = 2;
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnAccepted() override {
+  Severity WindowOnAccepted() override {
     switch (CurrentEvent().control) {
       case 3:
         window().SetText(2, AllPagesText(p_.PageCount()));
         window().Select(2);
-        return SeverityNotify;
+        return Severity::Notify;
       case 4:
         p_.PAGESTOPRINT = Cut(window().Text(2), 255);
-        WindowCloseWithResponse(ResponseCompleted);
-        return SeverityNotify;
+        WindowCloseWithResponse(Response::Completed);
+        return Severity::Notify;
       case 5:
-        WindowCloseWithResponse(ResponseCancelled);
-        return SeverityNotify;
+        WindowCloseWithResponse(Response::Cancelled);
+        return Severity::Notify;
       default:
         return WindowController::WindowOnAccepted();
     }
   }
-  int WindowShutdown() override {
+  Severity WindowShutdown() override {
     if (OPENED) Save(p_.INIMGR, kPreviewAskPagesSection, window());
     return WindowController::WindowShutdown();
   }
@@ -195,7 +195,7 @@ class PreviewWindow : public WindowController {
  public:
   PreviewWindow(Window& window, PagePreview& preview) : WindowController(window), p_(preview) {}
 
-  int WindowInit() override {
+  Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
     Restore(p_.INIMGR, kPreviewWindowSection, window());
@@ -229,16 +229,16 @@ class PreviewWindow : public WindowController {
         window().SetDisable(c, true);
     }
     Refresh();
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowShutdown() override {
-    if (DEAD) return SeverityNotify;
+  Severity WindowShutdown() override {
+    if (DEAD) return Severity::Notify;
     if (OPENED) Save(p_.INIMGR, kPreviewWindowSection, window());
     return WindowController::WindowShutdown();
   }
 
-  int WindowDispatchEvent(const Event& event) override {
+  Severity WindowDispatchEvent(const Event& event) override {
     if (event.code == EventCode::AlertKey) {
       if (event.keyCode == KeyCode::PageUp && p_.CURRENTPAGE > 1) GoTo(p_.CURRENTPAGE - 1);
       if (event.keyCode == KeyCode::PageDown && p_.CURRENTPAGE < p_.PageCount()) GoTo(p_.CURRENTPAGE + 1);
@@ -247,47 +247,47 @@ class PreviewWindow : public WindowController {
       if (event.keyCode == KeyCode::Down) ScrollTo(scrollX_, scrollY_ + line);
       if (event.keyCode == KeyCode::Home) ScrollTo(scrollX_, 0);
       if (event.keyCode == KeyCode::End) ScrollTo(scrollX_, room_.maxY);
-      return SeverityNone;
+      return Severity::None;
     }
-    int result = WindowController::WindowDispatchEvent(event);
+    Severity result = WindowController::WindowDispatchEvent(event);
     if (event.control == 0 && (event.code == EventCode::Sized || event.code == EventCode::Maximized ||
                                event.code == EventCode::Restored))
       Refresh();
     return result;
   }
 
-  int WindowOnAccepted() override {
+  Severity WindowOnAccepted() override {
     const Event& e = CurrentEvent();
     int c = e.control;
     if (c >= kFirstTile) {
       ClickPage(tilePages_[static_cast<std::size_t>(c - kFirstTile)]);
-      return SeverityNone;
+      return Severity::None;
     }
     if (c >= kFirstZoomItem && c < kFirstZoomItem + kPreviewZoomCount) {
       SelectZoom(c - kFirstZoomItem + 1);
       Refresh();
-      return SeverityNone;
+      return Severity::None;
     }
     switch (c) {
-      case kVerticalBar: ScrollTo(scrollX_, static_cast<int>(e.data)); return SeverityNone;
-      case kHorizontalBar: ScrollTo(static_cast<int>(e.data), scrollY_); return SeverityNone;
-      case kPagesToPrint: p_.PreviewAskPages(); return SeverityNone;
+      case kVerticalBar: ScrollTo(scrollX_, static_cast<int>(e.data)); return Severity::None;
+      case kHorizontalBar: ScrollTo(static_cast<int>(e.data), scrollY_); return Severity::None;
+      case kPagesToPrint: p_.PreviewAskPages(); return Severity::None;
       case kPrint: case kToolbarPrint:
         p_.PRINTOK = true;
-        WindowCloseWithResponse(ResponseCompleted);
-        return SeverityNotify;
+        WindowCloseWithResponse(Response::Completed);
+        return Severity::Notify;
       case kExit: case kToolbarExit:
         p_.PRINTOK = false;
-        WindowCloseWithResponse(ResponseCompleted);
-        return SeverityNotify;
-      case kNext: GoTo(p_.CURRENTPAGE + 1); return SeverityNone;
-      case kPrevious: GoTo(p_.CURRENTPAGE - 1); return SeverityNone;
-      case kJump: Jump(); return SeverityNone;
-      case kChangeDisplay: ChangeDisplay(); return SeverityNone;
-      case kToolbarZoom: ZoomPopup(); return SeverityNone;
-      case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), p_.CURRENTPAGE)); return SeverityNone;
-      case kAcross: case kDown: ChangeTiles(c); return SeverityNone;
-      case kZoomList: ZoomText(window().Text(kZoomList)); return SeverityNone;
+        WindowCloseWithResponse(Response::Completed);
+        return Severity::Notify;
+      case kNext: GoTo(p_.CURRENTPAGE + 1); return Severity::None;
+      case kPrevious: GoTo(p_.CURRENTPAGE - 1); return Severity::None;
+      case kJump: Jump(); return Severity::None;
+      case kChangeDisplay: ChangeDisplay(); return Severity::None;
+      case kToolbarZoom: ZoomPopup(); return Severity::None;
+      case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), p_.CURRENTPAGE)); return Severity::None;
+      case kAcross: case kDown: ChangeTiles(c); return Severity::None;
+      case kZoomList: ZoomText(window().Text(kZoomList)); return Severity::None;
       default: return WindowController::WindowOnAccepted();
     }
   }
@@ -368,7 +368,7 @@ class PreviewWindow : public WindowController {
     int chosen = 0;
     {
       JumpDialog dialog(*built.value(), p_.PageCount(), p_.CURRENTPAGE);
-      if (dialog.WindowRun() == ResponseCompleted) chosen = dialog.chosen;
+      if (dialog.WindowRun() == Response::Completed) chosen = dialog.chosen;
     }
     built.value()->Close();
     if (chosen && chosen != p_.CURRENTPAGE) GoTo(chosen);
@@ -381,7 +381,7 @@ class PreviewWindow : public WindowController {
     int across = p_.PAGESACROSS, down = p_.PAGESDOWN;
     {
       DisplayDialog dialog(*built.value(), p_.PageCount(), across, down);
-      changed = dialog.WindowRun() == ResponseCompleted;
+      changed = dialog.WindowRun() == Response::Completed;
       across = dialog.across;
       down = dialog.down;
     }
@@ -646,14 +646,14 @@ int PagePreview::PreviewAskPages() {
   Result<std::unique_ptr<Window>> built = Built("PreviewAskPages");
   if (!built.ok()) return 0;
   std::string before = PAGESTOPRINT;
-  std::uint8_t response;
+  Response response;
   {
     AskPagesDialog dialog(*built.value(), *this);
     response = dialog.WindowRun();
   }
   built.value()->Close();
-  if (response != ResponseCompleted) PAGESTOPRINT = before;
-  return response == ResponseCompleted ? 1 : 0;
+  if (response != Response::Completed) PAGESTOPRINT = before;
+  return response == Response::Completed ? 1 : 0;
 }
 
 bool PagePreview::PreviewPageListed(int page) const { return PagesListed(PAGESTOPRINT, page); }

@@ -27,9 +27,9 @@ class QueryDialogWindow : public WindowController {
  public:
   QueryDialogWindow(Window& window, QueryByExample& query) : WindowController(window), query_(query) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin("QBE-" + query_.FAMILY, 0); r != SeverityNone) return r;
-    WindowAddButtonAction(C::Cancel, ResponseCancelled);
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("QBE-" + query_.FAMILY, 0); r != Severity::None) return r;
+    WindowAddButtonAction(C::Cancel, Response::Cancelled);
     window().Bind(C::Name, BindText(&name_));
     InitOpen(/*withResizer=*/true);
     if (!query_.INIMGR) window().SetHide(C::SavedTab, true);
@@ -41,18 +41,18 @@ class QueryDialogWindow : public WindowController {
     window().Alert(KeyCode::CtrlBit | KeyCode::Enter);
     window().Alert(kInsertKey);
     window().Alert(kDeleteKey);
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     query_.QuerySave(kLastQueryName);
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowOnAccepted() override {
-    if (int r = WindowController::WindowOnAccepted(); r != SeverityNone) return r;
+  Severity WindowOnAccepted() override {
+    if (Severity r = WindowController::WindowOnAccepted(); r != Severity::None) return r;
     const Event& e = CurrentEvent();
     switch (e.control) {
       case C::Ok: Ok(); break;
@@ -100,10 +100,10 @@ class QueryDialogWindow : public WindowController {
         break;
       default: break;
     }
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowOnFieldEvent() override {
+  Severity WindowOnFieldEvent() override {
     const Event& e = CurrentEvent();
     if (e.code == EventCode::NewSelection && e.control == C::SavedList && e.data >= 1 &&
         e.data <= static_cast<std::int64_t>(saved_.size())) {
@@ -118,7 +118,7 @@ class QueryDialogWindow : public WindowController {
       if (e.keyCode == kInsertKey) StartEdit(static_cast<int>(rows_.size()) + 1, true);
       if (e.keyCode == kDeleteKey) DeleteRow();
     }
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -181,7 +181,7 @@ class QueryDialogWindow : public WindowController {
   void Ok() {
     if (!TakeEdit()) return;
     query_.QuerySetCriteria(rows_);
-    WindowCloseWithResponse(ResponseCompleted);
+    WindowCloseWithResponse(Response::Completed);
   }
 
   // Saves the rows as they stand, the one being edited included, under the
@@ -340,13 +340,13 @@ int QueryDialog::QueryDialogRun(bool /*useLast*/) {
   Result<std::unique_ptr<Window>> built = BuildWindow("qbe");
   if (!built.ok()) return QueryNothing;
   std::unique_ptr<Window> window = std::move(built.value());
-  std::uint8_t response;
+  Response response;
   {
     QueryDialogWindow controller(*window, *QUERY);
     response = controller.WindowRun();
   }
   window->Close();
-  return response == ResponseCompleted ? QueryDialogOk : QueryNothing;
+  return response == Response::Completed ? QueryDialogOk : QueryNothing;
 }
 
 }  // namespace quillora

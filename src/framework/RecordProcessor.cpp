@@ -188,17 +188,17 @@ void RecordProcessor::UseFilter() {
   VIEW->SetPushedConditions(PushableConditions(filter_, *FILE));
 }
 
-int RecordProcessor::ProcessNext() {
+Severity RecordProcessor::ProcessNext() {
   Status s = VIEW->Next();
   if (!s.ok()) {
-    if (s.code() == store_error::kRecordNotAvailable) return SeverityNotify;
-    if (s.code() == store_error::kReadInterrupted) return SeverityCancel;
+    if (s.code() == store_error::kRecordNotAvailable) return Severity::Notify;
+    if (s.code() == store_error::kReadInterrupted) return Severity::Cancel;
     SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-    return SeverityFatal;
+    return Severity::Fatal;
   }
   ++RECORDSPROCESSED;
   if (PERCENTILE) ProcessShowPercent();
-  return SeverityNone;
+  return Severity::None;
 }
 
 void RecordProcessor::ProcessShowPercent() {

@@ -71,14 +71,14 @@ class RecordProcessor : public ViewManager {
   // An order or a range the view refuses is returned at once; the view then
   // reads without the filter.
   virtual Status ProcessReset();
-  // Reads the next record into the buffer: SeverityNone with a record (the
-  // count and percentage brought up to date), SeverityNotify at the end,
-  // SeverityCancel when the view's interrupt check stopped the read,
-  // SeverityFatal when reading failed (the thread's last error says why).
-  virtual int ProcessNext();
+  // Reads the next record into the buffer: Severity::None with a record (the
+  // count and percentage brought up to date), Severity::Notify at the end,
+  // Severity::Cancel when the view's interrupt check stopped the read,
+  // Severity::Fatal when reading failed (the thread's last error says why).
+  virtual Severity ProcessNext();
   // The per-record hook a report overrides to print its band; the base does
-  // nothing and returns SeverityNone.
-  virtual int ProcessOnRecord() { return SeverityNone; }
+  // nothing and returns Severity::None.
+  virtual Severity ProcessOnRecord() { return Severity::None; }
   // Places the current record's value field with the step object and, when
   // the whole percent changed, shows it in PERCENTILE and the percent text.
   virtual void ProcessShowPercent();

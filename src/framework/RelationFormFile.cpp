@@ -5,7 +5,7 @@
 
 namespace quillora {
 
-int RelationFormFile::FormReady() { return relation_.ME->EnsureOpen(UseRecords); }
+Severity RelationFormFile::FormReady() { return relation_.ME->EnsureOpen(UseRecords); }
 
 std::uint16_t RelationFormFile::FormSaveBuffer() { return relation_.ME->FileSaveBuffer(); }
 
@@ -15,10 +15,10 @@ void RelationFormFile::FormRestoreBuffer(std::uint16_t& number, bool restore) {
 
 bool RelationFormFile::FormEqualsSaved(std::uint16_t number) { return relation_.ME->FileEqualsSaved(number) == 1; }
 
-int RelationFormFile::FormInsert() { return relation_.ME->FileInsert(); }
+Severity RelationFormFile::FormInsert() { return relation_.ME->FileInsert(); }
 
-int RelationFormFile::FormUpdate(bool fromForm) { return relation_.RelationUpdate(fromForm); }
+Severity RelationFormFile::FormUpdate(bool fromForm) { return relation_.RelationUpdate(fromForm); }
 
-int RelationFormFile::FormDelete(bool ask) { return relation_.RelationDelete(ask); }
+Severity RelationFormFile::FormDelete(bool ask) { return relation_.RelationDelete(ask); }
 
 }  // namespace quillora

@@ -15,13 +15,13 @@ class RelationFormFile : public FormRecordFile {
   // (ME) and outlives this object.
   explicit RelationFormFile(RelationManager& relation) : relation_(relation) {}
 
-  int FormReady() override;
+  Severity FormReady() override;
   std::uint16_t FormSaveBuffer() override;
   void FormRestoreBuffer(std::uint16_t& number, bool restore) override;
   bool FormEqualsSaved(std::uint16_t number) override;
-  int FormInsert() override;
-  int FormUpdate(bool fromForm) override;
-  int FormDelete(bool ask) override;
+  Severity FormInsert() override;
+  Severity FormUpdate(bool fromForm) override;
+  Severity FormDelete(bool ask) override;
 
  private:
   RelationManager& relation_;

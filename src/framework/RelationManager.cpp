@@ -28,18 +28,18 @@ void RelationManager::RelationShutdown() {
   RELATIONS.clear();
 }
 
-int RelationManager::RelationOpen(bool cascade) {
-  int result = ME->FileOpen(FORCINGOPEN);
-  if (result != SeverityNone) return result;
+Severity RelationManager::RelationOpen(bool cascade) {
+  Severity result = ME->FileOpen(FORCINGOPEN);
+  if (result != Severity::None) return result;
   if (!cascade) result = ME->EnsureOpen(UseRecords);
   return result;
 }
 
-int RelationManager::RelationClose(bool /*cascade*/) { return ME->FileClose(); }
+Severity RelationManager::RelationClose(bool /*cascade*/) { return ME->FileClose(); }
 
-int RelationManager::ForcedOpen() {
+Severity RelationManager::ForcedOpen() {
   FORCINGOPEN = true;
-  const int result = RelationOpen(false);
+  const Severity result = RelationOpen(false);
   FORCINGOPEN = false;
   return result;
 }
@@ -49,7 +49,7 @@ bool RelationManager::BeginLogout(bool& begun) {
   if (!USELOGOUT) return true;
   // Every handle of this store can take part in a transaction, so marking the
   // file is part of beginning one.
-  if (ME->EnsureOpen(UseRecords) != SeverityNone) return false;
+  if (ME->EnsureOpen(UseRecords) != Severity::None) return false;
   RecordFile& file = *ME->FILE;
   const Status st = ME->Noted(file.Begin(LOGOUTTIMEOUT));
   if (st.ok()) {
@@ -70,44 +70,44 @@ bool RelationManager::BeginLogout(bool& begun) {
 // the file is out of the transaction either way.
 void RelationManager::DropTransaction() { (void)ME->FILE->Rollback(); }
 
-int RelationManager::RelationUpdate(bool fromForm) {
-  if (int opened = ForcedOpen(); opened != SeverityNone) {
+Severity RelationManager::RelationUpdate(bool fromForm) {
+  if (Severity opened = ForcedOpen(); opened != Severity::None) {
     RelationClose();
     return opened;
   }
   bool begun = false;
   if (!BeginLogout(begun)) {
     RelationClose();
-    return SeverityNotify;
+    return Severity::Notify;
   }
-  int result = ME->FileTryUpdate();
-  if (result == SeverityNone && begun) {
+  Severity result = ME->FileTryUpdate();
+  if (result == Severity::None && begun) {
     if (!ME->Noted(ME->FILE->Commit()).ok()) {
       // A commit the store refused wrote nothing: report it as a refused rewrite.
       ME->LASTERROR = file_message::kNotUpdated;
-      result = SeverityNotify;
+      result = Severity::Notify;
     }
   }
-  if (result != SeverityNone) {
+  if (result != Severity::None) {
     if (ME->FILE->InTransaction()) DropTransaction();
     if (fromForm && ME->LASTERROR == file_message::kChangedByAnother) {
       ME->LASTERROR = file_message::kChangedByAnotherRecall;
     }
-    if (result == SeverityNotify) ME->FileRaise(ME->LASTERROR);
+    if (result == Severity::Notify) ME->FileRaise(ME->LASTERROR);
     const bool changed = ME->LASTERROR == file_message::kChangedByAnother ||
                          ME->LASTERROR == file_message::kChangedByAnotherRecall;
-    result = changed ? SeverityNotify : SeverityUser;
+    result = changed ? Severity::Notify : Severity::User;
   }
   RelationClose();
   return result;
 }
 
-int RelationManager::RelationDelete(bool ask) {
-  if (ask && ME->FileRaise(file_message::kConfirmDelete) != SeverityNone) return SeverityCancel;
+Severity RelationManager::RelationDelete(bool ask) {
+  if (ask && ME->FileRaise(file_message::kConfirmDelete) != Severity::None) return Severity::Cancel;
   for (;;) {
     ShowWaitCursor(true);
     const std::optional<RowId> kept = ME->FILE->CurrentRowId();
-    if (int opened = ForcedOpen(); opened != SeverityNone) {
+    if (Severity opened = ForcedOpen(); opened != Severity::None) {
       ShowWaitCursor(false);
       RelationClose();
       return opened;
@@ -116,31 +116,31 @@ int RelationManager::RelationDelete(bool ask) {
     if (!BeginLogout(begun)) {
       ShowWaitCursor(false);
       RelationClose();
-      return SeverityNotify;
+      return Severity::Notify;
     }
-    int result = SeverityNone;
+    Severity result = Severity::None;
     if (kept && !ME->Noted(ME->FILE->GetAt(*kept)).ok()) {
       // The record cannot be read again (another station deleted it): the
       // reason is the read's, not that of a delete of a record not read.
       ME->LASTERROR = file_message::kNotDeleted;
-      result = SeverityNotify;
+      result = Severity::Notify;
     } else {
       result = ME->FileDeleteRecord();
     }
-    if (result == SeverityNone && begun && !ME->Noted(ME->FILE->Commit()).ok()) {
+    if (result == Severity::None && begun && !ME->Noted(ME->FILE->Commit()).ok()) {
       // A commit the store refused deleted nothing.
       ME->LASTERROR = file_message::kNotDeleted;
-      result = SeverityNotify;
+      result = Severity::Notify;
     }
-    if (result != SeverityNone) {
+    if (result != Severity::None) {
       if (ME->FILE->InTransaction()) DropTransaction();
       ME->FileRaise(file_message::kNotDeleted);
-      result = SeverityNotify;
+      result = Severity::Notify;
     }
     ShowWaitCursor(false);
     RelationClose();
-    if (result == SeverityNone) return SeverityNone;
-    if (ME->FileRaise(file_message::kDeleteError) != SeverityNone) return SeverityNotify;
+    if (result == Severity::None) return Severity::None;
+    if (ME->FileRaise(file_message::kDeleteError) != Severity::None) return Severity::Notify;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/Severity.h"
+
 namespace quillora {
 
 class FileManager;
@@ -37,22 +39,22 @@ class RelationManager {
 
   // Opens the file for the calling procedure (counted; set up and opened in
   // the store when needed). 0, or the failed physical open's result.
-  int RelationOpen(bool cascade = false);
+  Severity RelationOpen(bool cascade = false);
   // Closes it for the calling procedure. 0.
-  int RelationClose(bool cascade = false);
+  Severity RelationClose(bool cascade = false);
   // Rewrites the current record from the buffer in a transaction. 0 written;
   // 1 not written (message 28); 5 not written (message 24, or 7/8 with the
   // buffer showing the stored version; 8 when `fromForm`).
-  int RelationUpdate(bool fromForm);
+  Severity RelationUpdate(bool fromForm);
   // Deletes the current record in a transaction, asking "Confirm Delete"
   // first when `ask`. 0 deleted; 4 declined; 5 not deleted (13 then 36 shown;
   // Yes there tries again without a new confirmation).
-  int RelationDelete(bool ask);
+  Severity RelationDelete(bool ask);
   // Hands the store "QUICKSCAN=on" or "=off" when the file is set up and counted open.
   void RelationQuickScan(bool on);
 
  private:
-  int ForcedOpen();
+  Severity ForcedOpen();
   // Begins the transaction when USELOGOUT; false after message 24. `begun`
   // tells whether one was begun.
   bool BeginLogout(bool& begun);

@@ -88,7 +88,7 @@ bool ReportController::CancelWaiting() const {
     if (e.code == EventCode::CloseWindow && e.control == 0) return true;
     if (e.code != EventCode::Accepted) return false;
     for (const ButtonAction& b : BUTTONS)
-      if (b.control == e.control && b.response == ResponseCancelled) return true;
+      if (b.control == e.control && b.response == Response::Cancelled) return true;
     return false;
   });
 }
@@ -158,7 +158,7 @@ void ReportController::ReportOpenReport() {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
     if (ERRORS) ERRORS->ErrorRaise(kViewOpenErrorMessage);
   }
-  if (ReportNextRecord() != 0) {
+  if (ReportNextRecord() != Severity::None) {
     OPENFAILED = true;
     if (!stopped_) ReportNoRecords();
     return;
@@ -171,20 +171,20 @@ void ReportController::ReportNoRecords() {
   if (ERRORS) ERRORS->ErrorRaise(kNoRecordsMessage);
 }
 
-int ReportController::ReportNextRecord() {
-  const int r = PROCESS->ProcessNext();
-  if (r == SeverityNone) return 0;
-  if (r == SeverityNotify && PROCESS->RECORDSPROCESSED != 0) {
-    RESPONSE = ResponseCompleted;
+Severity ReportController::ReportNextRecord() {
+  const Severity r = PROCESS->ProcessNext();
+  if (r == Severity::None) return Severity::None;
+  if (r == Severity::Notify && PROCESS->RECORDSPROCESSED != 0) {
+    RESPONSE = Response::Completed;
     MYWINDOW->Post(EventCode::CloseWindow);
-    return SeverityNotify;
+    return Severity::Notify;
   }
-  if (r == SeverityFatal) ReportReadError();
+  if (r == Severity::Fatal) ReportReadError();
   // Stopped by Cancel: the run ends as cancelled, with nothing to report.
-  if (r == SeverityCancel) stopped_ = true;
-  RESPONSE = ResponseCancelled;
+  if (r == Severity::Cancel) stopped_ = true;
+  RESPONSE = Response::Cancelled;
   MYWINDOW->Post(EventCode::CloseWindow);
-  return SeverityFatal;
+  return Severity::Fatal;
 }
 
 // A record that cannot be read ends the run; the user is told why.
@@ -194,29 +194,29 @@ void ReportController::ReportReadError() {
   ERRORS->FileRaise(kReadErrorMessage, primary->ME->FileName());
 }
 
-int ReportController::ReportTakeRecord() {
-  if (PROCESS->ProcessOnRecord() != SeverityNone) {
+Severity ReportController::ReportTakeRecord() {
+  if (PROCESS->ProcessOnRecord() != Severity::None) {
     // The record could not be printed: the run cannot complete.
-    RESPONSE = ResponseCancelled;
+    RESPONSE = Response::Cancelled;
     MYWINDOW->Post(EventCode::CloseWindow);
-  } else if (ReportNextRecord() == 0) {
-    return 0;
+  } else if (ReportNextRecord() == Severity::None) {
+    return Severity::None;
   }
   SetProgressTimer(0);
   finished_ = true;
-  return SeverityNotify;
+  return Severity::Notify;
 }
 
-int ReportController::WindowOnWindowEvent() {
+Severity ReportController::WindowOnWindowEvent() {
   if (CurrentEvent().code != EventCode::Timer) return WindowController::WindowOnWindowEvent();
-  if (OPENFAILED) return SeverityFatal;
+  if (OPENFAILED) return Severity::Fatal;
   // A timer event queued before the run ended, or behind a Cancel, takes nothing.
-  if (!finished_ && RESPONSE == 0 && (INITED & InitedOpenHandled))
-    if (int r = TakeCycles(); r != 0) return r;
+  if (!finished_ && RESPONSE == Response::None && (INITED & InitedOpenHandled))
+    if (Severity r = TakeCycles(); r != Severity::None) return r;
   return WindowController::WindowOnWindowEvent();
 }
 
-int ReportController::TakeCycles() {
+Severity ReportController::TakeCycles() {
   const std::int32_t n0 = PROCESS->RECORDSPROCESSED;
   const int t0 = Now();
   if (DEFERWINDOW != 0 && Elapsed(STARTTIME, t0) > DEFERWINDOW * 100) {
@@ -230,21 +230,21 @@ int ReportController::TakeCycles() {
     }
     while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE) {
       // A cycle may take a second or more: a Cancel waiting ends it early.
-      if (CancelWaiting()) return 0;
-      if (int r = ReportTakeRecord(); r != 0) return r;
+      if (CancelWaiting()) return Severity::None;
+      if (Severity r = ReportTakeRecord(); r != Severity::None) return r;
     }
     const int e = Elapsed(t0, Now());
     if (5 * e < 4 * TIMESLICE && RECORDSPERCYCLE <= std::numeric_limits<std::int32_t>::max() / 2)
       RECORDSPERCYCLE *= 2;
     if (2 * e < TIMESLICE) continue;
     if (2 * e > 3 * TIMESLICE && RECORDSPERCYCLE > 1) RECORDSPERCYCLE /= 2;
-    return 0;
+    return Severity::None;
   }
 }
 
 // --- The end of the run ---
 
-int ReportController::WindowOnCloseRequest() {
+Severity ReportController::WindowOnCloseRequest() {
   if (cursorShown_) {
     ShowWaitCursor(false);
     cursorShown_ = false;
@@ -258,12 +258,12 @@ int ReportController::WindowOnCloseRequest() {
   if (REPORT && REPORT->IsOpen()) (void)REPORT->Close();
   ReportSendPages();
   if (PREVIEWQUEUE) PREVIEWQUEUE->Clear();
-  return SeverityNone;
+  return Severity::None;
 }
 
 void ReportController::ReportEnd() {
   ReportEndPage();
-  if (RESPONSE != ResponseCompleted) return;
+  if (RESPONSE != Response::Completed) return;
   bool print = true;
   if (!SKIPPREVIEW && PREVIEW) print = PREVIEW->PreviewShow(ZOOM, 1, 1, 1);
   if (print)
@@ -278,7 +278,7 @@ void ReportController::ReportEndPage() {
   if (s.ok()) return;
   if (ERRORS) ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
   // A run that lost a page cannot be shown or printed as if it were whole.
-  RESPONSE = ResponseCancelled;
+  RESPONSE = Response::Cancelled;
 }
 
 void ReportController::ReportPrintPages() {
@@ -319,7 +319,7 @@ void ReportController::ReportSendPages() {
   CurrentDisplay().ShowMessage(box);
 }
 
-int ReportController::WindowShutdown() {
+Severity ReportController::WindowShutdown() {
   if (cursorShown_) {
     ShowWaitCursor(false);
     cursorShown_ = false;

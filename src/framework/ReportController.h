@@ -7,9 +7,9 @@
 // report's thread.
 //
 // A run ends in one of three ways: completed (the records ran out after at
-// least one was read: RESPONSE ResponseCompleted, the preview shown), empty
-// (no record at all: message 25, ResponseCancelled) or cancelled (the Cancel
-// button, or a failure to read a record or to write a page: ResponseCancelled,
+// least one was read: RESPONSE Response::Completed, the preview shown), empty
+// (no record at all: message 25, Response::Cancelled) or cancelled (the Cancel
+// button, or a failure to read a record or to write a page: Response::Cancelled,
 // no preview, the pages written so far deleted, nothing printed).
 //
 // While DEFERWINDOW is not 0 the progress window is not shown: the run goes on
@@ -65,16 +65,16 @@ class ReportController : public WindowController {
   void WindowEventLoop() override;
   // ReportShutdown: the process shut down, the pages freed, then the base
   // shut-down with the window's geometry saved (ShutdownBegin).
-  int WindowShutdown() override;
+  Severity WindowShutdown() override;
   // Marks the window opened; it is shown when the event loop starts.
   void WindowOpenStructure() override;
   // ReportOpen: the base open, then ReportOpenReport.
   void WindowOpen() override;
   // ReportOnCloseRequest: the end of the run (cursor, window hidden,
   // ReportEnd, printing or discarding the pages).
-  int WindowOnCloseRequest() override;
+  Severity WindowOnCloseRequest() override;
   // ReportOnWindowEvent: timer events take records in cycles; the rest as the base.
-  int WindowOnWindowEvent() override;
+  Severity WindowOnWindowEvent() override;
 
   // --- Its own operations ---
   void SetUseMRP(bool on) { USEMRP = on; }
@@ -93,7 +93,7 @@ class ReportController : public WindowController {
   // least one record (completed, close posted); 3 when reading failed
   // (message 1 first), was stopped by a Cancel waiting, or no record came at
   // all (cancelled, close posted).
-  virtual int ReportNextRecord();
+  virtual Severity ReportNextRecord();
   // Resets the process (message 43 for a filter it cannot use), reads the
   // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords
   // (not when a Cancel stopped the read).
@@ -104,7 +104,7 @@ class ReportController : public WindowController {
   virtual void ReportNoRecords();
   // The per-record hook, then the next record: 0, or 5 when the run is over
   // (the window's timer then stopped).
-  virtual int ReportTakeRecord();
+  virtual Severity ReportTakeRecord();
 
   // Sends the pages marked to be sent to the current printer (job named
   // after the procedure). Nothing is sent when none are marked.
@@ -124,7 +124,7 @@ class ReportController : public WindowController {
   void ShowProgress();
   void HideProgress();
   void SetProgressTimer(int hundredths);
-  int TakeCycles();
+  Severity TakeCycles();
 
   bool shown_ = false;       // the window is on the screen
   bool hiddenTimer_ = false; // the timer runs for the window while it is not on the screen

@@ -1,14 +1,18 @@
 #pragma once
 // Severity codes: what a handler, a framework operation or a raised message
-// returns, and the byte stored with each numbered message.
+// returns. The byte stored with each numbered message holds the same values.
+
+#include <cstdint>
 
 namespace quillora {
 
-inline constexpr int SeverityNone = 0;     // carry on
-inline constexpr int SeverityUser = 1;     // a Yes/No question
-inline constexpr int SeverityProgram = 2;  // shown like SeverityFatal
-inline constexpr int SeverityFatal = 3;    // ends a window's loop; a fatal message ends the program
-inline constexpr int SeverityCancel = 4;   // a Yes/No question; "no" for a question
-inline constexpr int SeverityNotify = 5;   // skips the rest of the current event
+enum class Severity : std::uint8_t {
+  None = 0,     // carry on
+  User = 1,     // a Yes/No question
+  Program = 2,  // shown like Fatal
+  Fatal = 3,    // ends a window's loop; a fatal message ends the program
+  Cancel = 4,   // a Yes/No question; "no" for a question
+  Notify = 5,   // skips the rest of the current event
+};
 
 }  // namespace quillora

@@ -12,8 +12,8 @@ namespace quillora {
 class WindowComponent {
  public:
   virtual ~WindowComponent() = default;
-  // One event of the window; a result other than SeverityNone ends its dispatch.
-  virtual int TakeEvent(const Event& /*event*/) { return SeverityNone; }
+  // One event of the window; a result other than Severity::None ends its dispatch.
+  virtual Severity TakeEvent(const Event& /*event*/) { return Severity::None; }
   // True when the component wants the window reset after this event.
   virtual bool ResetRequired() { return false; }
   virtual void Reset(bool /*force*/) {}
@@ -30,7 +30,7 @@ class WindowComponent {
 // thread's PendingVcrRequest.
 class ToolbarController {
  public:
-  int TakeEvent(const Event& /*event*/) { return SeverityNone; }
+  Severity TakeEvent(const Event& /*event*/) { return Severity::None; }
 };
 
 }  // namespace quillora

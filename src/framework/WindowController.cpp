@@ -70,7 +70,7 @@ void WindowController::InitHelp(HelpTopics topics) {
   }
 }
 
-int WindowController::WindowInit() {
+Severity WindowController::WindowInit() {
   ORIGINALREQUEST = REQUEST;
   BUTTONS.clear();
   CL.clear();
@@ -82,28 +82,28 @@ int WindowController::WindowInit() {
   AUTOTOOLBAR = true;
   OWNERWINDOW = nullptr;
   inited_ = true;
-  return SeverityNone;
+  return Severity::None;
 }
 
-int WindowController::InitBegin(std::string_view procedure, int firstField) {
+Severity WindowController::InitBegin(std::string_view procedure, int firstField) {
   procedure_ = std::string(procedure);
   AppErrorReporter().ErrorTrackProcedure(procedure);
   ThreadContext* context = ThreadContext::Current();
-  REQUEST = context ? context->PendingRequest : 0;
-  if (int r = WindowController::WindowInit(); r != SeverityNone) return r;
+  REQUEST = context ? context->PendingRequest : Request::None;
+  if (Severity r = WindowController::WindowInit(); r != Severity::None) return r;
   FIRSTFIELD = firstField;
   VCRREQUEST = context ? &context->PendingVcrRequest : nullptr;
   ERRORS = &AppErrorReporter();
   TOOLBAR = &toolbar_;
   if (context) {
-    context->PendingRequest = 0;
-    context->LastResponse = 0;
+    context->PendingRequest = Request::None;
+    context->LastResponse = Response::None;
   }
-  return SeverityNone;
+  return Severity::None;
 }
 
 void WindowController::AddCloseButton(int control) {
-  WindowAddButtonAction(control, REQUEST == RequestSelect ? ResponseCancelled : ResponseCompleted);
+  WindowAddButtonAction(control, REQUEST == Request::Select ? Response::Cancelled : Response::Completed);
 }
 
 void WindowController::InitOpen(bool withResizer) {
@@ -122,8 +122,8 @@ void WindowController::RestoreGeometry() { RestoreWindowPlacement(AppSettings(),
 
 void WindowController::SaveGeometry() { SaveWindowPlacement(AppSettings(), procedure_, *MYWINDOW); }
 
-int WindowController::WindowShutdown() {
-  if (DEAD || !inited_) return SeverityNotify;
+Severity WindowController::WindowShutdown() {
+  if (DEAD || !inited_) return Severity::Notify;
   for (WindowComponent* c : CL) c->Kill();
   CL.clear();
   BUTTONS.clear();
@@ -131,13 +131,13 @@ int WindowController::WindowShutdown() {
   RESIZE = nullptr;
   TOOLBAR = nullptr;
   DEAD = true;
-  return SeverityNone;
+  return Severity::None;
 }
 
-int WindowController::ShutdownBegin() {
-  if (int r = WindowController::WindowShutdown(); r != SeverityNone) return r;
+Severity WindowController::ShutdownBegin() {
+  if (Severity r = WindowController::WindowShutdown(); r != Severity::None) return r;
   if (OPENED) SaveGeometry();
-  return SeverityNone;
+  return Severity::None;
 }
 
 void WindowController::ShutdownEnd() {
@@ -172,25 +172,25 @@ void WindowController::WindowUpdate() {
   for (WindowComponent* c : CL) c->UpdateWindow();
 }
 
-std::uint8_t WindowController::WindowRun() {
-  if (WindowInit() == SeverityNone) WindowEventLoop();
+Response WindowController::WindowRun() {
+  if (WindowInit() == Severity::None) WindowEventLoop();
   WindowShutdown();
-  return RESPONSE ? RESPONSE : ResponseCancelled;
+  return RESPONSE != Response::None ? RESPONSE : Response::Cancelled;
 }
 
-std::uint8_t WindowController::WindowRunChild(std::uint16_t, std::uint8_t) { return ResponseCancelled; }
+Response WindowController::WindowRunChild(std::uint16_t, Request) { return Response::Cancelled; }
 
 void WindowController::WindowArmKeys() {
   for (WindowComponent* c : CL) c->ArmKeys();
 }
 
-void WindowController::WindowCloseWithResponse(std::uint8_t response) {
+void WindowController::WindowCloseWithResponse(Response response) {
   RESPONSE = response;
   MYWINDOW->Post(EventCode::CloseWindow);
-  if (response == ResponseCancelled && TOOLBAR && VCRREQUEST) *VCRREQUEST = 0;
+  if (response == Response::Cancelled && TOOLBAR && VCRREQUEST) *VCRREQUEST = 0;
 }
 
-void WindowController::WindowAddButtonAction(int control, std::uint8_t response) {
+void WindowController::WindowAddButtonAction(int control, Response response) {
   BUTTONS.push_back(ButtonAction{control, response});
 }
 
@@ -201,23 +201,23 @@ void WindowController::WindowEventLoop() {
   LASTINSERTEDPOSITION.clear();
   for (;;) {
     Event e = MYWINDOW->NextEvent();
-    int result = WindowDispatchEvent(e);
-    if (result == SeverityFatal) break;
-    if (result == SeverityNotify) continue;
+    Severity result = WindowDispatchEvent(e);
+    if (result == Severity::Fatal) break;
+    if (result == Severity::Notify) continue;
     // The window system's own action: a close closes the window.
     if (e.control == 0 && (e.code == EventCode::CloseWindow || e.code == EventCode::CloseDown)) break;
   }
 }
 
-int WindowController::WindowDispatchEvent(const Event& event) {
+Severity WindowController::WindowDispatchEvent(const Event& event) {
   event_ = event;
   if (event.code == kResizeLayoutEvent) {
     if (RESIZE) RESIZE->Layout();
-    return SeverityNone;
+    return Severity::None;
   }
   if (event.control == 0)
-    if (int r = WindowOnWindowEvent(); r != SeverityNone) return r;
-  int r = SeverityNone;
+    if (Severity r = WindowOnWindowEvent(); r != Severity::None) return r;
+  Severity r = Severity::None;
   switch (event.code) {
     case EventCode::Sized:
     case EventCode::Maximized:
@@ -242,42 +242,42 @@ int WindowController::WindowDispatchEvent(const Event& event) {
     default:
       break;
   }
-  if (r != SeverityNone) return r;
+  if (r != Severity::None) return r;
   if (event.control != 0)
-    if (int f = WindowOnFieldEvent(); f != SeverityNone) return f;
+    if (Severity f = WindowOnFieldEvent(); f != Severity::None) return f;
   for (WindowComponent* c : CL)
-    if (int t = c->TakeEvent(event); t != SeverityNone) return t;
+    if (Severity t = c->TakeEvent(event); t != Severity::None) return t;
   if (AUTOREFRESH)
     for (WindowComponent* c : CL)
       if (c->ResetRequired()) {
         WindowReset(false);
         break;
       }
-  return SeverityNone;
+  return Severity::None;
 }
 
-int WindowController::WindowOnWindowEvent() {
+Severity WindowController::WindowOnWindowEvent() {
   switch (event_.code) {
     case EventCode::OpenWindow:
       if (!(INITED & InitedOpenHandled)) WindowOpen();
       if (FIRSTFIELD != 0) MYWINDOW->Select(FIRSTFIELD);
-      return SeverityNone;
+      return Severity::None;
     case EventCode::GainFocus:
       if (INITED & InitedOpenHandled)
         WindowReset(false);
       else
         WindowOpen();
       if (RESIZE) MYWINDOW->Post(kResizeLayoutEvent);
-      return SeverityNone;
+      return Severity::None;
     case EventCode::LoseFocus:
       if (RESETONGAINFOCUS) FORCEDRESET = true;
-      return SeverityNone;
+      return Severity::None;
     case EventCode::Sized:
       if (!(INITED & InitedFirstSizeSeen))
         INITED |= InitedFirstSizeSeen;
       else
         WindowReset(false);
-      return SeverityNone;
+      return Severity::None;
     case EventCode::Completed:
       return WindowOnCompleted();
     case EventCode::CloseWindow:
@@ -286,99 +286,99 @@ int WindowController::WindowOnWindowEvent() {
     case EventCode::Notify:
       return WindowOnNotify();
     default:
-      return SeverityNone;
+      return Severity::None;
   }
 }
 
-int WindowController::WindowOnCloseRequest() {
+Severity WindowController::WindowOnCloseRequest() {
   // Lists, reports and About close on every request; a form's override asks
-  // about unsaved changes when RESPONSE is not ResponseCompleted and it has a PRIMARY.
-  return SeverityNone;
+  // about unsaved changes when RESPONSE is not Response::Completed and it has a PRIMARY.
+  return Severity::None;
 }
 
-int WindowController::WindowOnAccepted() {
+Severity WindowController::WindowOnAccepted() {
   if (TOOLBAR)
-    if (int r = TOOLBAR->TakeEvent(event_); r != SeverityNone) return r;
+    if (Severity r = TOOLBAR->TakeEvent(event_); r != Severity::None) return r;
   for (const ButtonAction& b : BUTTONS)
     if (b.control == event_.control) {
       WindowCloseWithResponse(b.response);
-      return SeverityNotify;
+      return Severity::Notify;
     }
   if (OKCONTROL != 0 && event_.control == OKCONTROL) {
     WindowPostCompletion();
-    return SeverityNone;
+    return Severity::None;
   }
   if (SAVECONTROL != 0 && event_.control == SAVECONTROL) {
-    if (REQUEST == RequestView) return SeverityNotify;
+    if (REQUEST == Request::View) return Severity::Notify;
     BEFORESAVEREQUEST = REQUEST;
-    REQUEST = RequestSave;
+    REQUEST = Request::Save;
     WindowPostCompletion();
   }
-  return SeverityNone;
+  return Severity::None;
 }
 
 void WindowController::WindowPostCompletion() { MYWINDOW->AcceptAll(); }
 
-int WindowController::WindowOnCompleted() {
+Severity WindowController::WindowOnCompleted() {
   switch (REQUEST) {
-    case RequestInsert:
+    case Request::Insert:
       return WindowCompleteInsert();
-    case RequestChange:
+    case Request::Change:
       return WindowCompleteChange();
-    case RequestDelete:
+    case Request::Delete:
       return WindowCompleteDelete();
-    case RequestSave:
-      return BEFORESAVEREQUEST == RequestInsert ? WindowSaveAfterInsert() : WindowSaveAfterChange();
+    case Request::Save:
+      return BEFORESAVEREQUEST == Request::Insert ? WindowSaveAfterInsert() : WindowSaveAfterChange();
     default:
-      return SeverityNone;
+      return Severity::None;
   }
 }
 
 void WindowController::WindowEnableCancelButtons(bool enable) {
   for (const ButtonAction& b : BUTTONS)
-    if (b.response == ResponseCancelled) MYWINDOW->SetDisable(b.control, !enable);
+    if (b.response == Response::Cancelled) MYWINDOW->SetDisable(b.control, !enable);
 }
 
 namespace {
-int Completed(WindowController& w, std::uint8_t action) {
+Severity Completed(WindowController& w, std::uint8_t action) {
   if (action == 2) {
-    w.WindowCloseWithResponse(ResponseCompleted);
+    w.WindowCloseWithResponse(Response::Completed);
   } else {
-    w.RESPONSE = ResponseCompleted;
+    w.RESPONSE = Response::Completed;
   }
-  return SeverityNone;
+  return Severity::None;
 }
 }  // namespace
 
-int WindowController::WindowCompleteInsert() { return Completed(*this, INSERTACTION); }
-int WindowController::WindowCompleteChange() { return Completed(*this, CHANGEACTION); }
-int WindowController::WindowCompleteDelete() { return Completed(*this, DELETEACTION); }
+Severity WindowController::WindowCompleteInsert() { return Completed(*this, INSERTACTION); }
+Severity WindowController::WindowCompleteChange() { return Completed(*this, CHANGEACTION); }
+Severity WindowController::WindowCompleteDelete() { return Completed(*this, DELETEACTION); }
 
-int WindowController::WindowSaveAfterChange() {
+Severity WindowController::WindowSaveAfterChange() {
   RECORDSAVED = true;
-  RESPONSE = ResponseCompleted;
+  RESPONSE = Response::Completed;
   REQUEST = BEFORESAVEREQUEST;
-  return SeverityNone;
+  return Severity::None;
 }
 
-int WindowController::WindowSaveAfterInsert() {
+Severity WindowController::WindowSaveAfterInsert() {
   RECORDSAVED = true;
-  RESPONSE = ResponseCompleted;
-  REQUEST = RequestChange;
-  return SeverityNone;
+  RESPONSE = Response::Completed;
+  REQUEST = Request::Change;
+  return Severity::None;
 }
 
-int WindowController::WindowOnNewSelection() {
+Severity WindowController::WindowOnNewSelection() {
   const ControlView* c = MYWINDOW->Control(event_.control);
   if (c && c->kind == ControlKind::Sheet) WindowReset(false);
-  return SeverityNone;
+  return Severity::None;
 }
 
-int WindowController::WindowOnRejected() {
+Severity WindowController::WindowOnRejected() {
   // The text refused stays shown for the user to correct.
   MYWINDOW->Beep();
   MYWINDOW->Select(event_.control);
-  return SeverityNone;
+  return Severity::None;
 }
 
 }  // namespace quillora

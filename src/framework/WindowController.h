@@ -17,24 +17,13 @@
 #include "framework/WindowResizer.h"
 #include "platform/event/Event.h"
 #include "platform/event/KeyCode.h"
+#include "platform/thread/ProcedureRequest.h"
 #include "platform/ui/Window.h"
 
 namespace quillora {
 
 class ErrorReporter;
 class RelationManager;
-
-// Request and response codes.
-inline constexpr std::uint8_t RequestNone = 0;
-inline constexpr std::uint8_t RequestInsert = 1;
-inline constexpr std::uint8_t RequestChange = 2;
-inline constexpr std::uint8_t RequestDelete = 3;
-inline constexpr std::uint8_t RequestSelect = 4;
-inline constexpr std::uint8_t RequestProcess = 5;
-inline constexpr std::uint8_t RequestView = 6;
-inline constexpr std::uint8_t RequestSave = 7;
-inline constexpr std::uint8_t ResponseCompleted = 1;
-inline constexpr std::uint8_t ResponseCancelled = 2;
 
 // The program-wide default icon.
 inline constexpr const char* kDefaultWindowIcon = "~brevin.ico";
@@ -58,7 +47,7 @@ class WindowController {
  public:
   struct ButtonAction {
     int control;
-    std::uint8_t response;
+    Response response;
   };
 
   // Makes the controller for `window` (not owned; it must outlive the controller).
@@ -90,14 +79,14 @@ class WindowController {
   std::int32_t SAVECONTROL = 0;
   bool DISABLECANCELBUTTON = false;
   bool OPENED = false;
-  std::uint8_t ORIGINALREQUEST = 0;
+  Request ORIGINALREQUEST = Request::None;
   bool RECORDSAVED = false;
-  std::uint8_t BEFORESAVEREQUEST = 0;
+  Request BEFORESAVEREQUEST = Request::None;
   RelationManager* PRIMARY = nullptr;
-  std::uint8_t REQUEST = 0;
+  Request REQUEST = Request::None;
   bool RESETONGAINFOCUS = false;
   WindowResizer* RESIZE = nullptr;
-  std::uint8_t RESPONSE = 0;
+  Response RESPONSE = Response::None;
   std::uint16_t SAVED = 0;
   ToolbarController* TOOLBAR = nullptr;
   std::int32_t* VCRREQUEST = nullptr;
@@ -107,15 +96,15 @@ class WindowController {
   // Virtual operations.
   virtual void WindowEventLoop();
   // The base Init (ORIGINALREQUEST, lists, actions, right-click cleared).
-  virtual int WindowInit();
-  // The base Shutdown: SeverityNotify when already DEAD or never initialised.
-  virtual int WindowShutdown();
+  virtual Severity WindowInit();
+  // The base Shutdown: Severity::Notify when already DEAD or never initialised.
+  virtual Severity WindowShutdown();
   // A reset of the window, then INITED flag 1.
   virtual void WindowOpen();
   // Opens the window: OPENED on.
   virtual void WindowOpenStructure();
   virtual void WindowPrimeFields() {}
-  virtual int WindowPrimeUpdate() { return SeverityNone; }
+  virtual Severity WindowPrimeUpdate() { return Severity::None; }
   virtual void WindowReset(bool force);
   virtual void WindowRecallField(int /*control*/) {}
   // True for the recall key HISTORYKEY and, on a window that has one, for
@@ -123,74 +112,74 @@ class WindowController {
   bool IsRecallKey(int keyCode) const {
     return HISTORYKEY != 0 && (keyCode == HISTORYKEY || keyCode == KeyCode::RecallAlternate);
   }
-  // Init, the event loop when Init gave SeverityNone, Shutdown; the response
-  // (ResponseCancelled when none was set).
-  virtual std::uint8_t WindowRun();
+  // Init, the event loop when Init gave Severity::None, Shutdown; the response
+  // (Response::Cancelled when none was set).
+  virtual Response WindowRun();
   // Runs procedure `number` for `request`; the base runs nothing and answers
-  // ResponseCancelled.
-  virtual std::uint8_t WindowRunChild(std::uint16_t number, std::uint8_t request);
+  // Response::Cancelled.
+  virtual Response WindowRunChild(std::uint16_t number, Request request);
   virtual void WindowArmKeys();
   // RESPONSE = `response`, posts EVENT:CloseWindow; a cancel with a tool bar
   // controller clears the thread's PendingVcrRequest.
-  virtual void WindowCloseWithResponse(std::uint8_t response);
-  virtual int WindowOnAccepted();
+  virtual void WindowCloseWithResponse(Response response);
+  virtual Severity WindowOnAccepted();
   // The completion event: by REQUEST, WindowCompleteInsert, -Change or
-  // -Delete; a save (RequestSave) by the request it interrupted,
-  // WindowSaveAfterInsert or WindowSaveAfterChange. Other requests: SeverityNone.
-  virtual int WindowOnCompleted();
-  // SeverityNone at once when RESPONSE is ResponseCompleted or there is no PRIMARY.
-  virtual int WindowOnCloseRequest();
-  virtual int WindowDispatchEvent(const Event& event);
-  virtual int WindowOnFieldEvent() { return SeverityNone; }
+  // -Delete; a save (Request::Save) by the request it interrupted,
+  // WindowSaveAfterInsert or WindowSaveAfterChange. Other requests: Severity::None.
+  virtual Severity WindowOnCompleted();
+  // Severity::None at once when RESPONSE is Response::Completed or there is no PRIMARY.
+  virtual Severity WindowOnCloseRequest();
+  virtual Severity WindowDispatchEvent(const Event& event);
+  virtual Severity WindowOnFieldEvent() { return Severity::None; }
   // A chosen tab resets the window.
-  virtual int WindowOnNewSelection();
-  virtual int WindowOnNotify() { return SeverityNone; }
+  virtual Severity WindowOnNewSelection();
+  virtual Severity WindowOnNotify() { return Severity::None; }
   // A beep; the control keeps the text refused and the focus.
-  virtual int WindowOnRejected();
-  virtual int WindowOnSelected() { return SeverityNone; }
-  virtual int WindowOnWindowEvent();
+  virtual Severity WindowOnRejected();
+  virtual Severity WindowOnSelected() { return Severity::None; }
+  virtual Severity WindowOnWindowEvent();
   virtual void WindowUpdate();
   // The form's completion: every control is accepted in turn, then EVENT:Completed.
   virtual void WindowPostCompletion();
 
   // --- The form operations (a record form overrides them with its file work
   // and calls these for how a completed request ends) ---
-  // Enables (or disables) every fixed-response button whose response is ResponseCancelled.
+  // Enables (or disables) every fixed-response button whose response is Response::Cancelled.
   virtual void WindowEnableCancelButtons(bool enable);
-  // A completed insert, change or delete: RESPONSE = ResponseCompleted and,
+  // A completed insert, change or delete: RESPONSE = Response::Completed and,
   // with the request's action 2, the window closes. A window without a record
-  // of its own has nothing to write. SeverityNone; an override answers
-  // SeverityNotify when the form stays open.
-  virtual int WindowCompleteInsert();
-  virtual int WindowCompleteChange();
-  virtual int WindowCompleteDelete();
+  // of its own has nothing to write. Severity::None; an override answers
+  // Severity::Notify when the form stays open.
+  virtual Severity WindowCompleteInsert();
+  virtual Severity WindowCompleteChange();
+  virtual Severity WindowCompleteDelete();
   // Save-and-stay: the form stays open with RECORDSAVED on, REQUEST back to
-  // the request the save interrupted (after an insert: RequestChange, the
-  // record now exists) and RESPONSE ResponseCompleted. SeverityNone.
-  virtual int WindowSaveAfterChange();
-  virtual int WindowSaveAfterInsert();
+  // the request the save interrupted (after an insert: Request::Change, the
+  // record now exists) and RESPONSE Response::Completed. Severity::None.
+  virtual Severity WindowSaveAfterChange();
+  virtual Severity WindowSaveAfterInsert();
 
-  void WindowAddButtonAction(int control, std::uint8_t response);
+  void WindowAddButtonAction(int control, Response response);
   void WindowAddItem(WindowComponent& component);
   // The event being dispatched.
   const Event& CurrentEvent() const { return event_; }
 
   // --- What every procedure's Init and Shutdown share, in their order ---
   // Starts Init: tracks `procedure` with the error reporter, takes the request,
-  // runs WindowInit (its result is returned when not SeverityNone), sets
+  // runs WindowInit (its result is returned when not Severity::None), sets
   // FIRSTFIELD, VCRREQUEST and ERRORS, attaches the tool bar, clears the
   // thread's PendingRequest and LastResponse.
-  int InitBegin(std::string_view procedure, int firstField);
-  // Answers a window's close button: ResponseCancelled for a select
-  // request, else ResponseCompleted.
+  Severity InitBegin(std::string_view procedure, int firstField);
+  // Answers a window's close button: Response::Cancelled for a select
+  // request, else Response::Completed.
   void AddCloseButton(int control);
   // Opens the window, sets the default icon (and the window's
   // when it names none), creates the resizer when `resizable`, restores the
   // geometry saved under the procedure name and lays the controls out for it.
   void InitOpen(bool withResizer);
   // Starts Shutdown: the base shut-down (its result returned when not
-  // SeverityNone), then the window's geometry saved when it was opened.
-  int ShutdownBegin();
+  // Severity::None), then the window's geometry saved when it was opened.
+  Severity ShutdownBegin();
   // Ends Init: creates the help object for kWindowHelpFile and the help
   // key F12 on the window, with `topics`; every Help button of the window
   // loses its standard help action (its press reaches WindowOnAccepted).

@@ -30,7 +30,7 @@ class MultiNoteReport : public NoteReportController {
     NoteReportController::WindowOpen();
   }
 
-  int ReportNextRecord() override {
+  Severity ReportNextRecord() override {
     if (process_.RECORDSPROCESSED == 0) process_.ProcessSetViewFilter(SavedQueryFilter());
     return NoteReportController::ReportNextRecord();
   }

@@ -7,7 +7,7 @@
 namespace quillora {
 
 // The procedure: runs the report on the calling thread and leaves
-// ResponseCompleted or ResponseCancelled in the thread's LastResponse. No
+// Response::Completed or Response::Cancelled in the thread's LastResponse. No
 // note passing the filter: message 25. A filter the view cannot use: message
 // 43, and the notes are read without it. Requires: the thread's file
 // managers exist.

@@ -48,14 +48,14 @@ void ShowBuildError(const std::string& text) {
 NoteReportController::NoteReportController(NoteReportParts& parts, RecordProcessor& process)
     : ReportController(parts.progressWindow), parts_(parts), process_(process) {}
 
-int NoteReportController::WindowInit() {
+Severity NoteReportController::WindowInit() {
   const NoteReportSettings& s = parts_.settings;
-  if (int r = InitBegin(s.procedure, kFirstField); r != SeverityNone) return r;
+  if (Severity r = InitBegin(s.procedure, kFirstField); r != Severity::None) return r;
   RelationManager* relation = s.relation();
-  if (!relation) return SeverityFatal;
+  if (!relation) return Severity::Fatal;
   opened_ = relation;
   FILESOPENED = true;
-  if (int r = relation->RelationOpen(); r != SeverityNone) return r;
+  if (Severity r = relation->RelationOpen(); r != Severity::None) return r;
   InitOpen(/*withResizer=*/false);
   window().SetTimer(kReportTimer);
   parts_.step.KeyScaleInit(kReportStepClasses, KeyScaleCharacterSetMode);
@@ -63,7 +63,7 @@ int NoteReportController::WindowInit() {
                        note_field::kReminder, &parts_.step, &parts_.progress);
   process_.CASESENSITIVEVALUE = false;
   process_.ViewDefineOrder(s.key);
-  WindowAddButtonAction(progress_control::kCancel, ResponseCancelled);
+  WindowAddButtonAction(progress_control::kCancel, Response::Cancelled);
   ReportInit(process_, parts_.report, &parts_.preview);
   window().SetText(progress_control::kUserString, "");
   process_.ProcessQuickScan(true);
@@ -72,41 +72,41 @@ int NoteReportController::WindowInit() {
   parts_.preview.ALLOWUSERZOOM = true;
   DEFERWINDOW = 0;
   WAITCURSOR = s.waitCursor;
-  if (s.limitOnProcess && ORIGINALREQUEST == RequestProcess) {
+  if (s.limitOnProcess && ORIGINALREQUEST == Request::Process) {
     DEFERWINDOW = kHiddenForGood;
     process_.ViewLimitToField(note_field::kTopic);
   }
   WindowArmKeys();
   InitHelp(HelpTopics::FileOnly);
-  return SeverityNone;
+  return Severity::None;
 }
 
-int NoteReportController::WindowShutdown() {
-  if (int r = ReportController::WindowShutdown(); r != SeverityNone) return r;
+Severity NoteReportController::WindowShutdown() {
+  if (Severity r = ReportController::WindowShutdown(); r != Severity::None) return r;
   if (FILESOPENED && opened_) opened_->RelationClose();
   FILESOPENED = false;
   parts_.step.KeyScaleKill();
   ShutdownEnd();
-  return SeverityNone;
+  return Severity::None;
 }
 
-int PrintDetailBand(Report& report, int base) {
+Severity PrintDetailBand(Report& report, Severity base) {
   Status printed = report.PrintBand(kDetailBand);
   if (printed.ok()) return base;
   AppErrorReporter().ErrorRaiseWithMessage(kPageErrorMessage, printed.text());
-  return SeverityFatal;
+  return Severity::Fatal;
 }
 
-int DetailBandProcess::ProcessOnRecord() { return PrintDetailBand(report_, RecordProcessor::ProcessOnRecord()); }
+Severity DetailBandProcess::ProcessOnRecord() { return PrintDetailBand(report_, RecordProcessor::ProcessOnRecord()); }
 
 void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
-                   const std::function<std::uint8_t(NoteReportParts&)>& run) {
+                   const std::function<Response(NoteReportParts&)>& run) {
   ThreadContext* context = ThreadContext::Current();
   Result<std::unique_ptr<Window>> built = BuildWindow(kProgressWindow);
   Result<ReportDescription> description = LoadReportDescription(settings.description);
   if (!built.ok() || !description.ok()) {
     ShowBuildError(!built.ok() ? built.status().text() : description.status().text());
-    if (context) context->LastResponse = ResponseCancelled;
+    if (context) context->LastResponse = Response::Cancelled;
     return;
   }
   std::unique_ptr<Window> window = std::move(built.value());
@@ -122,7 +122,7 @@ void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
   NameTable names;
   AddRecordNames(names, layout, settings.prefix, file.buffer());
 
-  std::uint8_t response;
+  Response response;
   {
     KeyScale step;
     PagePreview preview;

@@ -69,8 +69,8 @@ class NoteReportController : public ReportController {
  public:
   NoteReportController(NoteReportParts& parts, RecordProcessor& process);
 
-  int WindowInit() override;
-  int WindowShutdown() override;
+  Severity WindowInit() override;
+  Severity WindowShutdown() override;
 
  protected:
   NoteReportParts& parts_;
@@ -82,15 +82,15 @@ class NoteReportController : public ReportController {
 
 // Prints the detail band "?DETAIL" of `report` with the record in the buffer:
 // `base` (the base hook's result) when printed; a page that cannot be
-// written is message 22 and SeverityFatal.
-int PrintDetailBand(Report& report, int base);
+// written is message 22 and Severity::Fatal.
+Severity PrintDetailBand(Report& report, Severity base);
 
 // The reports' record process: each record the run takes prints the detail
 // band, as PrintDetailBand says.
 class DetailBandProcess : public RecordProcessor {
  public:
   explicit DetailBandProcess(Report& report) : report_(report) {}
-  int ProcessOnRecord() override;
+  Severity ProcessOnRecord() override;
 
  private:
   Report& report_;
@@ -124,9 +124,9 @@ struct ReportThreadView {
 // fields of the thread's record buffer), the step object and the preview;
 // `run` makes the report's controller and process and runs the controller;
 // its response goes to the thread's LastResponse. A description that cannot
-// be built is shown in a stop box and the response is ResponseCancelled.
+// be built is shown in a stop box and the response is Response::Cancelled.
 void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
-                   const std::function<std::uint8_t(NoteReportParts&)>& run);
+                   const std::function<Response(NoteReportParts&)>& run);
 // The same with the plain report: a DetailBandProcess under a NoteReportController.
 void RunNoteReport(const NoteReportSettings& settings, RecordView& view);
 

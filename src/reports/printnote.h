@@ -2,7 +2,7 @@
 // The one-note report: the topic, reminder date, note date and memo of the
 // note in thread 1's NoteRecord buffer, under a title and column headings,
 // shown in the print preview and printed from there. The main list reads the
-// highlighted note into the buffer and calls it with RequestProcess: the run
+// highlighted note into the buffer and calls it with Request::Process: the run
 // then prints that note and any note equal to it in archive flag, reminder
 // date and topic (case and trailing blanks ignored), with the progress
 // window hidden and the wait cursor up. Without that request it prints every
@@ -11,7 +11,7 @@
 namespace quillora {
 
 // The procedure: runs the report on the calling thread and leaves
-// ResponseCompleted (the run reached its end) or ResponseCancelled (no note,
+// Response::Completed (the run reached its end) or Response::Cancelled (no note,
 // or Cancel) in the thread's LastResponse. Requires: the thread's file
 // managers exist.
 void printnote();

@@ -2,7 +2,7 @@
 // The archived-note report: the topic, note date and memo of archived notes,
 // under a title and column headings, shown in the print preview and printed
 // from there. Runs on the archive list's thread. Called by the archive list
-// with RequestProcess after it read the highlighted archived note into the
+// with Request::Process after it read the highlighted archived note into the
 // thread's ArchiveRecord buffer: the run prints that note and any archived
 // note equal to it in archive flag, reminder date and topic, with the
 // progress window hidden. Called without a request (from the archived-note
@@ -12,7 +12,7 @@
 namespace quillora {
 
 // The procedure: runs the report on the calling thread and leaves
-// ResponseCompleted or ResponseCancelled in the thread's LastResponse.
+// Response::Completed or Response::Cancelled in the thread's LastResponse.
 // Requires: the thread's file managers exist.
 void printnote1();
 

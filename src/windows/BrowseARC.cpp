@@ -83,8 +83,8 @@ class ArchiveWindow : public WindowController {
   ArchiveWindow(Window& window, RelationManager& archive, RecordView& view)
       : WindowController(window), archive_(archive), view_(view) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin(kProcedure, kPrint); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin(kProcedure, kPrint); r != Severity::None) return r;
     AddCloseButton(kClose);
     archive_.RelationOpen();
     FILESOPENED = true;
@@ -103,17 +103,17 @@ class ArchiveWindow : public WindowController {
     browser_.PRINTCONTROL = kPrint;
     WindowArmKeys();
     InitHelp(HelpTopics::WindowAndControls);  // "BrowseNotes.htm" and the control topics
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     if (FILESOPENED) archive_.RelationClose();
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
-  std::uint8_t WindowRunChild(std::uint16_t number, std::uint8_t request) override {
+  Response WindowRunChild(std::uint16_t number, Request request) override {
     WindowController::WindowRunChild(number, request);
     ThreadContext* context = ThreadContext::Current();
     context->PendingRequest = request;
@@ -125,8 +125,8 @@ class ArchiveWindow : public WindowController {
     return context->LastResponse;
   }
 
-  int WindowOnAccepted() override {
-    int result = WindowController::WindowOnAccepted();
+  Severity WindowOnAccepted() override {
+    Severity result = WindowController::WindowOnAccepted();
     if (CurrentEvent().control == kHelp) {
       WindowUpdate();
       if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
@@ -171,12 +171,12 @@ void BrowseARC() {
   Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
   if (!built.ok() || !RelateArchive()) {
     ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    context->LastResponse = ResponseCancelled;
+    context->LastResponse = Response::Cancelled;
     return;
   }
   std::unique_ptr<Window> window = std::move(built.value());
   local.view = std::make_unique<RecordView>(Archive().file());
-  std::uint8_t response;
+  Response response;
   {
     ArchiveWindow controller(*window, *RelateArchive(), *local.view);
     response = controller.WindowRun();

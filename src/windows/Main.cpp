@@ -35,8 +35,8 @@ void Main() {
   Result<std::unique_ptr<Window>> built = BuildWindow(kDescription);
   if (!built.ok() || !RelateSnotes()) {
     ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    context->PendingRequest = 0;
-    context->LastResponse = ResponseCancelled;
+    context->PendingRequest = Request::None;
+    context->LastResponse = Response::Cancelled;
     return;
   }
   std::unique_ptr<Window> window = std::move(built.value());
@@ -51,7 +51,7 @@ void Main() {
     nested = std::make_unique<RecordView>(Snotes().file());
     view = nested.get();
   }
-  std::uint8_t response;
+  Response response;
   {
     MainWindow controller(*window, Snotes(), *RelateSnotes(), *view);
     response = controller.WindowRun();

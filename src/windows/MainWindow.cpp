@@ -67,9 +67,9 @@ MainWindow::MainWindow(Window& window, FileStructure& notes, SnotesRelationManag
   browser_.EDITVIAPOPUP = true;
 }
 
-int MainWindow::WindowInit() {
-  if (int r = InitBegin(kProcedure, kEmailSupport); r != SeverityNone) return r;
-  WindowAddButtonAction(kClose, ResponseCompleted);
+Severity MainWindow::WindowInit() {
+  if (Severity r = InitBegin(kProcedure, kEmailSupport); r != Severity::None) return r;
+  WindowAddButtonAction(kClose, Response::Completed);
   relation_.RelationOpen();
   FILESOPENED = true;
   // "SNO:<field>" for each field of the thread's notes record buffer; dates
@@ -89,7 +89,7 @@ int MainWindow::WindowInit() {
   browser_.PRINTCONTROL = kPrint;
   WindowArmKeys();
   InitHelp(HelpTopics::WindowAndControls);  // "Main.htm" and the ten control topics
-  return SeverityNone;
+  return Severity::None;
 }
 
 void MainWindow::DefineViews() {
@@ -118,14 +118,14 @@ void MainWindow::DefineViews() {
   browser_.BrowseMapColumn(note_field::kReminder, 0);
 }
 
-int MainWindow::WindowShutdown() {
-  if (int r = ShutdownBegin(); r != SeverityNone) return r;
+Severity MainWindow::WindowShutdown() {
+  if (Severity r = ShutdownBegin(); r != Severity::None) return r;
   if (FILESOPENED) relation_.RelationClose();
   ShutdownEnd();
-  return SeverityNone;
+  return Severity::None;
 }
 
-std::uint8_t MainWindow::WindowRunChild(std::uint16_t number, std::uint8_t request) {
+Response MainWindow::WindowRunChild(std::uint16_t number, Request request) {
   WindowController::WindowRunChild(number, request);
   ThreadContext* context = ThreadContext::Current();
   context->PendingRequest = request;
@@ -143,8 +143,8 @@ void MainWindow::UpdateForCommand() {
   if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
 }
 
-int MainWindow::WindowOnAccepted() {
-  const int result = WindowController::WindowOnAccepted();
+Severity MainWindow::WindowOnAccepted() {
+  const Severity result = WindowController::WindowOnAccepted();
   switch (CurrentEvent().control) {
     case kAbout:
       UpdateForCommand();
@@ -169,7 +169,7 @@ int MainWindow::WindowOnAccepted() {
       PrintFindBys();
       break;
     case kTopicEntry:
-      if (int r = LookUpTopic(); r != SeverityNone) return r;
+      if (Severity r = LookUpTopic(); r != Severity::None) return r;
       WindowReset(true);
       break;
     default: break;
@@ -180,19 +180,19 @@ int MainWindow::WindowOnAccepted() {
 // The entry's lookup: the highlighted note is fetched again by its key; only
 // when another station removed it, or changed its key, does a second main
 // list open for the user to choose a note by double-click.
-int MainWindow::LookUpTopic() {
+Severity MainWindow::LookUpTopic() {
   const NoteRecord& note = notes_.record();
-  if (FieldText(note.TOPIC).empty()) return SeverityNone;
+  if (FieldText(note.TOPIC).empty()) return Severity::None;
   SnotesFileManager* file = AccessSnotes();
-  if (!file || file->FileTryFetch(snotes_key::kSnot) == SeverityNone) return SeverityNone;
-  if (WindowRunChild(kMainLookupProcedure, RequestSelect) == ResponseCompleted) return SeverityNone;
+  if (!file || file->FileTryFetch(snotes_key::kSnot) == Severity::None) return Severity::None;
+  if (WindowRunChild(kMainLookupProcedure, Request::Select) == Response::Completed) return Severity::None;
   MYWINDOW->Select(kTopicEntry);
-  return SeverityNotify;
+  return Severity::Notify;
 }
 
 void MainWindow::PrintFindBys() {
   if (SavedQueryFilter().find_first_not_of(' ') != std::string::npos) {
-    ThreadContext::Current()->PendingRequest = RequestNone;
+    ThreadContext::Current()->PendingRequest = Request::None;
     MultiNote();
     return;
   }
@@ -205,14 +205,14 @@ void MainWindow::PrintFindBys() {
   CurrentDisplay().ShowMessage(box);
 }
 
-int MainWindow::WindowOnSelected() {
-  const int result = WindowController::WindowOnSelected();
+Severity MainWindow::WindowOnSelected() {
+  const Severity result = WindowController::WindowOnSelected();
   if (CurrentEvent().control == kPrintFindBys) SetSavedQueryFilter(browser_.ViewJoinedFilter());
   return result;
 }
 
-int MainWindow::WindowOnWindowEvent() {
-  const int result = WindowController::WindowOnWindowEvent();
+Severity MainWindow::WindowOnWindowEvent() {
+  const Severity result = WindowController::WindowOnWindowEvent();
   if (CurrentEvent().code == EventCode::OpenWindow) {
     MYWINDOW->SetSelected(kSheet, OpensOnCurrentReminders(ProgramParameters()) ? kCurrentRemindersTab : kEverythingTab);
     WindowReset(false);

@@ -37,20 +37,20 @@ class MainWindow : public WindowController {
   // notes structures, relation manager and `view` outlive the controller.
   MainWindow(Window& window, FileStructure& notes, SnotesRelationManager& relation, RecordView& view);
 
-  int WindowInit() override;
-  int WindowShutdown() override;
-  std::uint8_t WindowRunChild(std::uint16_t number, std::uint8_t request) override;
-  int WindowOnAccepted() override;
-  int WindowOnFieldEvent() override { return WindowController::WindowOnFieldEvent(); }
-  int WindowOnSelected() override;
-  int WindowOnWindowEvent() override;
+  Severity WindowInit() override;
+  Severity WindowShutdown() override;
+  Response WindowRunChild(std::uint16_t number, Request request) override;
+  Severity WindowOnAccepted() override;
+  Severity WindowOnFieldEvent() override { return WindowController::WindowOnFieldEvent(); }
+  Severity WindowOnSelected() override;
+  Severity WindowOnWindowEvent() override;
 
  private:
   void DefineViews();
   // The window's update before a command: the components brought up to date
   // and the highlighted note read whole into the record buffer.
   void UpdateForCommand();
-  int LookUpTopic();
+  Severity LookUpTopic();
   void PrintFindBys();
 
   FileStructure& notes_;

@@ -42,7 +42,7 @@ void NoteBrowser::BrowseFillRow(BrowseRow& row) {
 
 bool NoteBrowser::BrowsePrimeRecord() {
   SnotesFileManager* notes = AccessSnotes();
-  return notes && notes->FilePrimeRecord() == SeverityNone;
+  return notes && notes->FilePrimeRecord() == Severity::None;
 }
 
 }  // namespace quillora

@@ -40,36 +40,36 @@ NoteRecordForm::NoteRecordForm(Window& window, FileStructure& file, RelationMana
       archive_(archive),
       primaryFile_(primary) {}
 
-int NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall,
+Severity NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall,
                                   int cancelControl, int okControl) {
   HISTORYKEY = KeyCode::Recall;
   WindowSetRecallBuffer(file_.buffer(), NoteFieldSpans(), kNoteRecordSize, reinterpret_cast<char*>(&recallCopy));
   for (const RecallEntry& e : recall) WindowAddRecallField(e.control, e.field);
   WindowAddFormFile(primaryFile_);
-  WindowAddButtonAction(cancelControl, ResponseCancelled);
+  WindowAddButtonAction(cancelControl, Response::Cancelled);
   archive_.RelationOpen();
   notes_.RelationOpen();
   FILESOPENED = true;
   PRIMARY = &primary_;
   PRIMARYFILE = &primaryFile_;
-  if (FormSetUpByRequest(okControl) != SeverityNone) return SeverityNotify;
-  return SeverityNone;
+  if (FormSetUpByRequest(okControl) != Severity::None) return Severity::Notify;
+  return Severity::None;
 }
 
-int NoteRecordForm::WindowShutdown() {
-  if (int r = ShutdownBegin(); r != SeverityNone) return r;
+Severity NoteRecordForm::WindowShutdown() {
+  if (Severity r = ShutdownBegin(); r != Severity::None) return r;
   if (FILESOPENED) {
     archive_.RelationClose();
     notes_.RelationClose();
   }
   ShutdownEnd();
-  return SeverityNone;
+  return Severity::None;
 }
 
 void NoteRecordForm::ShowTitleByRequest() {
-  title_ = REQUEST == RequestView     ? "View Record"
-           : REQUEST == RequestInsert ? "Adding a Notes Record"
-           : REQUEST == RequestChange ? "Changing a Notes Record"
+  title_ = REQUEST == Request::View     ? "View Record"
+           : REQUEST == Request::Insert ? "Adding a Notes Record"
+           : REQUEST == Request::Change ? "Changing a Notes Record"
                                       : "";
   MYWINDOW->SetTitle(title_);
 }
@@ -92,12 +92,12 @@ void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run) {
   ThreadContext* context = ThreadContext::Current();
   if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
     ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    if (context) context->LastResponse = ResponseCancelled;
+    if (context) context->LastResponse = Response::Cancelled;
     return;
   }
   std::unique_ptr<Window> window = std::move(built.value());
   // The form is gone before its window closes.
-  std::uint8_t response = run(*window, *RelateSnotes(), *RelateArchive());
+  Response response = run(*window, *RelateSnotes(), *RelateArchive());
   if (context) context->LastResponse = response;
   window->Close();
 }

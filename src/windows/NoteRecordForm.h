@@ -37,15 +37,15 @@ class NoteRecordForm : public FormController {
                  RelationManager& archive);
 
   // Closes both relations when the set-up opened them, then the form's shut-down.
-  int WindowShutdown() override;
+  Severity WindowShutdown() override;
 
  protected:
   // Init's shared steps after InitBegin: the recall key, `recallCopy` as the
   // recall record with the controls `recall`, the primary file as form file,
   // `cancelControl` cancelling, both relations opened, then the set-up by
-  // request with OK control `okControl`. SeverityNotify when the request is
-  // finished (the window must not open), else SeverityNone.
-  int SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall, int cancelControl,
+  // request with OK control `okControl`. Severity::Notify when the request is
+  // finished (the window must not open), else Severity::None.
+  Severity SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall, int cancelControl,
                     int okControl);
   // "View Record", "Adding a Notes Record" or "Changing a Notes Record" by
   // REQUEST (blank for any other) as the form's and the window's title.
@@ -69,8 +69,8 @@ class NoteRecordForm : public FormController {
 // A note form's procedure: builds window `procedure` and has `run` run the
 // form on it with the thread's notes and archive relations, leaving the run's
 // response in LastResponse. A window that cannot be built, or missing
-// relations, show a "Window Error" box and leave ResponseCancelled.
-using NoteFormRun = std::function<std::uint8_t(Window& window, RelationManager& notes, RelationManager& archive)>;
+// relations, show a "Window Error" box and leave Response::Cancelled.
+using NoteFormRun = std::function<Response(Window& window, RelationManager& notes, RelationManager& archive)>;
 void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run);
 
 }  // namespace quillora

@@ -50,21 +50,21 @@ class NoteForm : public NoteRecordForm {
   NoteForm(Window& window, RelationManager& notes, RelationManager& archive)
       : NoteRecordForm(window, Snotes(), notes, notes, archive) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin(kProcedure, kTopic); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin(kProcedure, kTopic); r != Severity::None) return r;
     NoteRecord& copy = ThreadContext::Current()->Local<NoteRecallCopy<NoteForm>>().record;
     if (SetUpNoteForm(copy,
                       {{kTopic, 1}, {kDone, 6}, {kReminderDate, 4}, {kMemo, 5},
                        {kEmail, 8}, {kUrl, 7}, {kArchiveFlag, 2}, {kNoteDate, 3}},
-                      kCancel, kOk) != SeverityNone)
-      return SeverityNotify;
+                      kCancel, kOk) != Severity::None)
+      return Severity::Notify;
     Bind();
     WindowOpenStructure();
     MakeHotspots();
     InitOpen(/*withResizer=*/true);
     WindowArmKeys();
     InitHelp(HelpTopics::WindowAndControls);  // "UpdateSNotes.htm"; the archive box "Archive.htm"
-    return SeverityNone;
+    return Severity::None;
   }
 
   void WindowEventLoop() override {
@@ -72,22 +72,22 @@ class NoteForm : public NoteRecordForm {
     FormController::WindowEventLoop();
   }
 
-  int WindowOnSelected() override {
-    if (int r = FormController::WindowOnSelected(); r != SeverityNone) return r;
+  Severity WindowOnSelected() override {
+    if (Severity r = FormController::WindowOnSelected(); r != Severity::None) return r;
     DefaultNoteDate(CurrentEvent().control);
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowOnWindowEvent() override {
-    int r = FormController::WindowOnWindowEvent();
+  Severity WindowOnWindowEvent() override {
+    Severity r = FormController::WindowOnWindowEvent();
     int code = CurrentEvent().code;
     // Opening selects the first field, which takes the note-date default.
     if (code == EventCode::OpenWindow) DefaultNoteDate(MYWINDOW->Focus());
-    if ((code == EventCode::CloseWindow || code == EventCode::CloseDown) && r == SeverityNone) MoveOutOfNotesFile();
+    if ((code == EventCode::CloseWindow || code == EventCode::CloseDown) && r == Severity::None) MoveOutOfNotesFile();
     return r;
   }
 
-  int WindowOnFieldEvent() override {
+  Severity WindowOnFieldEvent() override {
     const Event& e = CurrentEvent();
     if (e.code == EventCode::MouseUp) {
       if (e.control == kMailSpot) ShellOpen(MYWINDOW->Id(), MailtoTarget(FieldText(note_.EMAILADDRESS)));
@@ -96,8 +96,8 @@ class NoteForm : public NoteRecordForm {
     return FormController::WindowOnFieldEvent();
   }
 
-  int WindowOnAccepted() override {
-    if (int r = FormController::WindowOnAccepted(); r != SeverityNone) return r;
+  Severity WindowOnAccepted() override {
+    if (Severity r = FormController::WindowOnAccepted(); r != Severity::None) return r;
     switch (CurrentEvent().control) {
       case kCalendar: AskCalendar(); break;
       case kSendMail: SendMail(); break;
@@ -108,7 +108,7 @@ class NoteForm : public NoteRecordForm {
         break;
       default: break;
     }
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -144,7 +144,7 @@ class NoteForm : public NoteRecordForm {
   void AskCalendar() {
     picker_.SetSelectOnClose(true);
     DatePicker::Answer answer = picker_.Ask(kPickerTitle, DayFromStorage(note_.REMINDERDATE));
-    if (answer.response == ResponseCompleted) {
+    if (answer.response == Response::Completed) {
       note_.REMINDERDATE = StorageFromDay(answer.date);
       MYWINDOW->Display(kReminderDate);
     }
@@ -162,7 +162,7 @@ class NoteForm : public NoteRecordForm {
   void OkSteps() {
     FillBlankNoteDate();
     if (FieldText(note_.REMINDER) == "Y" && !noteArchived_) ArchiveNote();
-    if (REQUEST == RequestView) MYWINDOW->Post(EventCode::CloseWindow);
+    if (REQUEST == Request::View) MYWINDOW->Post(EventCode::CloseWindow);
   }
 
   // Adds the note's archive copy. The open's own result is not looked at: the
@@ -194,7 +194,7 @@ class NoteForm : public NoteRecordForm {
   // and nothing is lost.
   void MoveOutOfNotesFile() {
     if (FieldText(note_.REMINDER) != "Y" || !noteArchived_) return;
-    if (REQUEST == RequestInsert && RESPONSE != ResponseCompleted) return;
+    if (REQUEST == Request::Insert && RESPONSE != Response::Completed) return;
     (void)Snotes().file().Delete();
   }
 

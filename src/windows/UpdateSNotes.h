@@ -8,8 +8,8 @@ namespace quillora {
 // The procedure: takes the request from the thread's PendingRequest (insert,
 // change, delete or view; for an insert the caller primed the notes record
 // buffer, otherwise it holds the note the list read) and leaves
-// ResponseCompleted or ResponseCancelled in LastResponse (a view always
-// ResponseCancelled). Requires: the thread's file managers exist.
+// Response::Completed or Response::Cancelled in LastResponse (a view always
+// Response::Cancelled). Requires: the thread's file managers exist.
 void UpdateSNotes();
 
 }  // namespace quillora

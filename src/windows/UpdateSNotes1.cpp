@@ -27,22 +27,22 @@ class ArchivedNoteForm : public NoteRecordForm {
   ArchivedNoteForm(Window& window, RelationManager& notes, RelationManager& archive)
       : NoteRecordForm(window, Archive(), archive, notes, archive) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin(kProcedure, kTopicPrompt); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin(kProcedure, kTopicPrompt); r != Severity::None) return r;
     NoteRecord& copy = ThreadContext::Current()->Local<NoteRecallCopy<ArchivedNoteForm>>().record;
     if (SetUpNoteForm(copy, {{kTopic, 1}, {kNoteDate, 3}, {kReminderDate, 4}, {kMemo, 5}}, kCancel, kOk) !=
-        SeverityNone)
-      return SeverityNotify;
+        Severity::None)
+      return Severity::Notify;
     Bind();
     InitOpen(/*withResizer=*/true);
     WindowArmKeys();
     InitHelp(HelpTopics::WindowAndControls);  // "UpdateSNotes.htm"; no control topics
-    return SeverityNone;
+    return Severity::None;
   }
 
   // The title by request; an insert request is refused before the form takes input.
   void WindowEventLoop() override {
-    if (REQUEST == RequestInsert) {
+    if (REQUEST == Request::Insert) {
       if (ERRORS) ERRORS->ErrorRaise(form_message::kInvalidRequest);
       return;
     }
@@ -50,13 +50,13 @@ class ArchivedNoteForm : public NoteRecordForm {
     FormController::WindowEventLoop();
   }
 
-  int WindowOnAccepted() override {
+  Severity WindowOnAccepted() override {
     const int control = CurrentEvent().control;
     if (control == kPrint) PrintArchive();
-    int result = FormController::WindowOnAccepted();
+    Severity result = FormController::WindowOnAccepted();
     if (control == kOk) {
       FillBlankNoteDate();
-      if (REQUEST == RequestView) MYWINDOW->Post(EventCode::CloseWindow);
+      if (REQUEST == Request::View) MYWINDOW->Post(EventCode::CloseWindow);
     }
     return result;
   }

@@ -17,26 +17,26 @@ class AboutWindow : public WindowController {
  public:
   using WindowController::WindowController;
 
-  int WindowInit() override {
-    if (int r = InitBegin("about", kCloseControl); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("about", kCloseControl); r != Severity::None) return r;
     AddCloseButton(kCloseControl);
     InitOpen(/*withResizer=*/false);
     WindowArmKeys();
     InitHelp(HelpTopics::FileOnly);
-    return SeverityNone;
+    return Severity::None;
   }
 
-  int WindowOnAccepted() override {
-    int result = WindowController::WindowOnAccepted();
+  Severity WindowOnAccepted() override {
+    Severity result = WindowController::WindowOnAccepted();
     // The icon button (and any other control) only brings the window up to date.
-    if (result == SeverityNone) WindowUpdate();
+    if (result == Severity::None) WindowUpdate();
     return result;
   }
 
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 };
 
@@ -46,11 +46,11 @@ void about() {
   Result<std::unique_ptr<Window>> built = BuildWindow("about");
   if (!built.ok()) {
     ShowWindowError(built.status().text());
-    if (ThreadContext* context = ThreadContext::Current()) context->LastResponse = 2;
+    if (ThreadContext* context = ThreadContext::Current()) context->LastResponse = Response::Cancelled;
     return;
   }
   std::unique_ptr<Window> window = std::move(built.value());
-  std::uint8_t response;
+  Response response;
   {
     AboutWindow controller(*window);
     response = controller.WindowRun();

@@ -15,6 +15,7 @@
 #include "frame/ThreadFiles.h"
 #include "platform/base/Date.h"
 #include "platform/store/RecordView.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 class NoteFilesTest : public testing_support::NoteProgramTest {
  protected:
   // Adds a note through the notes file manager.
-  static int AddNote(std::string_view topic, DayNumber noteDate, DayNumber reminderDate = kNoDate,
+  static Severity AddNote(std::string_view topic, DayNumber noteDate, DayNumber reminderDate = kNoDate,
                      std::string_view memo = "") {
     AccessSnotes()->FilePrimeRecord();
     NoteRecord& r = Snotes().record();
@@ -44,13 +45,13 @@ class NoteFilesTest : public testing_support::NoteProgramTest {
 
 TEST_F(NoteFilesTest, FirstOpenCreatesTheFileWithoutAMessageAndOnlyThatFile) {
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     EXPECT_TRUE(std::filesystem::exists("QVX.db"));
     EXPECT_FALSE(std::filesystem::exists("arcnotes.tps"));
     EXPECT_EQ(AccessSnotes()->FILENAMEVALUE, "QVX\\!notes");
     EXPECT_EQ(AccessSnotes()->OPENMODE, 0x22);
     EXPECT_EQ(AccessSnotes()->LOCKRECOVER, 10);
-    ASSERT_EQ(RelateArchive()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateArchive()->RelationOpen(), Severity::None);
     EXPECT_TRUE(std::filesystem::exists("arcnotes.tps"));
     EXPECT_EQ(AccessArchive()->FILENAMEVALUE, "arcnotes.tps");
     RelateArchive()->RelationClose();
@@ -64,8 +65,8 @@ TEST_F(NoteFilesTest, KeysAreDescribedOnceWithTheirLabels) {
   std::vector<std::string> notes, archive;
   Run([&] {
     for (int i = 0; i < 2; ++i) {
-      ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
-      ASSERT_EQ(RelateArchive()->RelationOpen(), SeverityNone);
+      ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
+      ASSERT_EQ(RelateArchive()->RelationOpen(), Severity::None);
       RelateArchive()->RelationClose();
       RelateSnotes()->RelationClose();
     }
@@ -93,12 +94,12 @@ TEST_F(NoteFilesTest, KeysAreDescribedOnceWithTheirLabels) {
 
 TEST_F(NoteFilesTest, KeysIgnoreCaseAndTrailingBlanksPutNoDateFirstAndKeepDuplicates) {
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     const DayNumber march5 = DayFromDate(2024, 3, 5);
-    ASSERT_EQ(AddNote("Shopping", march5, DayFromDate(2024, 3, 9)), SeverityNone);
-    ASSERT_EQ(AddNote("Bills", march5, DayFromDate(2024, 3, 1)), SeverityNone);
-    ASSERT_EQ(AddNote("Dentist", march5), SeverityNone);  // no reminder
-    ASSERT_EQ(AddNote("Dentist", march5), SeverityNone);  // the same topic and date again
+    ASSERT_EQ(AddNote("Shopping", march5, DayFromDate(2024, 3, 9)), Severity::None);
+    ASSERT_EQ(AddNote("Bills", march5, DayFromDate(2024, 3, 1)), Severity::None);
+    ASSERT_EQ(AddNote("Dentist", march5), Severity::None);  // no reminder
+    ASSERT_EQ(AddNote("Dentist", march5), Severity::None);  // the same topic and date again
     EXPECT_EQ(TopicsInOrder(snotes_key::kSnot),
               (std::vector<std::string>{"Dentist", "Dentist", "Bills", "Shopping"}));
     EXPECT_EQ(TopicsInOrder(snotes_key::kDonYet),
@@ -107,10 +108,10 @@ TEST_F(NoteFilesTest, KeysIgnoreCaseAndTrailingBlanksPutNoDateFirstAndKeepDuplic
     ClearRecord(Snotes().record());
     SetFieldText(Snotes().record().TOPIC, "SHOPPING   ");
     Snotes().record().NOTEDATE = StorageFromDay(march5);
-    EXPECT_EQ(AccessSnotes()->FileTryFetch(snotes_key::kMainKey), SeverityNone);
+    EXPECT_EQ(AccessSnotes()->FileTryFetch(snotes_key::kMainKey), Severity::None);
     EXPECT_EQ(FieldText(Snotes().record().TOPIC), "Shopping");
     SetFieldText(Snotes().record().TOPIC, "Groceries");
-    EXPECT_EQ(AccessSnotes()->FileTryFetch(snotes_key::kMainKey), SeverityNotify);
+    EXPECT_EQ(AccessSnotes()->FileTryFetch(snotes_key::kMainKey), Severity::Notify);
     RelateSnotes()->RelationClose();
   });
   EXPECT_TRUE(display_.Messages().empty());  // no duplicate key message
@@ -118,12 +119,12 @@ TEST_F(NoteFilesTest, KeysIgnoreCaseAndTrailingBlanksPutNoDateFirstAndKeepDuplic
 
 TEST_F(NoteFilesTest, PrimingSetsDoneOnlyForNotes) {
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
-    ASSERT_EQ(RelateArchive()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
+    ASSERT_EQ(RelateArchive()->RelationOpen(), Severity::None);
     std::memset(&Snotes().record(), 'x', sizeof(NoteRecord));
     std::memset(&Archive().record(), 'x', sizeof(ArchiveRecord));
-    EXPECT_EQ(AccessSnotes()->FilePrimeRecord(), SeverityNone);
-    EXPECT_EQ(AccessArchive()->FilePrimeRecord(), SeverityNone);
+    EXPECT_EQ(AccessSnotes()->FilePrimeRecord(), Severity::None);
+    EXPECT_EQ(AccessArchive()->FilePrimeRecord(), Severity::None);
 
     NoteRecord expected;
     ClearRecord(expected);
@@ -138,8 +139,8 @@ TEST_F(NoteFilesTest, PrimingSetsDoneOnlyForNotes) {
 
 TEST_F(NoteFilesTest, SavedCopyEqualsUntilOneMemoBlankChanges) {
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
-    ASSERT_EQ(AddNote("Shopping", DayFromDate(2024, 3, 5), kNoDate, "milk"), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
+    ASSERT_EQ(AddNote("Shopping", DayFromDate(2024, 3, 5), kNoDate, "milk"), Severity::None);
     std::uint16_t copy = AccessSnotes()->FileSaveBuffer();
     EXPECT_EQ(AccessSnotes()->FileEqualsSaved(copy), 1);
     Snotes().record().MAINMEMO[4000] = '.';
@@ -182,9 +183,9 @@ std::vector<std::string> QueryNotesFile(const std::string& sql) {
 
 TEST_F(NoteFilesTest, StoredNotesReadAsPlainTextInOtherTools) {
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     ASSERT_EQ(AddNote("Shopping", DayFromDate(2024, 3, 5), DayFromDate(2024, 3, 9), "milk and bread"),
-              SeverityNone);
+              Severity::None);
     RelateSnotes()->RelationClose();
   });
   EXPECT_EQ(QueryNotesFile("SELECT TOPIC, MAINMEMO, NOTEDATE, REMINDERDATE, DONE FROM notes"),

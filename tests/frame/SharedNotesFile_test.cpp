@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 
 #include "NoteProgram.h"
 #include "frame/NoteFiles.h"
 #include "frame/ThreadFiles.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -24,10 +26,10 @@ class SharedNotesFileTest : public testing_support::NoteProgramTest {
   void SetUp() override {
     NoteProgramTest::SetUp();
     Run([&] {
-      ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+      ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
       AccessSnotes()->FilePrimeRecord();
       SetFieldText(Snotes().record().TOPIC, "Shopping");
-      ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
+      ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
       RelateSnotes()->RelationClose();
     });
     display_.ClearMessages();
@@ -64,7 +66,7 @@ class SharedNotesFileTest : public testing_support::NoteProgramTest {
   static bool FetchShopping() {
     ClearRecord(Snotes().record());
     SetFieldText(Snotes().record().TOPIC, "Shopping");
-    return AccessSnotes()->FileTryFetch(snotes_key::kMainKey) == SeverityNone;
+    return AccessSnotes()->FileTryFetch(snotes_key::kMainKey) == Severity::None;
   }
 
   pid_t child_ = -1;
@@ -75,11 +77,11 @@ TEST_F(SharedNotesFileTest, DeniedWriteFallsBackToReadOnlyAndWritesFailWithTheir
   for (int button : {Button::Ok, Button::Ok, Button::Ok, Button::Yes, Button::Ok, Button::Ok, Button::Ok, Button::No}) {
     display_.AnswerNextMessage(button);
   }
-  int insert = -1, update = -1, del = -1, unframedUpdate = -1, unframedDelete = -1, reopen = -1;
+  std::optional<Severity> insert, update, del, unframedUpdate, unframedDelete, reopen;
   bool read = false;
   std::uint8_t modeAfter = 0;
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     modeAfter = AccessSnotes()->OPENMODE;
     read = FetchShopping();
     AccessSnotes()->FilePrimeRecord();
@@ -103,12 +105,12 @@ TEST_F(SharedNotesFileTest, DeniedWriteFallsBackToReadOnlyAndWritesFailWithTheir
   });
   EXPECT_EQ(modeAfter, 0x20);
   EXPECT_TRUE(read);
-  EXPECT_EQ(insert, SeverityNotify);
-  EXPECT_EQ(update, SeverityNotify);
-  EXPECT_EQ(del, SeverityNotify);
-  EXPECT_EQ(unframedUpdate, SeverityUser);
-  EXPECT_EQ(unframedDelete, SeverityNotify);
-  EXPECT_EQ(reopen, SeverityNone);
+  EXPECT_EQ(insert, Severity::Notify);
+  EXPECT_EQ(update, Severity::Notify);
+  EXPECT_EQ(del, Severity::Notify);
+  EXPECT_EQ(unframedUpdate, Severity::User);
+  EXPECT_EQ(unframedDelete, Severity::Notify);
+  EXPECT_EQ(reopen, Severity::None);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Access Denied", "Record Insert Error", "Transaction cancelled",
                                                    "Confirm Delete", "Transaction cancelled", "Record was not updated",
                                                    "Record was not deleted", "Record Delete Error"}));

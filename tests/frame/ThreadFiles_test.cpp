@@ -16,6 +16,7 @@
 #include "frame/ProcedureThreadEnds.h"
 #include "frame/ThreadFiles.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -81,22 +82,22 @@ TEST_F(ThreadFilesTest, ThreadThatNeverUsesTheFilesMakesAndDropsManagersWithoutT
 TEST_F(ThreadFilesTest, ThreadsReadAndPositionTheirOwnCopies) {
   std::atomic<bool> otherSawItsOwn{false}, otherDone{false};
   Run([&] {
-    ASSERT_EQ(RelateSnotes()->RelationOpen(), SeverityNone);
+    ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     AccessSnotes()->FilePrimeRecord();
     SetFieldText(Snotes().record().TOPIC, "thread one's note");
-    ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
+    ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
     StartThread(
         [&] {
           // A fresh buffer and a closed file of its own; it opens and reads for itself.
           const bool blank = FieldText(Snotes().record().TOPIC).empty() && !Snotes().file().IsOpen();
           AppErrorReporter().ErrorTrackProcedure("BrowseARC");
-          if (RelateSnotes()->RelationOpen() != SeverityNone) {
+          if (RelateSnotes()->RelationOpen() != Severity::None) {
             otherDone = true;
             return;
           }
           SetFieldText(Snotes().record().TOPIC, "THREAD ONE'S NOTE");
           std::memset(&Snotes().record().NOTEDATE, 0, 4);
-          const bool found = AccessSnotes()->FileTryFetch(snotes_key::kMainKey) == SeverityNone;
+          const bool found = AccessSnotes()->FileTryFetch(snotes_key::kMainKey) == Severity::None;
           RelateSnotes()->RelationClose();
           AppErrorReporter().ErrorTrackProcedure();
           otherSawItsOwn = blank && found;

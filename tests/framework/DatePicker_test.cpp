@@ -6,6 +6,7 @@
 #include "framework/WindowScenario.h"
 #include "platform/base/Clock.h"
 #include "platform/event/KeyCode.h"
+#include "support/CodePrinters.h"
 #include "support/doubles/FixedClock.h"
 
 namespace quillora {
@@ -99,7 +100,7 @@ TEST_F(DatePickerTest, BlankOrOutOfRangeStartsOnTodayWithTheFocusOnClose) {
     EXPECT_EQ(display.Focus(w), 60);
     ASSERT_TRUE(display.Press(w, "?CLOSE"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(answer.response, ResponseCompleted);
+    EXPECT_EQ(answer.response, Response::Completed);
     EXPECT_EQ(answer.date, D(2009, 3, 17));
   }
 }
@@ -158,7 +159,7 @@ TEST_F(DatePickerTest, ButtonsMoveTheCurrentDate) {
     ASSERT_TRUE(display.Press(w, c.button)) << c.button;
     ASSERT_TRUE(display.Press(w, "&Close"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(answer.response, ResponseCompleted) << c.button;
+    EXPECT_EQ(answer.response, Response::Completed) << c.button;
     EXPECT_EQ(answer.date, c.chosen) << c.button;
   }
 }
@@ -210,7 +211,7 @@ TEST_F(DatePickerTest, EnterAwayFromCloseMovesTheFocusOn) {
   EXPECT_TRUE(display.IsOpen(w));
   ASSERT_TRUE(display.PressKey(w, KeyCode::Enter));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(answer.response, ResponseCompleted);
+  EXPECT_EQ(answer.response, Response::Completed);
   EXPECT_EQ(answer.date, D(2009, 4, 2));
 }
 
@@ -222,7 +223,7 @@ TEST_F(DatePickerTest, DayButtonsSelectAndChoose) {
   EXPECT_TRUE(display.IsOpen(w));
   ASSERT_TRUE(display.Press(w, "?DAY25"));  // 22 April
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(answer.response, ResponseCompleted);
+  EXPECT_EQ(answer.response, Response::Completed);
   EXPECT_EQ(answer.date, D(2009, 4, 22));
 }
 
@@ -231,13 +232,13 @@ TEST_F(DatePickerTest, CloseBoxChoosesNothingAndCloseNeedsSelectOnClose) {
   ASSERT_TRUE(display.Press(w, "?NEXTMONTH"));
   ASSERT_TRUE(display.PressCloseBox(w));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(answer.response, ResponseCancelled);
+  EXPECT_EQ(answer.response, Response::Cancelled);
   EXPECT_EQ(answer.date, kNoDate);
 
   w = Open(D(2009, 4, 18), /*selectOnClose=*/false);
   ASSERT_TRUE(display.Press(w, "?CLOSE"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(answer.response, ResponseCancelled);
+  EXPECT_EQ(answer.response, Response::Cancelled);
   EXPECT_FALSE(display.IsOpen(w));
 }
 

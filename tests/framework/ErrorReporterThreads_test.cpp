@@ -17,6 +17,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/CodePrinters.h"
 #include "support/ScopedServices.h"
 
 namespace quillora {
@@ -66,7 +67,7 @@ TEST_F(ErrorReporterThreadsTest, FatalMessageOnThreadOneEndsTheProgramWithCodeZe
 }
 
 TEST_F(ErrorReporterThreadsTest, FatalMessageOnAnotherThreadIsHandedToThreadOneAndReturnsFatal) {
-  std::atomic<int> raised{-1};
+  std::atomic<Severity> raised{Severity::None};
   std::atomic<bool> threadOneCarriedOn{false};
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);
@@ -79,7 +80,7 @@ TEST_F(ErrorReporterThreadsTest, FatalMessageOnAnotherThreadIsHandedToThreadOneA
     threadOneCarriedOn = true;
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(raised.load(), SeverityFatal);
+  EXPECT_EQ(raised.load(), Severity::Fatal);
   EXPECT_FALSE(threadOneCarriedOn.load());
   auto shown = ShownOn(2);
   ASSERT_EQ(shown.size(), 2u);

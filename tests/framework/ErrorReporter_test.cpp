@@ -10,6 +10,7 @@
 
 #include "ErrorReporterTestBlock.h"
 #include "platform/base/LastError.h"
+#include "support/CodePrinters.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "support/ScopedServices.h"
 
@@ -47,7 +48,7 @@ TEST_F(ErrorReporterTest, DeniedOpenShowsAccessDeniedWithTheFileName) {
   SetLastError(5, "Access Denied", "5", "file is locked");
   display_.AnswerNextMessage(Button::Ok);
 
-  EXPECT_EQ(reporter_.FileRaise(2, "QVX\\!notes   "), SeverityNotify);
+  EXPECT_EQ(reporter_.FileRaise(2, "QVX\\!notes   "), Severity::Notify);
 
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
@@ -65,7 +66,7 @@ TEST_F(ErrorReporterTest, InsertErrorShowsThreeLines) {
   SetLastError(40, "Creates Duplicate Key", "19", "UNIQUE constraint failed");
   display_.AnswerNextMessage(Button::Ok);
 
-  EXPECT_EQ(reporter_.ErrorRaise(4), SeverityNotify);
+  EXPECT_EQ(reporter_.ErrorRaise(4), Severity::Notify);
 
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Lines(Shown()[0].request.text),
@@ -79,7 +80,7 @@ TEST_F(ErrorReporterTest, FileSystemErrorShowsTheStoresOwnTextThenHaltsWithTheTi
   display_.AnswerNextMessage(Button::Ok);
 
   // Not on a program thread: the end of the program has nothing to end, so the raise returns.
-  EXPECT_EQ(reporter_.FileRaise(26, "arcnotes.tps"), SeverityFatal);
+  EXPECT_EQ(reporter_.FileRaise(26, "arcnotes.tps"), Severity::Fatal);
 
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 2u);
@@ -96,7 +97,7 @@ TEST_F(ErrorReporterTest, FileSystemErrorShowsTheStoresOwnTextThenHaltsWithTheTi
 }
 
 TEST_F(ErrorReporterTest, UnknownIdShowsNothingButAskingShowsAnEmptyBox) {
-  EXPECT_EQ(reporter_.ErrorRaise(99), SeverityNone);
+  EXPECT_EQ(reporter_.ErrorRaise(99), Severity::None);
   EXPECT_TRUE(Shown().empty());
 
   display_.AnswerNextMessage(Button::No);
@@ -112,11 +113,11 @@ TEST_F(ErrorReporterTest, UnknownIdShowsNothingButAskingShowsAnEmptyBox) {
 
 TEST_F(ErrorReporterTest, BeforeErrorInitEveryIdIsUnknown) {
   ErrorReporter fresh;
-  EXPECT_EQ(fresh.ErrorRaise(2), SeverityNone);
+  EXPECT_EQ(fresh.ErrorRaise(2), Severity::None);
   EXPECT_TRUE(Shown().empty());
   ASSERT_TRUE(fresh.ErrorInit().ok());
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(fresh.ErrorRaise(2), SeverityNotify);
+  EXPECT_EQ(fresh.ErrorRaise(2), Severity::Notify);
 }
 
 TEST_F(ErrorReporterTest, ErrorInitRefusesABrokenTable) {
@@ -124,7 +125,7 @@ TEST_F(ErrorReporterTest, ErrorInitRefusesABrokenTable) {
   broken.pop_back();
   ErrorReporter reporter(broken);
   EXPECT_FALSE(reporter.ErrorInit().ok());
-  EXPECT_EQ(reporter.ErrorRaise(1), SeverityNone);
+  EXPECT_EQ(reporter.ErrorRaise(1), Severity::None);
 }
 
 TEST_F(ErrorReporterTest, AskingUsesTheCallersButtonsAndReturnsTheButtonPressed) {
@@ -146,9 +147,9 @@ TEST_F(ErrorReporterTest, AskingUsesTheCallersButtonsAndReturnsTheButtonPressed)
 TEST_F(ErrorReporterTest, ConfirmDeleteIsAYesNoQuestion) {
   struct Case {
     int answer;
-    int result;
+    Severity result;
   };
-  for (Case c : {Case{Button::Yes, SeverityNone}, Case{Button::No, SeverityCancel}, Case{0, SeverityCancel}}) {
+  for (Case c : {Case{Button::Yes, Severity::None}, Case{Button::No, Severity::Cancel}, Case{0, Severity::Cancel}}) {
     display_.ClearMessages();
     display_.AnswerNextMessage(c.answer);
     EXPECT_EQ(reporter_.ErrorRaise(11), c.result) << c.answer;
@@ -188,7 +189,7 @@ TEST_F(ErrorReporterTableTest, EachSeverityShowsItsButtonsIconAndResult) {
   struct Case {
     std::int32_t id;
     int answer;
-    int result;
+    Severity result;
     int buttons;  // 0: no box
     int defaultButton;
     MessageIcon icon;
@@ -196,18 +197,18 @@ TEST_F(ErrorReporterTableTest, EachSeverityShowsItsButtonsIconAndResult) {
   };
   const int yesNo = Button::Yes | Button::No;
   const Case cases[] = {
-      {100, 0, SeverityNone, 0, 0, MessageIcon::None, false},
-      {101, Button::Yes, SeverityNone, yesNo, Button::Yes, MessageIcon::Question, false},
-      {101, Button::No, SeverityCancel, yesNo, Button::Yes, MessageIcon::Question, false},
-      {101, 0, SeverityCancel, yesNo, Button::Yes, MessageIcon::Question, false},
-      {104, Button::Yes, SeverityNone, yesNo, Button::Yes, MessageIcon::Question, false},
-      {104, Button::No, SeverityCancel, yesNo, Button::Yes, MessageIcon::Question, false},
-      {105, Button::Ok, SeverityNotify, Button::Ok, Button::Ok, MessageIcon::Exclamation, false},
-      {105, 0, SeverityNotify, Button::Ok, Button::Ok, MessageIcon::Exclamation, false},
-      {102, Button::Ok, SeverityFatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
-      {103, Button::Ok, SeverityFatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
-      {106, Button::Ok, SeverityFatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
-      {107, Button::Ok, SeverityFatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
+      {100, 0, Severity::None, 0, 0, MessageIcon::None, false},
+      {101, Button::Yes, Severity::None, yesNo, Button::Yes, MessageIcon::Question, false},
+      {101, Button::No, Severity::Cancel, yesNo, Button::Yes, MessageIcon::Question, false},
+      {101, 0, Severity::Cancel, yesNo, Button::Yes, MessageIcon::Question, false},
+      {104, Button::Yes, Severity::None, yesNo, Button::Yes, MessageIcon::Question, false},
+      {104, Button::No, Severity::Cancel, yesNo, Button::Yes, MessageIcon::Question, false},
+      {105, Button::Ok, Severity::Notify, Button::Ok, Button::Ok, MessageIcon::Exclamation, false},
+      {105, 0, Severity::Notify, Button::Ok, Button::Ok, MessageIcon::Exclamation, false},
+      {102, Button::Ok, Severity::Fatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
+      {103, Button::Ok, Severity::Fatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
+      {106, Button::Ok, Severity::Fatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
+      {107, Button::Ok, Severity::Fatal, Button::Ok, Button::Ok, MessageIcon::Exclamation, true},
   };
   reporter.ErrorSetFile("F");
   for (const Case& c : cases) {
@@ -317,7 +318,7 @@ TEST_F(ErrorReporterTableTest, ErrorInitAgainOnlyRebindsTheStatus) {
   EXPECT_EQ(other.FILENAME, "rebound");
   EXPECT_EQ(ThreadErrorStatus().FILENAME, "");
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(reporter.ErrorRaise(7), SeverityNotify);  // the table is still the one loaded first
+  EXPECT_EQ(reporter.ErrorRaise(7), Severity::Notify);  // the table is still the one loaded first
   EXPECT_EQ(Shown()[0].request.text, "second of two");
 }
 

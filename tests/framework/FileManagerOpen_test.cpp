@@ -9,6 +9,7 @@
 #include "ItemsFile.h"
 #include "framework/ErrorReporter.h"
 #include "platform/base/LastError.h"
+#include "support/CodePrinters.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
@@ -47,22 +48,22 @@ class FileManagerOpenTest : public ::testing::Test {
 TEST_F(FileManagerOpenTest, MissingFileIsCreatedOnFirstOpenWithoutAMessage) {
   Items items;
   EXPECT_FALSE(std::filesystem::exists("items.db"));  // creating the managers touches nothing
-  EXPECT_EQ(items.relate.RelationOpen(), SeverityNone);
+  EXPECT_EQ(items.relate.RelationOpen(), Severity::None);
   EXPECT_TRUE(std::filesystem::exists("items.db"));
   EXPECT_TRUE(items.file.IsOpen());
   EXPECT_TRUE(items.access.USED);
   EXPECT_EQ(items.file.Mode(), 0x22);
   EXPECT_EQ(items.access.FILENAMEVALUE, "items.db");
   EXPECT_TRUE(display_.Messages().empty());
-  EXPECT_EQ(items.relate.RelationClose(), SeverityNone);
+  EXPECT_EQ(items.relate.RelationClose(), Severity::None);
   EXPECT_FALSE(items.file.IsOpen());
 }
 
 TEST_F(FileManagerOpenTest, SetUpRunsOncePerManagerAndDescribesKeysWithTheirLabels) {
   Items items;
   for (int round = 0; round < 3; ++round) {
-    ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
-    ASSERT_EQ(items.relate.RelationClose(), SeverityNone);
+    ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
+    ASSERT_EQ(items.relate.RelationClose(), Severity::None);
   }
   EXPECT_EQ(items.access.setUps, 1);
   ASSERT_EQ(items.access.KEYS.size(), 3u);
@@ -78,8 +79,8 @@ TEST_F(FileManagerOpenTest, SetUpRunsOncePerManagerAndDescribesKeysWithTheirLabe
 
 TEST_F(FileManagerOpenTest, FileStaysOpenUntilTheLastCountedOpenIsClosed) {
   Items items;
-  ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
-  ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
+  ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
+  ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
   EXPECT_EQ(items.access.OPENED, 2);
   items.relate.RelationClose();
   EXPECT_TRUE(items.file.IsOpen());
@@ -91,7 +92,7 @@ TEST_F(FileManagerOpenTest, FileStaysOpenUntilTheLastCountedOpenIsClosed) {
 
 TEST_F(FileManagerOpenTest, ShutdownClosesAFileStillCountedOpen) {
   Items items;
-  ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
+  ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
   items.access.Shutdown();
   EXPECT_FALSE(items.file.IsOpen());
   EXPECT_TRUE(items.access.KILLED);
@@ -104,17 +105,17 @@ TEST_F(FileManagerOpenTest, ShutdownClosesAFileStillCountedOpen) {
 TEST_F(FileManagerOpenTest, DamagedKeysAreReportedRebuiltAndTheFileOpened) {
   {
     Items items;
-    ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
-    ASSERT_EQ(items.Add("Alpha", "A1"), SeverityNone);
+    ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
+    ASSERT_EQ(items.Add("Alpha", "A1"), Severity::None);
   }
   ASSERT_TRUE(testing_support::ExecSql("items.db", "DROP INDEX items_BYNAME"));
   Items items;
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(items.relate.RelationOpen(), SeverityNone);
+  EXPECT_EQ(items.relate.RelationOpen(), Severity::None);
   ASSERT_EQ(Captions(), std::vector<std::string>{"Invalid Key"});
   EXPECT_EQ(display_.Messages()[0].request.text, "items.db key file is invalid. Key must be rebuilt.");
   items.Set(testing_support::kName, "ALPHA");
-  EXPECT_EQ(items.access.FileTryFetch(kByName), SeverityNone);
+  EXPECT_EQ(items.access.FileTryFetch(kByName), Severity::None);
   EXPECT_EQ(items.Get(testing_support::kCode), "A1");
 }
 
@@ -123,7 +124,7 @@ TEST_F(FileManagerOpenTest, FileThatCannotBeCreatedIsFatal) {
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);  // the halt box
   // Not on a program thread: the end of the program has nothing to end, so the raise returns.
-  EXPECT_EQ(items.relate.RelationOpen(), SeverityFatal);
+  EXPECT_EQ(items.relate.RelationOpen(), Severity::Fatal);
   ASSERT_GE(display_.Messages().size(), 1u);
   EXPECT_EQ(display_.Messages()[0].request.caption, "File Creation Error");
   EXPECT_NE(display_.Messages()[0].request.text.find("creating no-such-folder/items.db."), std::string::npos);
@@ -134,7 +135,7 @@ TEST_F(FileManagerOpenTest, RecordUseBeforeAnyOpenIsAUsageError) {
   Items items;
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);  // the halt box
-  EXPECT_EQ(items.access.FileInsert(), SeverityFatal);
+  EXPECT_EQ(items.access.FileInsert(), Severity::Fatal);
   ASSERT_GE(display_.Messages().size(), 1u);
   EXPECT_EQ(display_.Messages()[0].request.caption, "File Usage Error");
   EXPECT_EQ(display_.Messages()[0].request.text,
@@ -144,10 +145,10 @@ TEST_F(FileManagerOpenTest, RecordUseBeforeAnyOpenIsAUsageError) {
 
 TEST_F(FileManagerOpenTest, DuplicateOnAKeyThatRefusesThemNamesTheKey) {
   Items items;
-  ASSERT_EQ(items.relate.RelationOpen(), SeverityNone);
-  ASSERT_EQ(items.Add("Alpha", "A1"), SeverityNone);
+  ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
+  ASSERT_EQ(items.Add("Alpha", "A1"), Severity::None);
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(items.Add("Beta", "a1"), SeverityNotify);  // the code key ignores case
+  EXPECT_EQ(items.Add("Beta", "a1"), Severity::Notify);  // the code key ignores case
   ASSERT_EQ(Captions(), std::vector<std::string>{"Duplicate Key Error"});
   EXPECT_EQ(display_.Messages()[0].request.text,
             "Adding this record creates a duplicate entry for the key: itm:bycode");

@@ -13,6 +13,7 @@
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -47,7 +48,7 @@ constexpr std::size_t kRecordSize = 2 * kFieldSize;
 class ScriptedRecordFile : public FormRecordFile {
  public:
   explicit ScriptedRecordFile(char* buffer) : buffer_(buffer) {}
-  int FormReady() override { return SeverityNone; }
+  Severity FormReady() override { return Severity::None; }
   std::uint16_t FormSaveBuffer() override {
     copies[++last_] = std::vector<char>(buffer_, buffer_ + kRecordSize);
     return last_;
@@ -64,20 +65,20 @@ class ScriptedRecordFile : public FormRecordFile {
     auto it = copies.find(number);
     return it != copies.end() && std::memcmp(buffer_, it->second.data(), kRecordSize) == 0;
   }
-  int FormInsert() override { return Record(inserts); }
-  int FormUpdate(bool fromForm) override {
+  Severity FormInsert() override { return Record(inserts); }
+  Severity FormUpdate(bool fromForm) override {
     lastFromForm = fromForm;
-    int r = Record(updates);
+    Severity r = Record(updates);
     // Changed by another station: the buffer now holds the stored version.
-    if (r == SeverityNotify && !storedVersion.empty()) std::memcpy(buffer_, storedVersion.data(), kRecordSize);
+    if (r == Severity::Notify && !storedVersion.empty()) std::memcpy(buffer_, storedVersion.data(), kRecordSize);
     return r;
   }
-  int FormDelete(bool ask) override {
+  Severity FormDelete(bool ask) override {
     asked = ask;
     return Next();
   }
 
-  std::deque<int> results;
+  std::deque<Severity> results;
   std::map<std::uint16_t, std::vector<char>> copies;
   std::vector<std::string> inserts, updates;  // every record the form tried to write
   bool lastFromForm = false;
@@ -85,13 +86,13 @@ class ScriptedRecordFile : public FormRecordFile {
   std::string storedVersion;  // what another station left, read back on a refused update
 
  private:
-  int Next() {
-    if (results.empty()) return SeverityNone;
-    int r = results.front();
+  Severity Next() {
+    if (results.empty()) return Severity::None;
+    Severity r = results.front();
     results.pop_front();
     return r;
   }
-  int Record(std::vector<std::string>& into) {
+  Severity Record(std::vector<std::string>& into) {
     into.emplace_back(buffer_, kRecordSize);
     return Next();
   }
@@ -105,27 +106,27 @@ char gRecallCopy[kRecordSize];
 class TestForm : public FormController {
  public:
   TestForm(Window& window, char* buffer, ScriptedRecordFile& file) : FormController(window), buffer_(buffer), file_(file) {}
-  int WindowInit() override {
-    if (int r = InitBegin("TestForm", 1); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("TestForm", 1); r != Severity::None) return r;
     HISTORYKEY = KeyCode::Recall;
     WindowSetRecallBuffer(buffer_, {{0, kFieldSize}, {kFieldSize, kFieldSize}}, kRecordSize, gRecallCopy);
     WindowAddRecallField(1, 1);
     WindowAddRecallField(2, 2);
     WindowAddFormFile(file_);
-    WindowAddButtonAction(5, ResponseCancelled);
+    WindowAddButtonAction(5, Response::Cancelled);
     PRIMARYFILE = &file_;
     FILESOPENED = true;
-    if (int r = FormSetUpByRequest(4); r != SeverityNone) return r;
+    if (Severity r = FormSetUpByRequest(4); r != Severity::None) return r;
     MYWINDOW->Bind(1, BindField(buffer_, kFieldSize));
     MYWINDOW->Bind(2, BindField(buffer_ + kFieldSize, kFieldSize));
     InitOpen(false);
     WindowArmKeys();
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -142,7 +143,7 @@ class FormControllerTest : public testing::WindowScenario {
     std::memset(gRecallCopy, ' ', kRecordSize);
   }
   // Runs the form for `request` on a program thread; returns its window (0 when none opened).
-  int Run(std::uint8_t request) {
+  int Run(Request request) {
     Start([this, request] {
       Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
       ASSERT_TRUE(built.ok()) << built.status().text();
@@ -162,19 +163,19 @@ class FormControllerTest : public testing::WindowScenario {
 
   char buffer[kRecordSize];
   ScriptedRecordFile file{buffer};
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
 };
 
 using Captions = std::vector<std::string>;
 
 TEST_F(FormControllerTest, InsertWrittenCompletes) {
-  int w = Run(RequestInsert);
+  int w = Run(Request::Insert);
   ASSERT_NE(w, 0);
   EXPECT_EQ(display.Focus(w), 1);
   ASSERT_TRUE(display.Type(w, "?NAME", "Ann"));
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   ASSERT_EQ(file.inserts.size(), 1u);
   EXPECT_EQ(file.inserts[0].substr(0, 3), "Ann");
   EXPECT_TRUE(file.copies.empty());  // every saved copy released at shut-down
@@ -183,31 +184,31 @@ TEST_F(FormControllerTest, InsertWrittenCompletes) {
 
 TEST_F(FormControllerTest, ChangeWrittenOrUnchangedCompletes) {
   SetName("Bob");
-  int w = Run(RequestChange);
+  int w = Run(Request::Change);
   ASSERT_TRUE(display.Type(w, "?CITY", "Oslo"));
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   ASSERT_EQ(file.updates.size(), 1u);
   EXPECT_EQ(file.updates[0].substr(10, 4), "Oslo");
   EXPECT_TRUE(file.lastFromForm);  // the form has a recall key
 
   file.updates.clear();
-  w = Run(RequestChange);
+  w = Run(Request::Change);
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(file.updates.empty());  // nothing to write
 }
 
 TEST_F(FormControllerTest, DeleteRunsWithoutAWindow) {
   struct Case {
-    int fileResult;
-    int response;
-  } cases[] = {{SeverityNone, ResponseCompleted}, {SeverityCancel, ResponseCancelled}, {SeverityNotify, ResponseCancelled}};
+    Severity fileResult;
+    Response response;
+  } cases[] = {{Severity::None, Response::Completed}, {Severity::Cancel, Response::Cancelled}, {Severity::Notify, Response::Cancelled}};
   for (const Case& c : cases) {
     file.results = {c.fileResult};
-    EXPECT_EQ(Run(RequestDelete), 0);
+    EXPECT_EQ(Run(Request::Delete), 0);
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(file.asked);
     EXPECT_EQ(response, c.response) << c.fileResult;
@@ -219,10 +220,10 @@ TEST_F(FormControllerTest, DeleteRunsWithoutAWindow) {
 TEST_F(FormControllerTest, CancelOrCloseBoxWithoutChangesClosesWithoutAQuestion) {
   SetName("Bob");
   for (bool closeBox : {false, true}) {
-    int w = Run(RequestChange);
+    int w = Run(Request::Change);
     ASSERT_TRUE(closeBox ? display.PressCloseBox(w) : display.Press(w, "?CANCEL"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(response, ResponseCancelled);
+    EXPECT_EQ(response, Response::Cancelled);
   }
   EXPECT_TRUE(display.Messages().empty());
   EXPECT_TRUE(file.updates.empty());
@@ -230,12 +231,12 @@ TEST_F(FormControllerTest, CancelOrCloseBoxWithoutChangesClosesWithoutAQuestion)
 
 TEST_F(FormControllerTest, SaveRecordQuestionAnswers) {
   // No: closes unwritten.
-  int w = Run(RequestInsert);
+  int w = Run(Request::Insert);
   ASSERT_TRUE(display.Type(w, "?NAME", "Ann"));
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_TRUE(file.inserts.empty());
   ASSERT_EQ(Shown(), Captions{"Save Record"});
   auto box = display.Messages()[0].request;
@@ -245,7 +246,7 @@ TEST_F(FormControllerTest, SaveRecordQuestionAnswers) {
 
   // Cancel: stays open on the first field; Yes: saves as OK would.
   display.ClearMessages();
-  w = Run(RequestInsert);
+  w = Run(Request::Insert);
   ASSERT_TRUE(display.Type(w, "?CITY", "Rome"));
   display.AnswerNextMessage(Button::Cancel);
   ASSERT_TRUE(display.PressCloseBox(w));
@@ -255,14 +256,14 @@ TEST_F(FormControllerTest, SaveRecordQuestionAnswers) {
   display.AnswerNextMessage(Button::Yes);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   ASSERT_EQ(file.inserts.size(), 1u);
   EXPECT_EQ(file.inserts[0].substr(10, 4), "Rome");
 }
 
 TEST_F(FormControllerTest, FailedInsertStaysOpenOnTheFirstField) {
-  file.results = {SeverityNotify};
-  int w = Run(RequestInsert);
+  file.results = {Severity::Notify};
+  int w = Run(Request::Insert);
   ASSERT_TRUE(display.Type(w, "?NAME", "Ann"));
   ASSERT_TRUE(display.Focus(w, "?CITY"));
   ASSERT_TRUE(display.Press(w, "?OK"));
@@ -273,20 +274,20 @@ TEST_F(FormControllerTest, FailedInsertStaysOpenOnTheFirstField) {
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_EQ(Shown(), Captions{"Save Record"});
 }
 
 TEST_F(FormControllerTest, FailedChangeAsksToTryAgain) {
   SetName("Bob");
   // Yes at "Record Update Error" tries again, which succeeds.
-  file.results = {SeverityUser};
-  int w = Run(RequestChange);
+  file.results = {Severity::User};
+  int w = Run(Request::Change);
   ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
   display.AnswerNextMessage(Button::Yes);
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_EQ(file.updates.size(), 2u);
   ASSERT_EQ(Shown(), Captions{"Record Update Error"});
   auto box = display.Messages()[0].request;
@@ -296,22 +297,22 @@ TEST_F(FormControllerTest, FailedChangeAsksToTryAgain) {
   // No, then No at "Save Record": cancelled, the record still differs.
   display.ClearMessages();
   file.updates.clear();
-  file.results = {SeverityUser};
+  file.results = {Severity::User};
   SetName("Bob");
-  w = Run(RequestChange);
+  w = Run(Request::Change);
   ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
   display.AnswerNextMessage(Button::No);
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_EQ(Shown(), (Captions{"Record Update Error", "Save Record"}));
 
   // Cancel keeps the form open on the first field.
   display.ClearMessages();
-  file.results = {SeverityUser};
+  file.results = {Severity::User};
   SetName("Bob");
-  w = Run(RequestChange);
+  w = Run(Request::Change);
   ASSERT_TRUE(display.Type(w, "?CITY", "Oslo"));
   display.AnswerNextMessage(Button::Cancel);
   ASSERT_TRUE(display.Press(w, "?OK"));
@@ -321,14 +322,14 @@ TEST_F(FormControllerTest, FailedChangeAsksToTryAgain) {
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
 }
 
 TEST_F(FormControllerTest, ChangedElsewhereShowsTheStoredRecordAndStaysOpen) {
   SetName("Bob");
-  file.results = {SeverityNotify};
+  file.results = {Severity::Notify};
   file.storedVersion = std::string("Zed       Paris     ");
-  int w = Run(RequestChange);
+  int w = Run(Request::Change);
   ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
   ASSERT_TRUE(display.Focus(w, "?CITY"));
   ASSERT_TRUE(display.Press(w, "?OK"));
@@ -344,19 +345,19 @@ TEST_F(FormControllerTest, ChangedElsewhereShowsTheStoredRecordAndStaysOpen) {
   EXPECT_EQ(display.Text(w, "?NAME"), "Bea");
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
 }
 
 TEST_F(FormControllerTest, ViewAnswersCancelledAndNeverAsks) {
   SetName("Bob");
-  int w = Run(RequestView);
+  int w = Run(Request::View);
   ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
   ASSERT_TRUE(display.Press(w, "?OK"));  // no OK control in a view
   Idle();
   EXPECT_TRUE(display.IsOpen(w));
   ASSERT_TRUE(display.PressCloseBox(w));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_TRUE(display.Messages().empty());
   EXPECT_TRUE(file.updates.empty());
   EXPECT_TRUE(file.copies.empty());  // no saved copy taken
@@ -364,7 +365,7 @@ TEST_F(FormControllerTest, ViewAnswersCancelledAndNeverAsks) {
 
 TEST_F(FormControllerTest, RecallKeyRestoresFromTheLatestCompletion) {
   SetName("Bob");
-  int w = Run(RequestChange);
+  int w = Run(Request::Change);
   // Before any completion the recall copy is blank.
   ASSERT_TRUE(display.Focus(w, "?NAME"));
   ASSERT_TRUE(display.PressKey(w, KeyCode::Recall));
@@ -378,7 +379,7 @@ TEST_F(FormControllerTest, RecallKeyRestoresFromTheLatestCompletion) {
   // The next run on the thread recalls what was written; a control without a
   // recall entry does nothing.
   std::memset(buffer, ' ', kRecordSize);
-  w = Run(RequestInsert);
+  w = Run(Request::Insert);
   ASSERT_TRUE(display.Focus(w, "?CITY"));
   ASSERT_TRUE(display.PressKey(w, KeyCode::Recall));
   ASSERT_TRUE(display.Focus(w, "?NOTE"));
@@ -397,9 +398,9 @@ TEST_F(FormControllerTest, CtrlHRecallsAsTheRecallKeyDoes) {
   for (int key : {KeyCode::Recall, KeyCode::RecallAlternate}) {
     SCOPED_TRACE(key);
     SetName("Bob");
-    file.results = {SeverityNotify};
+    file.results = {Severity::Notify};
     file.storedVersion = std::string("Zed       Paris     ");
-    int w = Run(RequestChange);
+    int w = Run(Request::Change);
     ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
     ASSERT_TRUE(display.Press(w, "?OK"));
     Idle();
@@ -410,7 +411,7 @@ TEST_F(FormControllerTest, CtrlHRecallsAsTheRecallKeyDoes) {
     EXPECT_EQ(display.Text(w, "?NAME"), "Bea");
     ASSERT_TRUE(display.Press(w, "?OK"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(response, ResponseCompleted);
+    EXPECT_EQ(response, Response::Completed);
   }
 }
 

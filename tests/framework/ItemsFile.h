@@ -51,7 +51,7 @@ class ItemsFileManager : public FileManager {
     FileInit();
   }
   void SetDefaults() override { WriteText(BUFFER, ItemsLayout().fields()[kMemo], "new item"); }
-  int EnsureOpen(std::uint8_t useType) override {
+  Severity EnsureOpen(std::uint8_t useType) override {
     if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
     if (useType == UseSetUpOnly && !INITIALIZED) {
       ++setUps;
@@ -90,7 +90,7 @@ struct Items {
   }
   std::string Get(std::size_t field) const { return ReadText(buffer.data(), ItemsLayout().fields()[field]); }
   // A new record with `name` and `code` through the manager (no message expected).
-  int Add(std::string_view name, std::string_view code) {
+  Severity Add(std::string_view name, std::string_view code) {
     ClearRecord(buffer.data(), ItemsLayout());
     Set(kName, name);
     Set(kCode, code);

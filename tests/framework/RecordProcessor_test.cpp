@@ -19,6 +19,7 @@
 #include "platform/store/RecordView.h"
 #include "platform/store/StoreError.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
 
@@ -43,7 +44,7 @@ class RecordProcessorTest : public ::testing::Test {
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     AppErrorReporter().ErrorTrackProcedure("ItemsReport");
-    ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);
+    ASSERT_EQ(items_.relate.RelationOpen(), Severity::None);
     Add("O'Brien", kDay, "1");
     Add("o'brien   ", kDay, "2");
     Add("O'Brien", kDay + 1, "3");
@@ -67,12 +68,12 @@ class RecordProcessorTest : public ::testing::Test {
     items_.Set(kName, name);
     WriteDate(items_.buffer.data(), ItemsLayout().fields()[kWhen], when);
     items_.Set(kCode, code);
-    ASSERT_EQ(items_.access.FileInsert(), SeverityNone);
+    ASSERT_EQ(items_.access.FileInsert(), Severity::None);
   }
   // The codes of the records the process reads, in order.
   std::vector<std::string> ReadAll() {
     std::vector<std::string> codes;
-    while (process_.ProcessNext() == SeverityNone) codes.push_back(items_.Get(kCode));
+    while (process_.ProcessNext() == Severity::None) codes.push_back(items_.Get(kCode));
     return codes;
   }
 

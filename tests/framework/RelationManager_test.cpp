@@ -11,6 +11,7 @@
 #include "framework/ErrorReporter.h"
 #include "framework/WaitCursor.h"
 #include "platform/base/LastError.h"
+#include "support/CodePrinters.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "support/TempDir.h"
 #include "support/ScopedServices.h"
@@ -34,9 +35,9 @@ class RelationManagerTest : public ::testing::Test {
     ThreadErrorStatus() = ErrorStatus{};
     ASSERT_TRUE(AppErrorReporter().ErrorInit().ok());
     AppErrorReporter().ErrorTrackProcedure("ItemsList");
-    ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);
-    ASSERT_EQ(items_.Add("Alpha", "A1"), SeverityNone);
-    ASSERT_EQ(items_.Add("Beta", "B1"), SeverityNone);
+    ASSERT_EQ(items_.relate.RelationOpen(), Severity::None);
+    ASSERT_EQ(items_.Add("Alpha", "A1"), Severity::None);
+    ASSERT_EQ(items_.Add("Beta", "B1"), Severity::None);
   }
   void TearDown() override {
     SetWaitCursorHook(nullptr);
@@ -51,7 +52,7 @@ class RelationManagerTest : public ::testing::Test {
   // Reads `name` into the buffer by the name key.
   void Fetch(std::string_view name) {
     items_.Set(kName, name);
-    ASSERT_EQ(items_.access.FileTryFetch(kByName), SeverityNone);
+    ASSERT_EQ(items_.access.FileTryFetch(kByName), Severity::None);
   }
 
   testing::ScopedWorkingDir dir_;
@@ -63,13 +64,13 @@ class RelationManagerTest : public ::testing::Test {
 TEST_F(RelationManagerTest, UpdateWritesTheBufferAndKeepsTheOpenCount) {
   Fetch("alpha");
   items_.Set(kMemo, "changed");
-  EXPECT_EQ(items_.relate.RelationUpdate(false), SeverityNone);
+  EXPECT_EQ(items_.relate.RelationUpdate(false), Severity::None);
   EXPECT_EQ(items_.access.OPENED, 1);
   EXPECT_FALSE(items_.file.InTransaction());
   Items other;
-  ASSERT_EQ(other.relate.RelationOpen(), SeverityNone);
+  ASSERT_EQ(other.relate.RelationOpen(), Severity::None);
   other.Set(kName, "Alpha");
-  ASSERT_EQ(other.access.FileTryFetch(kByName), SeverityNone);
+  ASSERT_EQ(other.access.FileTryFetch(kByName), Severity::None);
   EXPECT_EQ(other.Get(kMemo), "changed");
   EXPECT_TRUE(display_.Messages().empty());
 }
@@ -85,15 +86,15 @@ TEST_P(RecordChangedTest, ShowsTheMessageAndTheStoredVersion) {
   Fetch("Alpha");
   {
     Items other;  // another station changes the record after this one read it
-    ASSERT_EQ(other.relate.RelationOpen(), SeverityNone);
+    ASSERT_EQ(other.relate.RelationOpen(), Severity::None);
     other.Set(kName, "Alpha");
-    ASSERT_EQ(other.access.FileTryFetch(kByName), SeverityNone);
+    ASSERT_EQ(other.access.FileTryFetch(kByName), Severity::None);
     other.Set(kMemo, "theirs");
-    ASSERT_EQ(other.relate.RelationUpdate(false), SeverityNone);
+    ASSERT_EQ(other.relate.RelationUpdate(false), Severity::None);
   }
   items_.Set(kMemo, "mine");
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(items_.relate.RelationUpdate(GetParam().fromForm), SeverityNotify);
+  EXPECT_EQ(items_.relate.RelationUpdate(GetParam().fromForm), Severity::Notify);
   ASSERT_EQ(Captions(), std::vector<std::string>{"Record Was Not Updated"});
   EXPECT_EQ(display_.Messages()[0].request.text, GetParam().text);
   EXPECT_EQ(items_.Get(kMemo), "theirs");
@@ -101,7 +102,7 @@ TEST_P(RecordChangedTest, ShowsTheMessageAndTheStoredVersion) {
   EXPECT_FALSE(items_.file.InTransaction());
   // The record is watched again: a second try writes.
   items_.Set(kMemo, "mine");
-  EXPECT_EQ(items_.relate.RelationUpdate(GetParam().fromForm), SeverityNone);
+  EXPECT_EQ(items_.relate.RelationUpdate(GetParam().fromForm), Severity::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RelationManagerTest, DeleteDeclinedDeletesNothing) {
   Fetch("Alpha");
   display_.AnswerNextMessage(Button::No);
-  EXPECT_EQ(items_.relate.RelationDelete(true), SeverityCancel);
+  EXPECT_EQ(items_.relate.RelationDelete(true), Severity::Cancel);
   EXPECT_EQ(Captions(), std::vector<std::string>{"Confirm Delete"});
   EXPECT_EQ(display_.Messages()[0].request.text, "Are you sure you want to delete the highlighted record?");
   EXPECT_EQ(CountRows("items.db", "items"), 2);
@@ -122,10 +123,10 @@ TEST_F(RelationManagerTest, DeleteDeclinedDeletesNothing) {
 TEST_F(RelationManagerTest, DeleteConfirmedRemovesTheCurrentRecord) {
   Fetch("Beta");
   display_.AnswerNextMessage(Button::Yes);
-  EXPECT_EQ(items_.relate.RelationDelete(true), SeverityNone);
+  EXPECT_EQ(items_.relate.RelationDelete(true), Severity::None);
   EXPECT_EQ(CountRows("items.db", "items"), 1);
   items_.Set(kName, "Beta");
-  EXPECT_EQ(items_.access.FileTryFetch(kByName), SeverityNotify);
+  EXPECT_EQ(items_.access.FileTryFetch(kByName), Severity::Notify);
   EXPECT_EQ(items_.access.OPENED, 1);
 }
 
@@ -148,7 +149,7 @@ TEST_F(RelationManagerTest, RefusedDeleteReportsAndRetriesWithoutANewConfirmatio
   display_.AnswerNextMessage(Button::Yes);  // Confirm Delete
   display_.AnswerNextMessage(Button::Ok);   // Record was not deleted
   display_.AnswerNextMessage(Button::Yes);  // try again
-  EXPECT_EQ(items_.relate.RelationDelete(true), SeverityNone);
+  EXPECT_EQ(items_.relate.RelationDelete(true), Severity::None);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Confirm Delete", "Record was not deleted", "Record Delete Error"}));
   EXPECT_EQ(display_.Messages()[1].request.text,
             "An error (delete refused (1811)) was experienced when deleting a record from the items.db file.");
@@ -164,7 +165,7 @@ TEST_F(RelationManagerTest, RefusedDeleteGivenUpLeavesTheRecord) {
   Fetch("Alpha");
   display_.AnswerNextMessage(Button::Ok);  // Record was not deleted
   display_.AnswerNextMessage(Button::No);  // do not try again
-  EXPECT_EQ(items_.relate.RelationDelete(false), SeverityNotify);
+  EXPECT_EQ(items_.relate.RelationDelete(false), Severity::Notify);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Record was not deleted", "Record Delete Error"}));
   EXPECT_EQ(CountRows("items.db", "items"), 2);
   EXPECT_FALSE(items_.file.InTransaction());
@@ -175,7 +176,7 @@ TEST_F(RelationManagerTest, DeletingARecordAnotherStationDeletedSaysItIsNoLonger
   ASSERT_TRUE(ExecSql("items.db", "DELETE FROM items WHERE name = 'Alpha'"));
   display_.AnswerNextMessage(Button::Ok);  // Record was not deleted
   display_.AnswerNextMessage(Button::No);  // do not try again
-  EXPECT_EQ(items_.relate.RelationDelete(false), SeverityNotify);
+  EXPECT_EQ(items_.relate.RelationDelete(false), Severity::Notify);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Record was not deleted", "Record Delete Error"}));
   EXPECT_EQ(display_.Messages()[0].request.text,
             "An error (Record Not Available (33)) was experienced when deleting a record from the items.db file.");
@@ -189,12 +190,12 @@ TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   const std::vector<char> callers = items_.buffer;
 
   AppErrorReporter().ErrorTrackProcedure("ItemForm");
-  ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);
-  ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);  // a second open by the same procedure
+  ASSERT_EQ(items_.relate.RelationOpen(), Severity::None);
+  ASSERT_EQ(items_.relate.RelationOpen(), Severity::None);  // a second open by the same procedure
   Fetch("Beta");
   items_.Set(kMemo, "edited in the form");
-  ASSERT_EQ(items_.relate.RelationUpdate(true), SeverityNone);
-  ASSERT_EQ(items_.Add("Gamma", "G1"), SeverityNone);
+  ASSERT_EQ(items_.relate.RelationUpdate(true), Severity::None);
+  ASSERT_EQ(items_.Add("Gamma", "G1"), Severity::None);
   const RowId gamma = *items_.file.CurrentRowId();
   const std::vector<char> formLeft = items_.buffer;
   items_.relate.RelationClose();
@@ -216,23 +217,23 @@ TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   EXPECT_EQ(items_.access.OPENED, 1);
   // The caller's record is current again: its own rewrite goes to Alpha.
   items_.Set(kMemo, "edited in the list");
-  ASSERT_EQ(items_.relate.RelationUpdate(false), SeverityNone);
+  ASSERT_EQ(items_.relate.RelationUpdate(false), Severity::None);
   Fetch("Alpha");
   EXPECT_EQ(items_.Get(kMemo), "edited in the list");
   EXPECT_TRUE(display_.Messages().empty());
   // A close that puts nothing back (the list's own open and close) keeps nothing aside.
-  ASSERT_EQ(items_.relate.RelationOpen(), SeverityNone);
+  ASSERT_EQ(items_.relate.RelationOpen(), Severity::None);
   items_.relate.RelationClose();
   EXPECT_FALSE(items_.access.FileTakeLeftByCalled());
 }
 
 TEST_F(RelationManagerTest, PrimingAndComparingWithASavedCopy) {
   items_.Set(kName, "leftover");
-  EXPECT_EQ(items_.access.FilePrimeRecord(), SeverityNone);
+  EXPECT_EQ(items_.access.FilePrimeRecord(), Severity::None);
   EXPECT_EQ(items_.Get(kName), "");
   EXPECT_EQ(items_.Get(kMemo), "new item");  // the file's default
   items_.Set(kCode, "keep");
-  EXPECT_EQ(items_.access.FilePrimeRecord(true), SeverityNone);
+  EXPECT_EQ(items_.access.FilePrimeRecord(true), Severity::None);
   EXPECT_EQ(items_.Get(kCode), "keep");
 
   Fetch("Alpha");

@@ -15,6 +15,7 @@
 #include "framework/RecordProcessor.h"
 #include "framework/WaitCursor.h"
 #include "framework/WindowScenario.h"
+#include "support/CodePrinters.h"
 #include "support/TempDir.h"
 #include "platform/base/Clock.h"
 #include "platform/event/WindowTimers.h"
@@ -69,7 +70,7 @@ struct Seen {
   std::atomic<int> printed{0};
   std::atomic<int> printedInFirstTimer{-1};
   std::atomic<int> perCycleAfterFirstTimer{-1};
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   std::atomic<int> highestPercent{0};
   std::atomic<int> lowestPercent{1000};
 };
@@ -83,7 +84,7 @@ class ItemProcess : public RecordProcessor {
     if (run_.atFirstRead) run_.atFirstRead();
     return reset;
   }
-  int ProcessOnRecord() override {
+  Severity ProcessOnRecord() override {
     int n = seen_.printed++;
     if (run_.atThatRecord && n + 1 == run_.atRecord) run_.atThatRecord();
     const std::vector<int>& t = run_.recordTimes;
@@ -111,8 +112,8 @@ class ItemReport : public ReportController {
       : ReportController(w), items_(items), view_(view), names_(names), report_(report), preview_(preview),
         process_(process), run_(run), seen_(seen) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin("ItemReport", 1); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("ItemReport", 1); r != Severity::None) return r;
     items_.relate.RelationOpen();
     FILESOPENED = true;
     InitOpen(false);
@@ -123,26 +124,26 @@ class ItemReport : public ReportController {
     process_.CASESENSITIVEVALUE = false;
     process_.ViewDefineOrder(kByName);
     if (!run_.filter.empty()) process_.ViewSetFilter(run_.filter);
-    WindowAddButtonAction(4, ResponseCancelled);
+    WindowAddButtonAction(4, Response::Cancelled);
     ReportInit(process_, report_, &preview_);
     RECORDSPERCYCLE = run_.startPerCycle;
     DEFERWINDOW = run_.deferWindow;
     WAITCURSOR = run_.waitCursor;
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnWindowEvent() override {
-    int r = ReportController::WindowOnWindowEvent();
+  Severity WindowOnWindowEvent() override {
+    Severity r = ReportController::WindowOnWindowEvent();
     if (CurrentEvent().code == EventCode::Timer && seen_.perCycleAfterFirstTimer < 0) {
       seen_.perCycleAfterFirstTimer = RECORDSPERCYCLE;
       seen_.printedInFirstTimer = seen_.printed.load();
     }
     return r;
   }
-  int WindowShutdown() override {
-    if (int r = ReportController::WindowShutdown(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ReportController::WindowShutdown(); r != Severity::None) return r;
     items_.relate.RelationClose();
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -174,7 +175,7 @@ class ReportControllerTest : public testing::WindowScenario {
       items.relate.RelationOpen();
       for (int i = 0; i < run_.records; ++i) {
         std::string name = run_.names.empty() ? "Item" : run_.names[static_cast<std::size_t>(i) % run_.names.size()];
-        ASSERT_EQ(items.Add(name, std::to_string(i)), SeverityNone);
+        ASSERT_EQ(items.Add(name, std::to_string(i)), Severity::None);
       }
       RecordView view(items.file);
       NameTable names;
@@ -252,7 +253,7 @@ TEST_F(ReportControllerTest, RecordsPerCycleFollowTheTimeACycleTakes) {
     EXPECT_EQ(seen.perCycleAfterFirstTimer, c.perCycleAfter);
     ASSERT_TRUE(display.Press(w, "?PROGRESS:CANCEL"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(seen.response, ResponseCancelled);
+    EXPECT_EQ(seen.response, Response::Cancelled);
   }
 }
 
@@ -268,7 +269,7 @@ TEST_F(ReportControllerTest, PercentStaysOneWhenTheFirstAndLastValuesAreEqual) {
   EXPECT_EQ(seen.highestPercent, 1);
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(seen.response, ResponseCompleted);
+  EXPECT_EQ(seen.response, Response::Completed);
   EXPECT_EQ(seen.printed, 12);
 }
 
@@ -304,7 +305,7 @@ TEST_F(ReportControllerTest, ARecordThatCannotBeReadEndsTheRunCancelledWithAMess
   std::string shown = Captions();
   EXPECT_EQ(shown.rfind("Record Retrieval Error: Error: (", 0), 0u) << shown;
   EXPECT_NE(shown.find("from the items" + std::to_string(serial_) + ".db file."), std::string::npos) << shown;
-  EXPECT_EQ(seen.response, ResponseCancelled);
+  EXPECT_EQ(seen.response, Response::Cancelled);
   EXPECT_EQ(display.WindowTitled("Report Preview"), 0);
 }
 
@@ -344,7 +345,7 @@ TEST_F(ReportControllerTest, CancelStopsTheRunWhileTheFirstRecordIsLookedForAndW
       display.Press(preview, "?EXIT");
     }
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(seen.response, ResponseCancelled);
+    EXPECT_EQ(seen.response, Response::Cancelled);
     EXPECT_LE(seen.printed, c.printedAtMost);
     EXPECT_EQ(Captions(), "") << "no message for a run the user stopped";
   }
@@ -381,7 +382,7 @@ TEST_F(ReportControllerTest, ADeferredWindowRunsHiddenWithTheWaitCursorUntilItsT
   }
   ASSERT_TRUE(display.Press(w, "?PROGRESS:CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(seen.response, ResponseCancelled);
+  EXPECT_EQ(seen.response, Response::Cancelled);
   SetWaitCursorHook(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/WindowScenario.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -39,25 +40,25 @@ struct Probe : WindowComponent {
 };
 
 // The answer of the close handler, set by the test.
-std::atomic<int> gCloseAnswer{SeverityNone};
+std::atomic<Severity> gCloseAnswer{Severity::None};
 
 class Tester : public WindowController {
  public:
   Tester(Window& window, Probe& probe, bool openIt) : WindowController(window), probe_(probe), open_(openIt) {}
-  int WindowInit() override {
-    if (int r = InitBegin("Tester", 6); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("Tester", 6); r != Severity::None) return r;
     AddCloseButton(1);
     WindowAddItem(probe_);
-    if (!open_) return SeverityNotify;
+    if (!open_) return Severity::Notify;
     InitOpen(true);
     WindowArmKeys();
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnCloseRequest() override { return gCloseAnswer.load(); }
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowOnCloseRequest() override { return gCloseAnswer.load(); }
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -65,14 +66,14 @@ class Tester : public WindowController {
   bool open_;
 };
 
-std::atomic<int> gLastResponse{-1};
+std::atomic<Response> gLastResponse{Response::None};
 
 // The procedure under test, run on the calling program thread.
 void RunTester(Probe& probe, bool openIt = true) {
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kTester, "tester");
   ASSERT_TRUE(built.ok()) << built.status().text();
   std::unique_ptr<Window> window = std::move(built.value());
-  std::uint8_t response;
+  Response response;
   {
     Tester controller(*window, probe, openIt);
     response = controller.WindowRun();
@@ -85,44 +86,44 @@ class WindowControllerTest : public testing::WindowScenario {
  protected:
   void SetUp() override {
     WindowScenario::SetUp();
-    gCloseAnswer = SeverityNone;
-    gLastResponse = -1;
+    gCloseAnswer = Severity::None;
+    gLastResponse = Response::None;
   }
   Probe probe;
 };
 
 TEST_F(WindowControllerTest, CloseAnsweredWithNotifyKeepsTheWindowOpen) {
-  gCloseAnswer = SeverityNotify;
+  gCloseAnswer = Severity::Notify;
   Start([&] { RunTester(probe); });
   int w = display.WindowTitled("Tester");
   ASSERT_NE(w, 0);
   ASSERT_TRUE(display.PressCloseBox(w));
   Idle();
   EXPECT_TRUE(display.IsOpen(w));
-  gCloseAnswer = SeverityNone;
+  gCloseAnswer = Severity::None;
   ASSERT_TRUE(display.PressCloseBox(w));
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(display.IsOpen(w));
-  EXPECT_EQ(gLastResponse.load(), ResponseCancelled);  // the close box sets no response
+  EXPECT_EQ(gLastResponse.load(), Response::Cancelled);  // the close box sets no response
 }
 
 TEST_F(WindowControllerTest, CloseButtonAnswersByRequest) {
   struct Case {
-    std::uint8_t request;
-    int response;
-  } cases[] = {{RequestNone, ResponseCompleted}, {RequestChange, ResponseCompleted}, {RequestSelect, ResponseCancelled}};
+    Request request;
+    Response response;
+  } cases[] = {{Request::None, Response::Completed}, {Request::Change, Response::Completed}, {Request::Select, Response::Cancelled}};
   for (const Case& c : cases) {
-    gLastResponse = -1;
+    gLastResponse = Response::None;
     Start([&] {
       ThreadContext::Current()->PendingRequest = c.request;
       RunTester(probe);
       // The request was taken at Init and never leaks.
-      EXPECT_EQ(ThreadContext::Current()->PendingRequest, 0);
+      EXPECT_EQ(ThreadContext::Current()->PendingRequest, Request::None);
     });
     int w = display.WindowTitled("Tester");
     ASSERT_TRUE(display.Press(w, "?CLOSE"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(gLastResponse.load(), c.response) << int(c.request);
+    EXPECT_EQ(gLastResponse.load(), c.response) << c.request;
   }
 }
 
@@ -185,7 +186,7 @@ TEST_F(WindowControllerTest, RestoredLargerShrinksOnlyToTheDesignedSize) {
 TEST_F(WindowControllerTest, WindowNeverOpenedSavesNoGeometry) {
   Start([&] { RunTester(probe, /*openIt=*/false); });
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(gLastResponse.load(), ResponseCancelled);
+  EXPECT_EQ(gLastResponse.load(), Response::Cancelled);
   EXPECT_EQ(AppSettings().SettingsFetch("Tester", "Maximize", "none"), "none");
   EXPECT_TRUE(display.OpenWindows().empty());
 }

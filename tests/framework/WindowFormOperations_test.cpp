@@ -6,6 +6,7 @@
 #include "framework/WindowScenario.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -31,8 +32,8 @@ control 5 button ?LOCK
 )";
 
 struct Seen {
-  std::atomic<int> response{-1};
-  std::atomic<int> requestAtEnd{-1};
+  std::atomic<Response> response{Response::None};
+  std::atomic<Request> requestAtEnd{Request::None};
   std::atomic<bool> recordSaved{false};
 };
 
@@ -41,26 +42,26 @@ struct Seen {
 class Form : public WindowController {
  public:
   Form(Window& window, std::uint8_t action, Seen& seen) : WindowController(window), action_(action), seen_(seen) {}
-  int WindowInit() override {
-    if (int r = InitBegin("Form", 1); r != SeverityNone) return r;
-    WindowAddButtonAction(3, ResponseCancelled);
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("Form", 1); r != Severity::None) return r;
+    WindowAddButtonAction(3, Response::Cancelled);
     INSERTACTION = CHANGEACTION = DELETEACTION = action_;
     OKCONTROL = 2;
     SAVECONTROL = 4;
     InitOpen(false);
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnAccepted() override {
-    int r = WindowController::WindowOnAccepted();
+  Severity WindowOnAccepted() override {
+    Severity r = WindowController::WindowOnAccepted();
     if (CurrentEvent().control == 5) WindowEnableCancelButtons(window().Text(1) != "lock");
     return r;
   }
-  int WindowShutdown() override {
+  Severity WindowShutdown() override {
     seen_.requestAtEnd = REQUEST;
     seen_.recordSaved = RECORDSAVED;
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -68,7 +69,7 @@ class Form : public WindowController {
   Seen& seen_;
 };
 
-void RunForm(std::uint8_t request, std::uint8_t action, Seen& seen) {
+void RunForm(Request request, std::uint8_t action, Seen& seen) {
   ThreadContext::Current()->PendingRequest = request;
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
   ASSERT_TRUE(built.ok()) << built.status().text();
@@ -81,13 +82,13 @@ using WindowFormOperationsTest = testing::WindowScenario;
 
 TEST_F(WindowFormOperationsTest, OkCompletesEachRequestByItsAction) {
   struct Case {
-    std::uint8_t request;
+    Request request;
     std::uint8_t action;
     bool closesOnOk;
   };
   const Case cases[] = {
-      {RequestInsert, 2, true}, {RequestChange, 2, true}, {RequestDelete, 2, true},
-      {RequestInsert, 1, false}, {RequestChange, 1, false},
+      {Request::Insert, 2, true}, {Request::Change, 2, true}, {Request::Delete, 2, true},
+      {Request::Insert, 1, false}, {Request::Change, 1, false},
   };
   for (const Case& c : cases) {
     Seen seen;
@@ -96,19 +97,19 @@ TEST_F(WindowFormOperationsTest, OkCompletesEachRequestByItsAction) {
     ASSERT_NE(w, 0);
     ASSERT_TRUE(display.Press(w, "OK"));
     Idle();
-    EXPECT_EQ(display.IsOpen(w), !c.closesOnOk) << int(c.request) << "/" << int(c.action);
+    EXPECT_EQ(display.IsOpen(w), !c.closesOnOk) << c.request << "/" << int(c.action);
     if (!c.closesOnOk) {
       ASSERT_TRUE(display.PressCloseBox(w));
     }
     ASSERT_TRUE(Ended());
     // Staying open after the completion still leaves the request completed.
-    EXPECT_EQ(seen.response.load(), ResponseCompleted) << int(c.request) << "/" << int(c.action);
+    EXPECT_EQ(seen.response.load(), Response::Completed) << c.request << "/" << int(c.action);
   }
 }
 
 TEST_F(WindowFormOperationsTest, SaveAfterAnInsertStaysOpenServingAChange) {
   Seen seen;
-  Start([&] { RunForm(RequestInsert, 2, seen); });
+  Start([&] { RunForm(Request::Insert, 2, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Type(w, "?NAME", "first"));
   ASSERT_TRUE(display.Press(w, "Save"));
@@ -117,26 +118,26 @@ TEST_F(WindowFormOperationsTest, SaveAfterAnInsertStaysOpenServingAChange) {
   ASSERT_TRUE(display.PressCloseBox(w));
   ASSERT_TRUE(Ended());
   EXPECT_TRUE(seen.recordSaved.load());
-  EXPECT_EQ(seen.requestAtEnd.load(), RequestChange);
-  EXPECT_EQ(seen.response.load(), ResponseCompleted);
+  EXPECT_EQ(seen.requestAtEnd.load(), Request::Change);
+  EXPECT_EQ(seen.response.load(), Response::Completed);
 }
 
 TEST_F(WindowFormOperationsTest, SaveAfterAChangeKeepsTheChangeRequest) {
   Seen seen;
-  Start([&] { RunForm(RequestChange, 2, seen); });
+  Start([&] { RunForm(Request::Change, 2, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Press(w, "Save"));
   Idle();
   EXPECT_TRUE(display.IsOpen(w));
   ASSERT_TRUE(display.Press(w, "OK"));  // then OK completes the change and closes
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(seen.requestAtEnd.load(), RequestChange);
-  EXPECT_EQ(seen.response.load(), ResponseCompleted);
+  EXPECT_EQ(seen.requestAtEnd.load(), Request::Change);
+  EXPECT_EQ(seen.response.load(), Response::Completed);
 }
 
 TEST_F(WindowFormOperationsTest, CancelButtonsAreDisabledAndEnabledAgain) {
   Seen seen;
-  Start([&] { RunForm(RequestChange, 2, seen); });
+  Start([&] { RunForm(Request::Change, 2, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Type(w, "?NAME", "lock"));
   ASSERT_TRUE(display.Press(w, "Lock"));
@@ -148,7 +149,7 @@ TEST_F(WindowFormOperationsTest, CancelButtonsAreDisabledAndEnabledAgain) {
   Idle();
   ASSERT_TRUE(display.Press(w, "Cancel"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(seen.response.load(), ResponseCancelled);
+  EXPECT_EQ(seen.response.load(), Response::Cancelled);
 }
 
 }  // namespace

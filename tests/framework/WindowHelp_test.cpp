@@ -7,6 +7,7 @@
 #include "platform/desktop/HelpViewer.h"
 #include "platform/event/KeyCode.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -38,26 +39,26 @@ std::atomic<int> gHelpPresses{0};
 class Helped : public WindowController {
  public:
   Helped(Window& window, HelpTopics topics) : WindowController(window), topics_(topics) {}
-  int WindowInit() override {
-    if (int r = InitBegin("Helped", 3); r != SeverityNone) return r;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("Helped", 3); r != Severity::None) return r;
     AddCloseButton(2);
     InitOpen(false);
     WindowArmKeys();
     InitHelp(topics_);
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowOnAccepted() override {
-    int r = WindowController::WindowOnAccepted();
+  Severity WindowOnAccepted() override {
+    Severity r = WindowController::WindowOnAccepted();
     if (CurrentEvent().control == 4) {
       ++gHelpPresses;
       Help()->HelpShowTopic("", 1);
     }
     return r;
   }
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
 
  private:
@@ -146,7 +147,7 @@ TEST_F(WindowHelpTest, AClosedChildLeavesItsParentsHelpWorking) {
     std::unique_ptr<Window> parent = std::move(built.value());
     struct Parent : Helped {
       using Helped::Helped;
-      int WindowOnAccepted() override {
+      Severity WindowOnAccepted() override {
         if (CurrentEvent().control == 1) RunHelped(HelpTopics::FileOnly);
         return Helped::WindowOnAccepted();
       }

@@ -6,6 +6,7 @@
 #include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
 #include "reports/ReportScenario.h"
+#include "support/CodePrinters.h"
 #include "support/SmallFilesystem.h"
 
 #include <cstring>
@@ -59,7 +60,7 @@ class MultiNoteTest : public testing::ReportScenario {
     StartReport(&MultiNote, notes);
     EXPECT_EQ(TickUntilPreview(), 0) << "no preview of a run that lost a page";
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(response, ResponseCancelled);
+    EXPECT_EQ(response, Response::Cancelled);
     ASSERT_EQ(display.Messages().size(), 1u) << ::testing::PrintToString(Captions());
     const std::string text = display.Messages()[0].request.text;  // Messages() gives a copy
     EXPECT_NE(text.find(disk.path().string() + "/quillora-pages-"), std::string::npos) << text;
@@ -82,7 +83,7 @@ TEST_F(MultiNoteTest, TheDoneItemsFilterPrintsOnlyDoneNotesInArchiveFlagReminder
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(Captions().empty()) << ::testing::PrintToString(Captions());
   std::string text = PrintedText();
   testing::SaveScreenshots(pdf, "MultiNote");
@@ -110,7 +111,7 @@ TEST_F(MultiNoteTest, CancelInTheProgressWindowShowsNoPreviewAndPrintsNothing) {
   ASSERT_TRUE(display.Press(progress, "?PROGRESS:CANCEL"));
   for (int i = 0; i < 5; ++i) timers.Advance(10);
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_FALSE(EverShown("Report Preview"));
   EXPECT_FALSE(Printed());
   EXPECT_TRUE(printer.Jobs().empty());
@@ -139,7 +140,7 @@ TEST_F(MultiNoteTest, TheProgressWindowOffersNoCloseBoxAndTheRunGoesOnToItsPrevi
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
 }
 
 TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
@@ -149,7 +150,7 @@ TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
   EXPECT_EQ(TickUntilPreview(), 0);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_FALSE(EverShown("Report Preview"));
   EXPECT_FALSE(Printed());
 }

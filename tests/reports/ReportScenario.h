@@ -28,6 +28,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/CodePrinters.h"
 #include "support/TempDir.h"
 #include "support/doubles/RecordingPrinter.h"
 
@@ -97,7 +98,7 @@ class ReportScenario : public WindowScenario {
   // `highlighted` of `notes` (or archived note, with `archive`) is read into
   // the buffer as a list would, the request is set and `procedure` runs.
   void StartReport(std::function<void()> procedure, const std::vector<TestNote>& notes,
-                   std::uint8_t request = RequestNone, int highlighted = -1, bool archive = false,
+                   Request request = Request::None, int highlighted = -1, bool archive = false,
                    const std::vector<TestNote>& archived = {}) {
     Start([=, this] {
       CreateFileManagers();
@@ -105,11 +106,11 @@ class ReportScenario : public WindowScenario {
       RelateArchive()->RelationOpen();
       for (const TestNote& n : notes) {
         FillNote(Snotes().record(), n);
-        ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
+        ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
       }
       for (const TestNote& n : archived) {
         FillNote(Archive().record(), n);
-        ASSERT_EQ(AccessArchive()->FileInsert(), SeverityNone);
+        ASSERT_EQ(AccessArchive()->FileInsert(), Severity::None);
       }
       if (highlighted >= 0) {
         const std::vector<TestNote>& from = archive ? archived : notes;
@@ -165,7 +166,7 @@ class ReportScenario : public WindowScenario {
   WindowTimers timers{WindowTimers::TickSource::Manual};
   RecordingPrinter printer;
   std::string pdf = dir.File("printout.pdf");
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   std::function<void()> beforeRun;
   std::function<void()> afterRun;
 };

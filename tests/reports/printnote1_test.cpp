@@ -4,6 +4,7 @@
 
 #include "framework/SettingsStore.h"
 #include "reports/ReportScenario.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -32,14 +33,14 @@ class Printnote1Test : public testing::ReportScenario {
 };
 
 TEST_F(Printnote1Test, FromTheArchiveListTheHighlightedArchivedNoteAndItsTwinPrintWithoutAProgressWindow) {
-  StartReport(&printnote1, {}, RequestProcess, /*highlighted=*/0, /*archive=*/true, kArchived);
+  StartReport(&printnote1, {}, Request::Process, /*highlighted=*/0, /*archive=*/true, kArchived);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   EXPECT_FALSE(EverShown("Progress..."));
   EXPECT_TRUE(CursorChanges().empty()) << "the archived-note report keeps the normal cursor";
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   std::string text = PrintedText();
   for (const char* printed : {"archived tax memo", "archived twin memo", "Quillora: Archived Note", "Page 1"})
     EXPECT_NE(text.find(printed), std::string::npos) << printed << "\n" << text;
@@ -48,7 +49,7 @@ TEST_F(Printnote1Test, FromTheArchiveListTheHighlightedArchivedNoteAndItsTwinPri
 }
 
 TEST_F(Printnote1Test, FromTheFormEveryArchivedNotePrintsInOrderWithTheProgressWindowStayingAtOne) {
-  StartReport(&printnote1, {}, RequestNone, /*highlighted=*/3, /*archive=*/true, kArchived);
+  StartReport(&printnote1, {}, Request::None, /*highlighted=*/3, /*archive=*/true, kArchived);
   int progress = display.WindowTitled("Progress...");
   ASSERT_NE(progress, 0) << "shown from the start";
   EXPECT_EQ(display.Text(progress, "?PROGRESS:PCTTEXT"), "1% Complete");
@@ -60,7 +61,7 @@ TEST_F(Printnote1Test, FromTheFormEveryArchivedNotePrintsInOrderWithTheProgressW
   EXPECT_EQ(ThermometerValue(progress), 1);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   std::string text = PrintedText();
   testing::SaveScreenshots(pdf, "printnote1");
   std::size_t at = 0;

@@ -11,6 +11,7 @@
 #include "platform/report/DesktopPrinter.h"
 #include "platform/report/PrintServer.h"
 #include "platform/report/Printer.h"
+#include "support/CodePrinters.h"
 #include "support/PrivatePrintServer.h"
 
 #include "reports/ReportScenario.h"
@@ -38,14 +39,14 @@ TEST_F(PrintnoteTest, TheHighlightedNotePrintsWithItsTwinsAndNoOtherWithoutAProg
       {"Dentists", "N", kMarch20, "longer topic"},
       {"Garden", "N", kNoDate, "unrelated note"},
   };
-  StartReport(&printnote, notes, RequestProcess, /*highlighted=*/0);
+  StartReport(&printnote, notes, Request::Process, /*highlighted=*/0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   EXPECT_FALSE(EverShown("Progress..."));
   EXPECT_EQ(CursorChanges(), (std::vector<bool>{true, false}));
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(Captions().empty()) << ::testing::PrintToString(Captions());
   std::string text = PrintedText();
   testing::SaveScreenshots(pdf, "printnote");
@@ -60,11 +61,11 @@ TEST_F(PrintnoteTest, ANoteDeletedSinceTheListWasReadGivesNoRecordsAndNoPreview)
   // The list read "Dentist" before another station deleted it.
   beforeRun = [] { testing::FillNote(Snotes().record(), TestNote{"Dentist", "N", kMarch20, "deleted"}); };
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, notes, RequestProcess);
+  StartReport(&printnote, notes, Request::Process);
   EXPECT_EQ(TickUntilPreview(), 0);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_FALSE(EverShown("Report Preview"));
   EXPECT_FALSE(EverShown("Progress..."));
   EXPECT_FALSE(Printed());
@@ -72,12 +73,12 @@ TEST_F(PrintnoteTest, ANoteDeletedSinceTheListWasReadGivesNoRecordsAndNoPreview)
 }
 
 TEST_F(PrintnoteTest, ExitInThePreviewPrintsNothingAndTheRunStillCompletes) {
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(printer.Jobs().empty());
   EXPECT_FALSE(Printed());
   WindowPlacement placement;
@@ -88,13 +89,13 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
   printer.ChooseOnSetup(PrinterChoice{"", dir.File("no-such-folder/printout.pdf")});
   printer.Setup();
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"Print Error"});
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
 }
 
 // With no printer on the desktop the pages go to a printout file, and the
@@ -105,7 +106,7 @@ TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   printer.Setup();
   printer.HaveNoPrinter();
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
@@ -116,7 +117,7 @@ TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   EXPECT_EQ(file.rfind(PrintoutFolder(), 0), 0u) << file;
   ASSERT_EQ(Captions(), std::vector<std::string>{"Printed to File"});
   EXPECT_NE(display.Messages().back().request.text.find(file), std::string::npos);
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
 }
 
 // Through a real print server: a printout the printer does not take is
@@ -146,13 +147,13 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     }
     display.AnswerNextMessage(Button::Ok);
     const std::size_t messages = display.Messages().size();
-    StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, RequestProcess, 0);
+    StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
     int preview = TickUntilPreview();
     ASSERT_NE(preview, 0);
     const std::size_t cursorBefore = CursorChanges().size();
     ASSERT_TRUE(display.Press(preview, "?PRINT"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(response, ResponseCompleted);
+    EXPECT_EQ(response, Response::Completed);
     ASSERT_EQ(display.Messages().size(), messages + 1);
     const MessageBoxRequest box = display.Messages().back().request;
     EXPECT_EQ(box.caption, "Print Error");
@@ -174,7 +175,7 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
 
 TEST_F(PrintnoteTest, ASecondRunOnTheThreadKeepsNothingOfTheFirstsRange) {
   const std::vector<TestNote> notes = {{"Dentist", "N", kMarch20, "first memo"}, {"Garden", "N", kNoDate, "second memo"}};
-  StartReport([] { printnote(); printnote(); }, notes, RequestProcess, 0);
+  StartReport([] { printnote(); printnote(); }, notes, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
@@ -201,7 +202,7 @@ TEST_F(PrintnoteTest, AMemoOfFullLengthPrintsEveryCharacter) {
   }
   memo += std::string(kMemoLength - memo.size(), 'z');
   ASSERT_EQ(memo.size(), kMemoLength);
-  StartReport(&printnote, {{"Long memo", "N", kMarch20, memo}}, RequestProcess, 0);
+  StartReport(&printnote, {{"Long memo", "N", kMarch20, memo}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));

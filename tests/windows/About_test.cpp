@@ -7,6 +7,7 @@
 #include "platform/desktop/HelpViewer.h"
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/CodePrinters.h"
 #include "windows/about.h"
 
 namespace quillora {
@@ -15,7 +16,7 @@ namespace {
 using AboutTest = testing::WindowScenario;
 
 TEST_F(AboutTest, ShowsItsWindowAndClosesCompleted) {
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   Start([&] {
     about();
     response = ThreadContext::Current()->LastResponse;
@@ -33,12 +34,12 @@ TEST_F(AboutTest, ShowsItsWindowAndClosesCompleted) {
   EXPECT_TRUE(display.IsOpen(w));
   ASSERT_TRUE(display.Press(w, "Close"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response.load(), 1);
+  EXPECT_EQ(response.load(), Response::Completed);
 }
 
 // Escape is the window's Close.
 TEST_F(AboutTest, EscapeClosesItAsCloseDoes) {
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   Start([&] {
     about();
     response = ThreadContext::Current()->LastResponse;
@@ -47,7 +48,7 @@ TEST_F(AboutTest, EscapeClosesItAsCloseDoes) {
   ASSERT_NE(w, 0);
   ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response.load(), 1);
+  EXPECT_EQ(response.load(), Response::Completed);
 }
 
 TEST_F(AboutTest, TwoWindowsOnTwoThreadsCloseIndependently) {

@@ -9,6 +9,7 @@
 #include "frame/ProcedureThreadEnds.h"
 #include "reports/ReportScenario.h"
 #include "reports/printnote1.h"
+#include "support/CodePrinters.h"
 #include "windows/BrowseARC.h"
 
 namespace quillora {
@@ -37,7 +38,7 @@ class ArchivePrintTest : public testing::ReportScenario {
       RelateArchive()->RelationOpen();
       for (const TestNote& n : archived) {
         testing::FillNote(Archive().record(), n);
-        ASSERT_EQ(AccessArchive()->FileInsert(), SeverityNone);
+        ASSERT_EQ(AccessArchive()->FileInsert(), Severity::None);
       }
       RelateArchive()->RelationClose();
       BrowseARC();

@@ -1,5 +1,6 @@
 // Scenarios of the archive list and the archived-note form, driven as the
 // user would through the scripted display, each list on a thread of its own.
+#include "support/CodePrinters.h"
 #include "windows/BrowseARC.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ void SeedArchive(const std::vector<ArchivedNote>& notes) {
   RelateArchive()->RelationOpen();
   for (const ArchivedNote& n : notes) {
     Fill(Archive().record(), n, "Y");
-    ASSERT_EQ(AccessArchive()->FileInsert(), SeverityNone);
+    ASSERT_EQ(AccessArchive()->FileInsert(), Severity::None);
   }
   RelateArchive()->RelationClose();
 }
@@ -393,19 +394,19 @@ TEST_F(BrowseARCTest, DeleteAsksFirstAndShowsNoForm) {
 }
 
 TEST_F(BrowseARCTest, InsertRequestIsRefusedWithMessage23AndWritesNothing) {
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   display.AnswerNextMessage(Button::Ok);
   Start([&] {
     CreateFileManagers();
     SeedArchive({{"kept"}});
     ClearRecord(Archive().record());
     SetFieldText(Archive().record().TOPIC, "intruder");
-    ThreadContext::Current()->PendingRequest = RequestInsert;
+    ThreadContext::Current()->PendingRequest = Request::Insert;
     UpdateSNotes1();
     response = ThreadContext::Current()->LastResponse;
   });
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   auto messages = display.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].request.caption, "Invalid Request");
@@ -417,12 +418,12 @@ TEST_F(BrowseARCTest, InsertRequestIsRefusedWithMessage23AndWritesNothing) {
 // The note form on thread 1 archives a note while an archive list is open on
 // its own thread: both have the archive file open, neither is refused.
 TEST_F(BrowseARCTest, NoteArchivedOnThread1AppearsInAnOpenListOnItsNextRefill) {
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
   Open({{"older"}}, 1, [&] {
     RelateSnotes()->RelationOpen();
     Fill(Snotes().record(), {"fresh idea"}, "N");
-    ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
-    ThreadContext::Current()->PendingRequest = RequestChange;
+    ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
+    ThreadContext::Current()->PendingRequest = Request::Change;
     UpdateSNotes();
     response = ThreadContext::Current()->LastResponse;
     RelateSnotes()->RelationClose();
@@ -434,7 +435,7 @@ TEST_F(BrowseARCTest, NoteArchivedOnThread1AppearsInAnOpenListOnItsNextRefill) {
   ASSERT_TRUE(display.Press(noteForm, "?OK"));
   Idle();
   EXPECT_FALSE(display.IsOpen(noteForm));
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_EQ(Topics(), Strings{"older"});  // not refilled yet
   display.Scroll(list, kList, EventCode::ScrollTop);
   Idle();

@@ -23,6 +23,7 @@
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -90,7 +91,7 @@ class NotesFileManager : public FileManager {
     FILE = &file_;
     FileInit();
   }
-  int EnsureOpen(std::uint8_t useType) override {
+  Severity EnsureOpen(std::uint8_t useType) override {
     if (useType == UseSetUpOnly && !INITIALIZED) {
       FileInitWithFile(file_, AppErrorReporter());
       FileDescribeKey(Notes().byTopic, "sno:mainkey", false);
@@ -108,16 +109,16 @@ class NotesFileManager : public FileManager {
 // the file handle and answers with a response. It runs as a procedure of
 // its own that opens the file through the relation manager, so its close
 // puts the list's buffer and file position back, as a program's forms do.
-using FormAction = std::function<std::uint8_t(std::uint8_t request, RecordFile& file)>;
+using FormAction = std::function<Response(Request request, RecordFile& file)>;
 
 class TestListWindow : public WindowController {
  public:
   TestListWindow(Window& w, RecordFile& file, RelationManager& relation, FormAction form)
       : WindowController(w), file_(file), relation_(relation), view_(file), form_(std::move(form)) {}
 
-  int WindowInit() override {
-    if (int r = InitBegin("TestList", 5); r != SeverityNone) return r;
-    if (relation_.RelationOpen() != SeverityNone) return SeverityFatal;
+  Severity WindowInit() override {
+    if (Severity r = InitBegin("TestList", 5); r != Severity::None) return r;
+    if (relation_.RelationOpen() != Severity::None) return Severity::Fatal;
     FILESOPENED = true;
     const NotesFile& n = Notes();
     scope_.Add("SNO:TOPIC", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.topic])); });
@@ -143,18 +144,18 @@ class TestListWindow : public WindowController {
     browse_.QUERYCONTROL = 9;
     browse_.QUERY = &query_;
     WindowArmKeys();
-    return SeverityNone;
+    return Severity::None;
   }
-  int WindowShutdown() override {
-    if (int r = ShutdownBegin(); r != SeverityNone) return r;
+  Severity WindowShutdown() override {
+    if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     if (FILESOPENED) relation_.RelationClose();
     ShutdownEnd();
-    return SeverityNone;
+    return Severity::None;
   }
-  std::uint8_t WindowRunChild(std::uint16_t, std::uint8_t request) override {
+  Response WindowRunChild(std::uint16_t, Request request) override {
     AppErrorReporter().ErrorTrackProcedure("TestForm");
-    std::uint8_t response = ResponseCancelled;
-    if (relation_.RelationOpen() == SeverityNone) response = form_(request, file_);
+    Response response = Response::Cancelled;
+    if (relation_.RelationOpen() == Severity::None) response = form_(request, file_);
     relation_.RelationClose();
     AppErrorReporter().ErrorTrackProcedure();
     return response;
@@ -234,16 +235,16 @@ class BrowseListWindow : public testing::WindowScenario {
   std::string path;
   std::string buffer;
   std::unique_ptr<RecordFile> writer;
-  FormAction form = [](std::uint8_t, RecordFile&) { return ResponseCancelled; };
+  FormAction form = [](Request, RecordFile&) { return Response::Cancelled; };
   int win = 0;
 };
 
 TEST_F(BrowseListWindow, EmptyOrderDisablesCommandsButInsertStillWorks) {
-  form = [](std::uint8_t request, RecordFile& file) {
-    if (request != RequestInsert) return ResponseCancelled;
+  form = [](Request request, RecordFile& file) {
+    if (request != Request::Insert) return Response::Cancelled;
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "FIRST");
     WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "N");
-    return file.Add().ok() ? ResponseCompleted : ResponseCancelled;
+    return file.Add().ok() ? Response::Completed : Response::Cancelled;
   };
   Run();
   EXPECT_TRUE(Topics().empty());
@@ -343,10 +344,10 @@ TEST_F(BrowseListWindow, UpAndDownEmptyTheTypedLocatorText) {
 // Enter on a highlighted row does what the default button (Change) does, as
 // a double-click and Ctrl+Enter do.
 TEST_F(BrowseListWindow, EnterOnARowRunsTheChange) {
-  std::vector<std::uint8_t> requests;
-  form = [&](std::uint8_t request, RecordFile&) {
+  std::vector<Request> requests;
+  form = [&](Request request, RecordFile&) {
     requests.push_back(request);
-    return ResponseCancelled;
+    return Response::Cancelled;
   };
   for (const char* t : {"APPLE", "BANANA", "CAKE"}) Add(t);
   Run();
@@ -358,7 +359,7 @@ TEST_F(BrowseListWindow, EnterOnARowRunsTheChange) {
   ASSERT_TRUE(display.Focus(win, "?LIST"));
   ASSERT_TRUE(display.PressKey(win, KeyCode::CtrlBit | KeyCode::Enter));
   Idle();
-  EXPECT_EQ(requests, (std::vector<std::uint8_t>{RequestChange, RequestChange, RequestChange}));
+  EXPECT_EQ(requests, (std::vector<Request>{Request::Change, Request::Change, Request::Change}));
 }
 
 // A locator refills around the note it finds, which keeps the highlighted
@@ -454,9 +455,9 @@ TEST_F(BrowseListWindow, TypingInTheLocatorEntryStaysTheEntrysAndTheListsKeysAct
 TEST_F(BrowseListWindow, PopupOnARightClickedRowAndOnTheContextMenuKeyActsAsItsButtons) {
   for (const char* t : {"ALPHA", "BETA", "GAMMA"}) Add(t);
   std::vector<std::string> ran;  // request and topic the form got
-  form = [&ran](std::uint8_t request, RecordFile& file) {
-    ran.push_back(std::to_string(request) + " " + std::string(TrimRight(ReadText(file.buffer(), Notes().layout.fields()[Notes().topic]))));
-    return ResponseCancelled;
+  form = [&ran](Request request, RecordFile& file) {
+    ran.push_back(std::to_string(static_cast<int>(request)) + " " + std::string(TrimRight(ReadText(file.buffer(), Notes().layout.fields()[Notes().topic]))));
+    return Response::Cancelled;
   };
   Run();
   display.AnswerNextPopup("&Change");
@@ -489,10 +490,10 @@ TEST_F(BrowseListWindow, ChangeThatLeavesTheFilterRemovesTheRowAndTabKeepsHighli
   Add("ALPHA");
   Add("BETA");
   Add("GAMMA");
-  form = [](std::uint8_t request, RecordFile& file) {
-    if (request != RequestChange) return ResponseCancelled;
+  form = [](Request request, RecordFile& file) {
+    if (request != Request::Change) return Response::Cancelled;
     WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "Y");
-    return file.Put().ok() ? ResponseCompleted : ResponseCancelled;
+    return file.Put().ok() ? Response::Completed : Response::Cancelled;
   };
   Run();
   display.ChooseRow(win, "?LIST", 2);
@@ -510,11 +511,11 @@ TEST_F(BrowseListWindow, ChangeThatLeavesTheFilterRemovesTheRowAndTabKeepsHighli
 TEST_F(BrowseListWindow, InsertFailingTheFilterLeavesTheListWhereTheNoteWouldBe) {
   Add("ALPHA");
   Add("DELTA");
-  form = [](std::uint8_t request, RecordFile& file) {
-    if (request != RequestInsert) return ResponseCancelled;
+  form = [](Request request, RecordFile& file) {
+    if (request != Request::Insert) return Response::Cancelled;
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "BRAVO");
     WriteText(file.buffer(), Notes().layout.fields()[Notes().done], "Y");
-    return file.Add().ok() ? ResponseCompleted : ResponseCancelled;
+    return file.Add().ok() ? Response::Completed : Response::Cancelled;
   };
   Run();
   display.ChooseTab(win, "?TAB:OPEN");
@@ -528,8 +529,8 @@ TEST_F(BrowseListWindow, InsertFailingTheFilterLeavesTheListWhereTheNoteWouldBe)
 TEST_F(BrowseListWindow, DeletingTheLastAndTheOnlyRow) {
   Add("ONE");
   Add("TWO");
-  form = [](std::uint8_t request, RecordFile& file) {
-    return request == RequestDelete && file.Delete().ok() ? ResponseCompleted : ResponseCancelled;
+  form = [](Request request, RecordFile& file) {
+    return request == Request::Delete && file.Delete().ok() ? Response::Completed : Response::Cancelled;
   };
   Run();
   display.ChooseRow(win, "?LIST", 2);
@@ -548,9 +549,9 @@ TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
   Add("KEEP");
   Add("LOST");
   bool formRan = false;
-  form = [&formRan](std::uint8_t, RecordFile&) {
+  form = [&formRan](Request, RecordFile&) {
     formRan = true;
-    return ResponseCancelled;
+    return Response::Cancelled;
   };
   Run();
   display.ChooseRow(win, "?LIST", 2);
@@ -572,19 +573,19 @@ TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
 
 // The form sets the topic and done flag of the record in the buffer and
 // writes it: a new record for an insert, the highlighted one for a change.
-FormAction Writes(std::uint8_t served, std::string topic, std::string done) {
-  return [=](std::uint8_t request, RecordFile& file) {
-    if (request != served) return ResponseCancelled;
+FormAction Writes(Request served, std::string topic, std::string done) {
+  return [=](Request request, RecordFile& file) {
+    if (request != served) return Response::Cancelled;
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], topic);
     WriteText(file.buffer(), Notes().layout.fields()[Notes().done], done);
-    Status written = request == RequestInsert ? file.Add() : file.Put();
-    return written.ok() ? ResponseCompleted : ResponseCancelled;
+    Status written = request == Request::Insert ? file.Add() : file.Put();
+    return written.ok() ? Response::Completed : Response::Cancelled;
   };
 }
 
 struct WrittenCase {
   const char* name;
-  std::uint8_t request;
+  Request request;
   int chosenRow;  // highlighted before the form runs
   const char* topic;
   const char* done;
@@ -613,7 +614,7 @@ TEST_P(FormWrites, TheWrittenRecordIsHighlightedWhereItNowStands) {
   Run();
   display.ChooseRow(win, "?LIST", c.chosenRow);
   Idle();
-  ASSERT_TRUE(display.Press(win, c.request == RequestInsert ? "?INSERT" : "?CHANGE"));
+  ASSERT_TRUE(display.Press(win, c.request == Request::Insert ? "?INSERT" : "?CHANGE"));
   Idle();
   EXPECT_EQ(RowsWithDone(), c.rows);
   EXPECT_EQ(Selected(), c.highlighted);
@@ -622,24 +623,24 @@ TEST_P(FormWrites, TheWrittenRecordIsHighlightedWhereItNowStands) {
 INSTANTIATE_TEST_SUITE_P(
     BrowseListWindow, FormWrites,
     ::testing::Values(
-        WrittenCase{"InsertSortingFirst", RequestInsert, 3, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B04 N"}, 1},
-        WrittenCase{"InsertSortingLast", RequestInsert, 3, "Z99", "N", {"B09 N", "B10 N", "B11 N", "B12 N", "Z99 N"}, 5},
-        WrittenCase{"InsertInTheMiddleOfAPage", RequestInsert, 3, "B03X", "N",
+        WrittenCase{"InsertSortingFirst", Request::Insert, 3, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B04 N"}, 1},
+        WrittenCase{"InsertSortingLast", Request::Insert, 3, "Z99", "N", {"B09 N", "B10 N", "B11 N", "B12 N", "Z99 N"}, 5},
+        WrittenCase{"InsertInTheMiddleOfAPage", Request::Insert, 3, "B03X", "N",
                     {"B02 N", "B03 N", "B03X N", "B04 N", "B05 N"}, 3},
         // Equal key values: the new record, not its twin, is highlighted.
-        WrittenCase{"InsertWithTheKeyOfAnother", RequestInsert, 3, "B03", "Y",
+        WrittenCase{"InsertWithTheKeyOfAnother", Request::Insert, 3, "B03", "Y",
                     {"B02 N", "B03 N", "B03 Y", "B04 N", "B05 N"}, 3},
-        WrittenCase{"ChangeMovingDownTheOrder", RequestChange, 2, "B10X", "N",
+        WrittenCase{"ChangeMovingDownTheOrder", Request::Change, 2, "B10X", "N",
                     {"B09 N", "B10 N", "B10X N", "B11 N", "B12 N"}, 3},
-        WrittenCase{"ChangeMovingUpTheOrder", RequestChange, 4, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B05 N"}, 1},
-        WrittenCase{"ChangeKeepingItsPlace", RequestChange, 2, "B02", "Y", {"B01 N", "B02 Y", "B03 N", "B04 N", "B05 N"}, 2}),
+        WrittenCase{"ChangeMovingUpTheOrder", Request::Change, 4, "A00", "N", {"A00 N", "B01 N", "B02 N", "B03 N", "B05 N"}, 1},
+        WrittenCase{"ChangeKeepingItsPlace", Request::Change, 2, "B02", "Y", {"B01 N", "B02 Y", "B03 N", "B04 N", "B05 N"}, 2}),
     [](const ::testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
 
 // On the Open tab (done = N), a change that marks the highlighted note done
 // takes its row out; the list stays where it was, the next note highlighted.
 TEST_F(BrowseListWindow, ChangeLeavingTheFilterKeepsTheListNearItsPlace) {
   for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
-  form = Writes(RequestChange, "B07", "Y");
+  form = Writes(Request::Change, "B07", "Y");
   Run();
   display.ChooseTab(win, "?TAB:OPEN");
   Idle();
@@ -658,11 +659,11 @@ TEST_F(BrowseListWindow, ChangeLeavingTheFilterKeepsTheListNearItsPlace) {
 // the list and its highlight as they were.
 TEST_F(BrowseListWindow, CancelledFormKeepsTheHighlight) {
   for (int i = 1; i <= 12; ++i) Add((i < 10 ? "B0" : "B") + std::to_string(i));
-  form = [](std::uint8_t, RecordFile& file) {
+  form = [](Request, RecordFile& file) {
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "B12");
     EXPECT_TRUE(file.Get(Notes().byTopic).ok());
     WriteText(file.buffer(), Notes().layout.fields()[Notes().topic], "A00");
-    return ResponseCancelled;
+    return Response::Cancelled;
   };
   Run();
   display.Scroll(win, "?LIST", EventCode::PageDown);

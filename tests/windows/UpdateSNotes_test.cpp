@@ -1,3 +1,4 @@
+#include "support/CodePrinters.h"
 #include "windows/UpdateSNotes.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ class UpdateSNotesTest : public testing::WindowScenario {
   // it has a topic) is added to the notes file and left in the buffer for a
   // change, view or delete; an insert gets a primed blank note. `after` runs
   // on the program thread once the form has returned.
-  int Run(std::uint8_t request, StoredNote stored = {}, std::function<void()> after = {}) {
+  int Run(Request request, StoredNote stored = {}, std::function<void()> after = {}) {
     Start([=, this] {
       CreateFileManagers();
       RelateSnotes()->RelationOpen();
@@ -67,9 +68,9 @@ class UpdateSNotesTest : public testing::WindowScenario {
         SetFieldText(note.DONE, "N");
         SetFieldText(note.REMINDER, "N");
         note.NOTEDATE = StorageFromDay(stored.noteDate);
-        ASSERT_EQ(AccessSnotes()->FileInsert(), SeverityNone);
+        ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
       }
-      if (request == RequestInsert) AccessSnotes()->FilePrimeRecord();
+      if (request == Request::Insert) AccessSnotes()->FilePrimeRecord();
       ThreadContext::Current()->PendingRequest = request;
       UpdateSNotes();
       response = ThreadContext::Current()->LastResponse;
@@ -109,14 +110,14 @@ class UpdateSNotesTest : public testing::WindowScenario {
   FixedClock clock{kToday};
   RecordingShell shell;
   RecordingClipboard clipboard;
-  std::atomic<int> response{-1};
+  std::atomic<Response> response{Response::None};
 };
 
 using Captions = std::vector<std::string>;
 
 TEST_F(UpdateSNotesTest, NewNoteShowsTodayAndCancelAsksToSave) {
   std::atomic<bool> stored{true};
-  int w = Run(RequestInsert, {}, [&] { stored = NotesHold("", kToday); });
+  int w = Run(Request::Insert, {}, [&] { stored = NotesHold("", kToday); });
   ASSERT_NE(w, 0);
   EXPECT_EQ(display.Title(w), "Adding a Notes Record");
   EXPECT_EQ(display.Focus(w), 4);
@@ -124,44 +125,44 @@ TEST_F(UpdateSNotesTest, NewNoteShowsTodayAndCancelAsksToSave) {
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_EQ(Shown(), Captions{"Save Record"});
   EXPECT_FALSE(stored);
 }
 
 TEST_F(UpdateSNotesTest, TitleByRequestAndAnUneditedChangeClosesWithoutAQuestion) {
-  int w = Run(RequestChange, {"Dentist"});
+  int w = Run(Request::Change, {"Dentist"});
   EXPECT_EQ(display.Title(w), "Changing a Notes Record");
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_TRUE(display.Messages().empty());
 
-  w = Run(RequestView, {"Dentist"});
+  w = Run(Request::View, {"Dentist"});
   EXPECT_EQ(display.Title(w), "View Record");
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
 }
 
 TEST_F(UpdateSNotesTest, InsertWrittenAndChangeWritten) {
   std::atomic<bool> inserted{false};
-  int w = Run(RequestInsert, {}, [&] { inserted = NotesHold("Buy milk", kToday); });
+  int w = Run(Request::Insert, {}, [&] { inserted = NotesHold("Buy milk", kToday); });
   ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Buy milk"));
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(inserted);
 
   std::atomic<bool> changed{false}, oldGone{false};
-  w = Run(RequestChange, {"Dentist"}, [&] {
+  w = Run(Request::Change, {"Dentist"}, [&] {
     changed = NotesHold("Dentist at 9", DayFromDate(2009, 1, 2));
     oldGone = !NotesHold("Dentist", DayFromDate(2009, 1, 2));
   });
   ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Dentist at 9"));
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(changed);
   EXPECT_TRUE(oldGone);
 }
@@ -171,11 +172,11 @@ TEST_F(UpdateSNotesTest, DeleteAsksAndOpensNoWindow) {
     display.ClearMessages();
     std::atomic<bool> still{false};
     display.AnswerNextMessage(answer);
-    Run(RequestDelete, {"Dentist"}, [&] { still = NotesHold("Dentist", DayFromDate(2009, 1, 2)); });
+    Run(Request::Delete, {"Dentist"}, [&] { still = NotesHold("Dentist", DayFromDate(2009, 1, 2)); });
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Shown(), Captions{"Confirm Delete"});
     EXPECT_EQ(display.WindowTitled("Update the Notes File"), 0);
-    EXPECT_EQ(response, answer == Button::Yes ? ResponseCompleted : ResponseCancelled);
+    EXPECT_EQ(response, answer == Button::Yes ? Response::Completed : Response::Cancelled);
     if (answer == Button::No) {
       EXPECT_TRUE(still);
     } else {
@@ -188,7 +189,7 @@ TEST_F(UpdateSNotesTest, DeleteAsksAndOpensNoWindow) {
 TEST_F(UpdateSNotesTest, ArchivingMovesTheNoteToTheArchiveFile) {
   std::atomic<bool> inNotes{true}, inArchive{false};
   std::string flag;
-  int w = Run(RequestInsert, {}, [&] {
+  int w = Run(Request::Insert, {}, [&] {
     inNotes = NotesHold("Old idea", kToday);
     inArchive = Holds(ArchiveLayout(), kArchiveStoreName, archive_key::kSnot, "Old idea", kToday, &flag);
   });
@@ -196,7 +197,7 @@ TEST_F(UpdateSNotesTest, ArchivingMovesTheNoteToTheArchiveFile) {
   ASSERT_TRUE(display.Press(w, "?SNO:REMINDER"));
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_FALSE(inNotes);
   EXPECT_TRUE(inArchive);
   EXPECT_EQ(flag, "Y");
@@ -204,7 +205,7 @@ TEST_F(UpdateSNotesTest, ArchivingMovesTheNoteToTheArchiveFile) {
 
 TEST_F(UpdateSNotesTest, TickedThenCancelledArchivesNothing) {
   std::atomic<bool> inNotes{true}, inArchive{true};
-  int w = Run(RequestChange, {"Keep me"}, [&] {
+  int w = Run(Request::Change, {"Keep me"}, [&] {
     inNotes = NotesHold("Keep me", DayFromDate(2009, 1, 2));
     inArchive = Holds(ArchiveLayout(), kArchiveStoreName, archive_key::kSnot, "Keep me", DayFromDate(2009, 1, 2));
   });
@@ -212,7 +213,7 @@ TEST_F(UpdateSNotesTest, TickedThenCancelledArchivesNothing) {
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.Press(w, "?CANCEL"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_TRUE(inNotes);
   EXPECT_FALSE(inArchive);
 }
@@ -234,7 +235,7 @@ TEST_F(UpdateSNotesTest, SendMailHandsTheAddressToTheShellAndTheMemoToTheClipboa
   for (const Case& c : cases) {
     display.ClearMessages();
     clipboard.SetText("old");
-    int w = Run(RequestChange, c.note);
+    int w = Run(Request::Change, c.note);
     ASSERT_TRUE(display.Press(w, "?BUTTON5"));
     Idle();
     // The notice comes first; nothing reaches the shell until it is dismissed.
@@ -255,7 +256,7 @@ TEST_F(UpdateSNotesTest, SendMailHandsTheAddressToTheShellAndTheMemoToTheClipboa
 }
 
 TEST_F(UpdateSNotesTest, GoToUrlOpensTheAddress) {
-  int w = Run(RequestChange, {"Site", "", "", "http://example.com/a b  "});
+  int w = Run(Request::Change, {"Site", "", "", "http://example.com/a b  "});
   ASSERT_TRUE(display.Press(w, "?BUTTON6"));
   Idle();
   ASSERT_FALSE(shell.Opened().empty());
@@ -276,7 +277,7 @@ TEST_F(UpdateSNotesTest, GoToUrlOpensTheAddress) {
 // A click over Send Mail or GoToURL opens one address, not two: the button
 // beneath the hot spot takes the click, the hot spot shows the hand cursor.
 TEST_F(UpdateSNotesTest, AClickOverTheHotSpotsOpensEachAddressOnce) {
-  int w = Run(RequestChange, {"Dentist", "Bring card  ", "ann@example.com  ", "http://example.com/x  "});
+  int w = Run(Request::Change, {"Dentist", "Bring card  ", "ann@example.com  ", "http://example.com/x  "});
   ASSERT_NE(w, 0);
   display.AnswerNextMessage(Button::Ok);  // Send Mail's notice about the clipboard
   ASSERT_TRUE(display.Click(w, "#100"));
@@ -299,7 +300,7 @@ TEST_F(UpdateSNotesTest, RecallKeyPutsBackTheLastCompletedNotesField) {
     RelateSnotes()->RelationOpen();
     for (int run = 0; run < 2; ++run) {
       AccessSnotes()->FilePrimeRecord();
-      ThreadContext::Current()->PendingRequest = RequestInsert;
+      ThreadContext::Current()->PendingRequest = Request::Insert;
       UpdateSNotes();
     }
     RelateSnotes()->RelationClose();
@@ -329,7 +330,7 @@ TEST_F(UpdateSNotesTest, RecallKeyPutsBackTheLastCompletedNotesField) {
 
 TEST_F(UpdateSNotesTest, CalendarFillsTheReminderDate) {
   std::atomic<DayNumber> reminder{-1};
-  int w = Run(RequestChange, {"Call"}, [&] {
+  int w = Run(Request::Change, {"Call"}, [&] {
     NoteRecord stored;
     if (Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, "Call", DayFromDate(2009, 1, 2), nullptr, &stored))
       reminder = DayFromStorage(stored.REMINDERDATE);
@@ -353,7 +354,7 @@ TEST_F(UpdateSNotesTest, CalendarFillsTheReminderDate) {
   EXPECT_FALSE(display.Text(w, "?SNO:REMINDERDATE").empty());
   ASSERT_TRUE(display.Press(w, "?OK"));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCompleted);
+  EXPECT_EQ(response, Response::Completed);
   EXPECT_EQ(reminder, DayFromDate(2009, 3, 24));
 }
 
@@ -365,7 +366,7 @@ TEST_F(UpdateSNotesTest, AMemoOfManyLinesIsStoredWhole) {
   for (int line = 1; line <= 58; ++line) typed += std::string(86, static_cast<char>('a' + line % 26)) + "\n";
   NoteRecord saved{};
   std::atomic<bool> found{false};
-  int w = Run(RequestChange, {"Long memo"}, [&] {
+  int w = Run(Request::Change, {"Long memo"}, [&] {
     found = Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, "Long memo", DayFromDate(2009, 1, 2),
                   nullptr, &saved);
   });
@@ -402,7 +403,7 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     SCOPED_TRACE(c.typed);
     const std::string topic = std::string("Call ") + c.typed;
     std::atomic<DayNumber> reminder{-1};
-    int w = Run(RequestChange, {topic}, [&] {
+    int w = Run(Request::Change, {topic}, [&] {
       NoteRecord stored;
       if (Holds(SnotesLayout(), kSnotesStoreName, snotes_key::kMainKey, topic, DayFromDate(2009, 1, 2), nullptr,
                 &stored))
@@ -424,7 +425,7 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     ASSERT_TRUE(display.Type(w, "?SNO:REMINDERDATE", c.corrected));
     ASSERT_TRUE(display.Press(w, "?OK"));
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(response, ResponseCompleted);
+    EXPECT_EQ(response, Response::Completed);
     EXPECT_EQ(reminder, c.stored);
     display.ClearMessages();
   }
@@ -434,7 +435,7 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
 // to save; an unchanged one closes at once) and what Close does in the date
 // picker (the date shown is taken).
 TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePicker) {
-  int w = Run(RequestChange, {"Dentist"});
+  int w = Run(Request::Change, {"Dentist"});
   ASSERT_TRUE(display.Press(w, "?CALENDAR"));
   Idle();
   int picker = display.WindowTitled("Select a Date");
@@ -452,13 +453,13 @@ TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePicker) {
   display.AnswerNextMessage(Button::No);
   ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
 
   display.ClearMessages();
-  w = Run(RequestChange, {"Dentist"});
+  w = Run(Request::Change, {"Dentist"});
   ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, ResponseCancelled);
+  EXPECT_EQ(response, Response::Cancelled);
   EXPECT_TRUE(display.Messages().empty());
 }
 

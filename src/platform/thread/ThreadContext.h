@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
 class StartLatch;
@@ -31,8 +33,8 @@ class ThreadContext {
   int Number() const { return number_; }
 
   // Request and response codes between procedures, and the navigation request.
-  std::uint8_t PendingRequest = 0;
-  std::uint8_t LastResponse = 0;
+  Request PendingRequest = Request::None;
+  Response LastResponse = Response::None;
   std::int32_t PendingVcrRequest = 0;
 
   // Per-thread objects of the layers above (error status, file structures,

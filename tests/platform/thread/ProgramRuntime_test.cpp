@@ -12,6 +12,7 @@
 
 #include "platform/event/EventQueue.h"
 #include "platform/thread/ThreadContext.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
@@ -109,18 +110,18 @@ TEST_F(ProgramRuntimeTest, EachThreadHasItsOwnRequestCodesAndObjects) {
   std::atomic<int> otherSaw{-1};
   RunProgram([&] {
     ThreadContext* mine = ThreadContext::Current();
-    mine->PendingRequest = 3;
+    mine->PendingRequest = Request::Delete;
     mine->Local<Counter>().value = 41;
     auto queue = ThisThreadQueue();
     StartThread([&, queue] {
       ThreadContext* c = ThreadContext::Current();
-      otherSaw = c->PendingRequest * 100 + c->Local<Counter>().value;
+      otherSaw = static_cast<int>(c->PendingRequest) * 100 + c->Local<Counter>().value;
       c->Local<Counter>().value = 7;
       queue->Post(Event{EventCode::Accepted});
     }, 25000);
     queue->Wait();
     EXPECT_EQ(mine->Local<Counter>().value, 41);
-    EXPECT_EQ(mine->PendingRequest, 3);
+    EXPECT_EQ(mine->PendingRequest, Request::Delete);
   });
   EXPECT_EQ(otherSaw.load(), 0);
 }
