@@ -85,8 +85,36 @@ TEST_F(DayOfNotes, NoteFoundByTopicIsTheOnePrintedToPdf) {
   Desk().Type(main, "Ban");
   Desk().Keys(main, "Tab");
   Desk().Settle();
-  std::string printout = PrintHighlightedNote(main);
+  std::string printout = PrintThroughPreview(main);
   EXPECT_NE(printout.find("Bananas"), std::string::npos) << printout;
+  EXPECT_EQ(printout.find("Cherries"), std::string::npos) << printout;
+  EXPECT_EQ(QuitByWindowManager(main), 0);
+}
+
+TEST_F(DayOfNotes, NotesFoundByAQueryAreTheOnesListedAndPrinted) {
+  WindowId main = StartMain();
+  for (const char* topic : {"Apples", "Bananas", "Cherries"}) AddNoteByButton(main, topic);
+  ClickControl(main, kMainWindow, kMainFindButton);
+  WindowId query = Desk().WaitForWindow(kQueryDialog.title);
+  Desk().Settle();
+  // One criterion, typed into the row that Insert adds: Topic contains "an".
+  ClickControl(query, kQueryDialog, kQueryInsertButton);
+  Desk().Settle();
+  Desk().Keys(query, "ctrl+a");
+  Desk().Type(query, "1: Topic");
+  Desk().Keys(query, "Tab ctrl+a");
+  Desk().Type(query, "Contains");
+  Desk().Keys(query, "Tab");
+  Desk().Type(query, "an");
+  Desk().Settle();
+  Desk().Screenshot("query");
+  ClickControl(query, kQueryDialog, kQueryOkButton);
+  Desk().WaitWindowGone(query);
+  Desk().Settle();
+  Desk().Screenshot("found");
+  std::string printout = PrintThroughPreview(main, kMainPrintFindButton);
+  EXPECT_NE(printout.find("Bananas"), std::string::npos) << printout;
+  EXPECT_EQ(printout.find("Apples"), std::string::npos) << printout;
   EXPECT_EQ(printout.find("Cherries"), std::string::npos) << printout;
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }

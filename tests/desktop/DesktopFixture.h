@@ -37,6 +37,9 @@ inline constexpr DialogRect kMainPrintButton{5, 237, 65, 30};
 inline constexpr DialogRect kMainHelpButton{175, 200, 65, 30};
 inline constexpr DialogRect kMainArchiveButton{175, 237, 65, 30};
 inline constexpr DialogRect kMainTopicEntry{265, 19, 83, 10};
+inline constexpr DialogRect kMainFindButton{261, 237, 72, 14};
+inline constexpr DialogRect kMainPrintFindButton{261, 253, 71, 14};
+
 
 inline constexpr WindowDesign kNoteForm{"Adding a Notes Record", 365, 293};
 inline constexpr WindowDesign kChangeForm{"Changing a Notes Record", 365, 293};
@@ -47,6 +50,9 @@ inline constexpr const char* kArchiveTitle = "Quillora  ARCHIVE FILE";
 inline constexpr const char* kHelpTitle = "Quillora Help";
 
 inline constexpr WindowDesign kPreview{"Report Preview", 291, 120};
+inline constexpr WindowDesign kQueryDialog{"Query by Example Settings", 310, 235};
+inline constexpr DialogRect kQueryInsertButton{248, 22, 50, 14};
+inline constexpr DialogRect kQueryOkButton{146, 215, 50, 14};
 inline constexpr const char* kPrintedToFileTitle = "Printed to File";
 
 class DesktopTest : public ::testing::Test {
@@ -123,11 +129,12 @@ class DesktopTest : public ::testing::Test {
     Desk().Settle();
   }
 
-  // Prints the highlighted note: "Print One Note", the preview's File,
-  // Print, and the box that tells where the PDF went (no printer is set up
-  // on the test desktop). Gives the printout's text.
-  std::string PrintHighlightedNote(WindowId main) {
-    ClickControl(main, kMainWindow, kMainPrintButton);
+  // Prints with a button of the main list ("Print One Note" by default):
+  // the button, the preview's File, Print, and the box that tells where the
+  // PDF went (no printer is set up on the test desktop). Gives the
+  // printout's text.
+  std::string PrintThroughPreview(WindowId main, const DialogRect& button = kMainPrintButton) {
+    ClickControl(main, kMainWindow, button);
     WindowId preview = Desk().WaitForWindow(kPreview.title);
     Desk().Settle();
     Desk().Keys(preview, "alt+f p");
