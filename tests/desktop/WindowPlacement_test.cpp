@@ -98,6 +98,37 @@ TEST_F(WindowPlacement, MainWindowLeftMaximizedReopensMaximizedWithItsControlsLa
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 
+TEST_F(WindowPlacement, PreviewReopensWhereItWasLeft) {
+  WindowId main = StartMain();
+  AddNoteByButton(main, "Page to place");
+  ClickControl(main, kMainWindow, kMainPrintButton);
+  WindowId preview = Desk().WaitForWindow(kPreview.title);
+  Desk().Settle();
+  WindowPlace opened = Desk().Place(preview);
+  Desk().DragScreen(opened.frame.x + opened.frame.width / 2, opened.frame.y + 8,
+                    opened.frame.x + opened.frame.width / 2 + 150, opened.frame.y + 8 + 120);
+  WindowPlace left = Desk().WaitForPlace(
+      preview, [&](const WindowPlace& p) { return p.client.y > opened.client.y + 60; }, "the preview to be dragged");
+  Desk().Keys(preview, "alt+f x");
+  Desk().WaitWindowGone(preview);
+  Desk().Settle();
+
+  std::vector<WindowPlace> reopened;
+  for (int time = 0; time < 2; ++time) {
+    ClickControl(main, kMainWindow, kMainPrintButton);
+    preview = Desk().WaitForWindow(kPreview.title);
+    Desk().Settle();
+    reopened.push_back(Desk().Place(preview));
+    Desk().Keys(preview, "alt+f x");
+    Desk().WaitWindowGone(preview);
+    Desk().Settle();
+  }
+  EXPECT_TRUE(Near(reopened[0].frame, left.frame, kUnitPixels))
+      << "left at " << Describe(left.frame) << ", reopened at " << Describe(reopened[0].frame);
+  EXPECT_EQ(reopened[1].frame, reopened[0].frame);
+  EXPECT_EQ(QuitByWindowManager(main), 0);
+}
+
 // Whether the preview shows its page large: in the middle of the room under
 // the tool bar, three quarters down, a page drawn for the window's size is
 // white; a thumbnail left from the size before shows the grey background.
