@@ -106,6 +106,8 @@ TEST_F(DayOfNotes, NotesFoundByAQueryAreTheOnesListedAndPrinted) {
   Desk().Type(query, "Contains");
   Desk().Keys(query, "Tab");
   Desk().Type(query, "an");
+  // Tab takes the value, so the row stands before OK is clicked.
+  Desk().Keys(query, "Tab");
   Desk().Settle();
   Desk().Screenshot("query");
   ClickControl(query, kQueryDialog, kQueryOkButton);
