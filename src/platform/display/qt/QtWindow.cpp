@@ -34,6 +34,7 @@
 #include "platform/display/qt/QtControlWidgets.h"
 #include "platform/display/qt/QtListControl.h"
 #include "platform/display/qt/QtPrinterSetup.h"
+#include "platform/display/qt/QtWindowShared.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/KeyCode.h"
 
@@ -43,35 +44,6 @@ namespace {
 
 constexpr int kSizedDelayMs = 200;  // a resize counts as finished after this pause
 constexpr int kEntryLineUnits = 10;  // the height the descriptions give a one-line entry
-
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-// Multi-line texts travel with CR LF line ends, as the records hold them.
-QString FromStoredLines(const std::string& text) { return WithPlainLineEnds(Q(text)); }
-std::string ToStoredLines(const QString& text) {
-  QString out = text;
-  out.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return S(out);
-}
-
-std::string WithoutAmpersands(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '&') out.push_back(c);
-  return out;
-}
-
-bool TakesFocus(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Button: case ControlKind::Check:
-    case ControlKind::Radio: case ControlKind::List: case ControlKind::Spin: case ControlKind::Combo:
-    case ControlKind::DropCombo: case ControlKind::DropList:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Kinds that frame or hold other controls and never cover them.
 bool IsBackground(ControlKind kind) {
@@ -86,58 +58,6 @@ bool IsBackground(ControlKind kind) {
 
 bool IsMenuKind(ControlKind kind) {
   return kind == ControlKind::Menu || kind == ControlKind::MenuItem || kind == ControlKind::Separator;
-}
-
-// The text broken into two lines at the blank nearest its middle, or "" when
-// it has no blank.
-QString TwoLines(const QString& text) {
-  int best = -1;
-  for (int i = 0; i < text.size(); ++i)
-    if (text[i] == ' ' && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))) best = i;
-  if (best < 0) return QString();
-  QString broken = text;
-  broken[best] = '\n';
-  return broken;
-}
-
-// Stands the icon beside the text when both fit across the button (the text
-// broken into two lines if need be), else above it; the icon is drawn at 32
-// pixels where there is room, else at 16. An icon alone takes the whole face
-// when it fits there.
-void LayOutButton(QToolButton& button, const ControlView& c, QIcon icon) {
-  QString text = QString::fromUtf8(c.text.c_str());
-  button.setText(text);
-  button.setIcon(icon);
-  if (icon.isNull()) {
-    button.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return;
-  }
-  auto fits = [&](Qt::ToolButtonStyle style, int size, const QString& shown) {
-    button.setToolButtonStyle(style);
-    button.setIconSize(QSize(size, size));
-    button.setText(shown);
-    QSize wanted = button.sizeHint();
-    if (style == Qt::ToolButtonIconOnly) {
-      int frame = c.flat ? 0 : 4;  // a flat button draws no bevel around its icon
-      return size <= button.width() - frame && size <= button.height() - frame;
-    }
-    return wanted.width() <= button.width() && wanted.height() <= button.height();
-  };
-  if (c.text.empty()) {
-    for (int size : {32, 16})
-      if (fits(Qt::ToolButtonIconOnly, size, text)) return;
-    fits(Qt::ToolButtonIconOnly, 16, text);
-    return;
-  }
-  QString broken = TwoLines(text);
-  if (c.iconLeft)
-    for (int size : {32, 16}) {
-      if (fits(Qt::ToolButtonTextBesideIcon, size, text)) return;
-      if (!broken.isEmpty() && fits(Qt::ToolButtonTextBesideIcon, size, broken)) return;
-    }
-  for (int size : {32, 16})
-    if (fits(Qt::ToolButtonTextUnderIcon, size, text)) return;
-  fits(c.iconLeft ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon, 16, text);  // too small: clipped
 }
 
 }  // namespace
@@ -880,226 +800,11 @@ void QtWindow::TabChosen(QTabWidget* sheet, int index) {
 void QtWindow::Build(Shown& shown) {
   const ControlView& c = shown.view;
   const int number = c.number;
+  const ControlAdapter* adapter = AdapterFor(c.kind);
+  if (!adapter) return;
   QWidget* parent = Container(c);
-  QWidget* widget = nullptr;
-  switch (c.kind) {
-    case ControlKind::String:
-    case ControlKind::VariableString:
-    case ControlKind::Prompt: {
-      auto* label = new QLabel(parent);
-      label->setTextFormat(Qt::PlainText);
-      widget = label;
-      break;
-    }
-    case ControlKind::Entry: {
-      auto* edit = new QLineEdit(parent);
-      edit->setValidator(new SingleByteValidator(edit));
-      connect(edit, &QLineEdit::returnPressed, this, [this, number, edit] {
-        if (Shown* s = Find(number)) s->baseline = S(edit->text());
-        PostControl(EventCode::Accepted, number, 0, S(edit->text()), KeyCode::Enter);
-      });
-      connect(edit, &QLineEdit::editingFinished, this, [this, number, edit] {
-        Shown* s = Find(number);
-        if (s && S(edit->text()) != s->baseline) Accept(number, S(edit->text()));
-      });
-      connect(edit, &QLineEdit::textEdited, this, [this, number](const QString& text) {
-        Shown* s = Find(number);
-        if (s && s->view.immediate) PostControl(EventCode::NewSelection, number, 0, S(text));
-      });
-      widget = edit;
-      break;
-    }
-    case ControlKind::Text: {
-      auto* edit = new QtTextEdit(parent);
-      edit->onLeave = [this, number, edit] {
-        Shown* s = Find(number);
-        std::string text = ToStoredLines(edit->toPlainText());
-        if (s && text != s->baseline) Accept(number, text);
-      };
-      connect(edit, &QPlainTextEdit::textChanged, this, [this, number, edit] {
-        Shown* s = Find(number);
-        if (!applying_ && s && s->view.immediate)
-          PostControl(EventCode::NewSelection, number, 0, ToStoredLines(edit->toPlainText()));
-      });
-      widget = edit;
-      break;
-    }
-    case ControlKind::Button: {
-      // A tool button can stand its icon beside or above its text.
-      auto* button = new QtButton(parent);
-      button->setFocusPolicy(Qt::StrongFocus);
-      connect(button, &QAbstractButton::clicked, this, [this, number] {
-        if (Shown* s = Find(number)) Press(*s);
-      });
-      widget = button;
-      break;
-    }
-    case ControlKind::Check: {
-      auto* check = new QCheckBox(parent);
-      connect(check, &QCheckBox::clicked, this, [this, number](bool checked) {
-        Shown* s = Find(number);
-        if (!s) return;
-        s->view.checked = checked;
-        if (ControlView* v = FindControl(view_, number)) v->checked = checked;
-        Press(*s);
-      });
-      widget = check;
-      break;
-    }
-    case ControlKind::Radio: {
-      auto* radio = new QRadioButton(parent);
-      radio->setAutoExclusive(false);
-      if (c.parent != 0) {
-        QButtonGroup*& group = optionGroups_[c.parent];
-        if (!group) group = new QButtonGroup(this);
-        group->addButton(radio);
-      }
-      connect(radio, &QRadioButton::clicked, this, [this, number] {
-        if (Shown* s = Find(number)) Press(*s);
-      });
-      widget = radio;
-      break;
-    }
-    case ControlKind::Option:
-    case ControlKind::Group: {
-      auto* box = new QGroupBox(parent);
-      box->setAttribute(Qt::WA_TransparentForMouseEvents);
-      widget = box;
-      break;
-    }
-    case ControlKind::List: {
-      auto* list = new QtListControl(
-          images_, [this](int dlu) { return PixelsX(dlu); },
-          [this, number](Event event) {
-            if (Shown* s = Find(number); s && event.code == EventCode::NewSelection) {
-              s->view.selected = static_cast<int>(event.data);
-              if (ControlView* v = FindControl(view_, number)) v->selected = s->view.selected;
-            }
-            event.control = number;
-            Post(std::move(event));
-          },
-          parent);
-      widget = list;
-      break;
-    }
-    case ControlKind::Sheet: {
-      auto* tabs = new QTabWidget(parent);
-      // A click on a tab takes the focus, as the Tab key does: the control that
-      // had it loses it, and gains it again (EVENT:Selected) when next clicked.
-      tabs->setFocusPolicy(Qt::StrongFocus);
-      tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
-      tabs->tabBar()->setStyle(CompactTabStyle());
-      connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) { TabChosen(tabs, index); });
-      widget = tabs;
-      break;
-    }
-    case ControlKind::Tab: {
-      Shown* sheet = Find(c.parent);
-      auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget.data()) : nullptr;
-      if (!tabs) return;
-      auto* page = new QWidget();
-      page->setAttribute(Qt::WA_TransparentForMouseEvents);
-      tabs->addTab(page, QString());
-      shown.widget = page;
-      return;
-    }
-    case ControlKind::Region: {
-      auto* region = new QtRegion(parent);
-      region->onRelease = [this, number](Qt::MouseButton button) {
-        // The region acts on what the entries hold, as a button would.
-        AcceptFocusedEdit();
-        PostControl(EventCode::MouseUp, number, 0, {},
-                    button == Qt::RightButton ? KeyCode::MouseRight : KeyCode::MouseLeft);
-      };
-      widget = region;
-      break;
-    }
-    case ControlKind::Progress:
-      widget = new QProgressBar(parent);
-      break;
-    case ControlKind::Spin: {
-      auto* spin = new QSpinBox(parent);
-      spin->setKeyboardTracking(false);
-      connect(spin, &QSpinBox::valueChanged, this, [this, number](int value) {
-        if (!applying_) Accept(number, std::to_string(value));
-      });
-      widget = spin;
-      break;
-    }
-    case ControlKind::Combo:
-    case ControlKind::DropCombo:
-    case ControlKind::DropList: {
-      auto* combo = new QComboBox(parent);
-      combo->setStyle(CompactComboStyle());
-      bool editable = c.kind != ControlKind::DropList;
-      combo->setEditable(editable);
-      combo->setInsertPolicy(QComboBox::NoInsert);
-      connect(combo, &QComboBox::activated, this, [this, number, combo](int index) {
-        Shown* s = Find(number);
-        if (!s) return;
-        s->view.selected = index + 1;
-        s->baseline = S(combo->itemText(index));
-        if (ControlView* v = FindControl(view_, number)) v->selected = index + 1;
-        PostControl(EventCode::Accepted, number, index + 1, S(combo->itemText(index)), KeyCode::MouseLeft);
-      });
-      if (editable) {
-        combo->lineEdit()->setValidator(new SingleByteValidator(combo));
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, number, combo] {
-          Shown* s = Find(number);
-          if (s && S(combo->currentText()) != s->baseline) Accept(number, S(combo->currentText()));
-        });
-      }
-      widget = combo;
-      break;
-    }
-    case ControlKind::Panel: {
-      auto* frame = new QFrame(parent);
-      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      widget = frame;
-      break;
-    }
-    case ControlKind::Box: {
-      auto* frame = new QFrame(parent);
-      frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-      widget = frame;
-      break;
-    }
-    case ControlKind::Image: {
-      auto* label = new QLabel(parent);
-      label->setAlignment(Qt::AlignCenter);
-      widget = label;
-      break;
-    }
-    case ControlKind::Line:
-      widget = new QtLine(parent);
-      break;
-    case ControlKind::ScrollBar: {
-      auto* bar = new QScrollBar(c.hScroll ? Qt::Horizontal : Qt::Vertical, parent);
-      connect(bar, &QScrollBar::valueChanged, this, [this, number](int value) {
-        if (applying_) return;
-        Shown* s = Find(number);
-        if (!s) return;
-        s->view.value = value;
-        if (ControlView* v = FindControl(view_, number)) v->value = value;
-        PostControl(EventCode::Accepted, number, value, {}, KeyCode::MouseLeft);
-      });
-      widget = bar;
-      break;
-    }
-    case ControlKind::ToolBar: {
-      // The tool bar is part of the client area, across its top, as the
-      // windows that have one lay out their other controls below it.
-      auto* bar = new QFrame(parent);
-      bar->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-      bar->setAutoFillBackground(true);
-      widget = bar;
-      break;
-    }
-    case ControlKind::Menu:
-    case ControlKind::MenuItem:
-    case ControlKind::Separator:
-      return;
-  }
+  QWidget* widget = (this->*adapter->build)(shown, parent);
+  if (!widget) return;  // a tab's page belongs to its sheet
   shown.widget = widget;
   if (!TakesFocus(c.kind) && c.kind != ControlKind::Sheet) widget->setFocusPolicy(Qt::NoFocus);
   // Fill the canvas in control order: later controls lie on top of earlier
@@ -1132,18 +837,7 @@ void QtWindow::Update(Shown& shown) {
   const ControlView& c = shown.view;
   QWidget* widget = shown.widget;
   if (!widget) return;
-  QString text = Q(c.text);
-  if (c.kind == ControlKind::Tab) {
-    if (Shown* sheet = Find(c.parent))
-      if (auto* tabs = qobject_cast<QTabWidget*>(sheet->widget.data())) {
-        int index = tabs->indexOf(widget);
-        tabs->setTabText(index, text);
-        tabs->setTabToolTip(index, Q(c.tip));
-        QIcon icon = images_.Icon(c.icon);
-        tabs->setTabIcon(index, icon);
-      }
-    return;
-  }
+  if (c.kind == ControlKind::Tab) return UpdateTab(shown);
   widget->setFont(FontFor(c.font));
   // A tool bar keeps the desktop's colours on any window background.
   QPalette palette = widget->parentWidget() && c.kind != ControlKind::ToolBar ? widget->parentWidget()->palette()
@@ -1171,149 +865,10 @@ void QtWindow::Update(Shown& shown) {
   Qt::Alignment justify = c.justify == Justify::Right || c.justify == Justify::Decimal ? Qt::AlignRight
                           : c.justify == Justify::Center                              ? Qt::AlignHCenter
                                                                                       : Qt::AlignLeft;
-  switch (c.kind) {
-    case ControlKind::String:
-    case ControlKind::VariableString:
-    case ControlKind::Prompt: {
-      auto* label = static_cast<QLabel*>(widget);
-      label->setAlignment(justify | Qt::AlignTop);
-      bool severalLines = c.rect.height != kAutoSize && PixelsY(c.rect.height) >= 2 * QFontMetrics(label->font()).height();
-      label->setWordWrap(severalLines);
-      label->setAutoFillBackground(c.backColor != kNoColor);
-      if (c.kind == ControlKind::Prompt) {
-        // The '&' letter of a prompt takes the focus to the control after it.
-        QWidget* buddy = nullptr;
-        bool after = false;
-        for (const ControlView& other : view_.controls) {
-          if (after && TakesFocus(other.kind)) {
-            buddy = ControlWidget(other.number);
-            break;
-          }
-          if (other.number == c.number) after = true;
-        }
-        label->setTextFormat(Qt::AutoText);
-        label->setText(buddy ? text : Q(WithoutAmpersands(c.text)));
-        label->setBuddy(buddy);
-      } else {
-        label->setText(text);
-      }
-      break;
-    }
-    case ControlKind::Entry: {
-      auto* edit = static_cast<QLineEdit*>(widget);
-      if (edit->text() != text) edit->setText(text);
-      edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
-      edit->setReadOnly(c.readOnly);
-      edit->setAlignment(justify);
-      shown.baseline = c.text;
-      break;
-    }
-    case ControlKind::Text: {
-      auto* edit = static_cast<QtTextEdit*>(widget);
-      QString lines = FromStoredLines(c.text);
-      if (edit->toPlainText() != lines) edit->setPlainText(lines);
-      edit->SetMaxLength(c.maxLength);
-      edit->setReadOnly(c.readOnly);
-      edit->setLineWrapMode(c.hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-      edit->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-      shown.baseline = ToStoredLines(lines);
-      break;
-    }
-    case ControlKind::Button: {
-      auto* button = static_cast<QtButton*>(widget);
-      button->setText(text);
-      button->setAutoRaise(c.flat);
-      button->SetTextAlignment(justify);
-      break;
-    }
-    case ControlKind::ScrollBar: {
-      auto* bar = static_cast<QScrollBar*>(widget);
-      bar->setOrientation(c.hScroll ? Qt::Horizontal : Qt::Vertical);
-      int high = std::max(c.rangeLow, c.rangeHigh);
-      bar->setRange(c.rangeLow, high);
-      bar->setPageStep(std::max(1, c.pageStep));
-      bar->setSingleStep(std::max(1, c.pageStep / 8));  // an arrow moves an eighth of a page
-      bar->setValue(std::clamp(c.value, c.rangeLow, high));
-      break;
-    }
-    case ControlKind::Check:
-    case ControlKind::Radio: {
-      auto* button = static_cast<QAbstractButton*>(widget);
-      button->setText(text);
-      button->setChecked(c.checked);
-      break;
-    }
-    case ControlKind::Option:
-    case ControlKind::Group: {
-      auto* box = static_cast<QGroupBox*>(widget);
-      box->setTitle(text);
-      box->setFlat(c.kind == ControlKind::Option && c.text.empty());
-      break;
-    }
-    case ControlKind::List:
-      static_cast<QtListControl*>(widget)->SetView(c);
-      break;
-    case ControlKind::Progress: {
-      auto* bar = static_cast<QProgressBar*>(widget);
-      bar->setRange(c.rangeLow, std::max(c.rangeLow, c.rangeHigh));
-      bar->setValue(std::clamp(c.value, c.rangeLow, std::max(c.rangeLow, c.rangeHigh)));
-      bar->setTextVisible(false);
-      break;
-    }
-    case ControlKind::Spin: {
-      auto* spin = static_cast<QSpinBox*>(widget);
-      spin->setRange(c.rangeLow, std::max(c.rangeLow, c.rangeHigh));
-      spin->setValue(text.toInt());
-      spin->setReadOnly(c.readOnly);
-      shown.baseline = std::to_string(spin->value());
-      break;
-    }
-    case ControlKind::Combo:
-    case ControlKind::DropCombo:
-    case ControlKind::DropList: {
-      auto* combo = static_cast<QComboBox*>(widget);
-      QStringList items;
-      for (const std::string& item : c.items) items << Q(item);
-      QStringList present;
-      for (int i = 0; i < combo->count(); ++i) present << combo->itemText(i);
-      if (present != items) {
-        combo->clear();
-        combo->addItems(items);
-      }
-      combo->setCurrentIndex(c.selected - 1);
-      if (combo->isEditable()) {
-        if (c.selected == 0 || combo->currentText() != text) combo->setEditText(text);
-        combo->lineEdit()->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
-      }
-      shown.baseline = S(combo->currentText());
-      break;
-    }
-    case ControlKind::Image: {
-      auto* label = static_cast<QLabel*>(widget);
-      QPixmap picture = images_.Picture(c.icon);
-      bool sized = c.rect.width != kAutoSize && c.rect.height != kAutoSize;
-      label->setPixmap(picture);
-      label->setScaledContents(sized);
-      break;
-    }
-    case ControlKind::Box:
-    case ControlKind::Panel:
-      widget->setAutoFillBackground(c.backColor != kNoColor);
-      break;
-    default:
-      break;
-  }
+  const ControlAdapter* adapter = AdapterFor(c.kind);
+  if (adapter && adapter->update) (this->*adapter->update)(shown, justify);
   Place(shown);
-  if (c.kind == ControlKind::Button) {
-    auto* button = static_cast<QtButton*>(widget);
-    // A picture file from disk (a page image) fills the whole button.
-    QPixmap picture = ImageStore::IsFile(c.icon) ? images_.Picture(c.icon) : QPixmap();
-    button->SetPicture(picture);
-    if (picture.isNull())
-      LayOutButton(*button, c, images_.Icon(c.icon));
-    else
-      LayOutButton(*button, c, QIcon());
-  }
+  if (adapter && adapter->placed) (this->*adapter->placed)(shown);
 }
 
 void QtWindow::BuildMenu(Shown& shown) {

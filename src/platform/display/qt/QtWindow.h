@@ -116,6 +116,57 @@ class QtWindow : public QMainWindow {
   void Build(Shown& shown);
   void BuildMenu(Shown& shown);
   void Update(Shown& shown);
+
+  // How one kind of control is shown (QtWindowControls.cpp): `build` makes
+  // its widget on the parent given and connects what the user does with it;
+  // `update` brings the widget up to date with the control's view once the
+  // window has given it its font, colours, tip and cursor (the alignment is
+  // the control's justification); `placed` finishes it once placed. An
+  // adapter without `update` or `placed` has nothing to do there.
+  struct ControlAdapter {
+    QWidget* (QtWindow::*build)(Shown& shown, QWidget* parent) = nullptr;
+    void (QtWindow::*update)(Shown& shown, Qt::Alignment justify) = nullptr;
+    void (QtWindow::*placed)(Shown& shown) = nullptr;
+  };
+  // The adapter of `kind`; null for menus, menu items and separators.
+  static const ControlAdapter* AdapterFor(ControlKind kind);
+  QWidget* BuildLabel(Shown& shown, QWidget* parent);
+  void UpdateLabel(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildEntry(Shown& shown, QWidget* parent);
+  void UpdateEntry(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildText(Shown& shown, QWidget* parent);
+  void UpdateText(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildButton(Shown& shown, QWidget* parent);
+  void UpdateButton(Shown& shown, Qt::Alignment justify);
+  void PlaceButton(Shown& shown);
+  QWidget* BuildCheck(Shown& shown, QWidget* parent);
+  QWidget* BuildRadio(Shown& shown, QWidget* parent);
+  void UpdateCheck(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildGroup(Shown& shown, QWidget* parent);
+  void UpdateGroup(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildList(Shown& shown, QWidget* parent);
+  void UpdateList(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildSheet(Shown& shown, QWidget* parent);
+  // A tab's widget is a page of its sheet, which BuildTab sets; it returns null.
+  QWidget* BuildTab(Shown& shown, QWidget* parent);
+  void UpdateTab(Shown& shown);
+  QWidget* BuildRegion(Shown& shown, QWidget* parent);
+  QWidget* BuildProgress(Shown& shown, QWidget* parent);
+  void UpdateProgress(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildSpin(Shown& shown, QWidget* parent);
+  void UpdateSpin(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildCombo(Shown& shown, QWidget* parent);
+  void UpdateCombo(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildPanel(Shown& shown, QWidget* parent);
+  QWidget* BuildBox(Shown& shown, QWidget* parent);
+  void UpdateFrame(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildImage(Shown& shown, QWidget* parent);
+  void UpdateImage(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildLine(Shown& shown, QWidget* parent);
+  QWidget* BuildScrollBar(Shown& shown, QWidget* parent);
+  void UpdateScrollBar(Shown& shown, Qt::Alignment justify);
+  QWidget* BuildToolBar(Shown& shown, QWidget* parent);
+
   void UpdateMenu(Shown& shown);
   void Place(Shown& shown);
   void Arrange();  // visibility and enabling of every control from its parents
