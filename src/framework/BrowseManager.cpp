@@ -33,11 +33,11 @@ void BrowseManager::BrowseInit(int listControl, RecordView& view, RecordFile& fi
   ILC = listControl;
   ViewInit(view, file, scope);
   WINDOW = &window;
-  window_ = window.MYWINDOW;
+  window_ = &window.window();
   if (const ControlView* list = window_->Control(ILC)) HASTHUMB = list->vScroll;
   POPUP.Clear();
   window.WindowAddItem(*this);
-  if (window.REQUEST == Request::Select) {
+  if (window.CurrentRequest() == Request::Select) {
     SELECTING = true;
     savedBuffer_.assign(FILE->buffer(), FILE->layout().recordSize());
   }
@@ -121,7 +121,7 @@ int BrowseManager::ReadOne(int direction) {
 // user is told why and the window closes.
 void BrowseManager::ViewFailed(const Status& s) {
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(1, FILE->name());
+  if (ErrorReporter* errors = WINDOW->Errors()) errors->FileRaise(1, FILE->name());
   WINDOW->WindowCloseWithResponse(Response::Cancelled);
 }
 
@@ -354,7 +354,7 @@ bool BrowseManager::BrowseSelectOrder(int number, bool force) {
   }
   if (Status s = ViewApplyOrder(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (ErrorReporter* errors = WINDOW->ERRORS) errors->ErrorRaise(43);
+    if (ErrorReporter* errors = WINDOW->Errors()) errors->ErrorRaise(43);
   }
   if (const ControlView* list = window_->Control(ILC); list && list->hidden) {
     LOADPENDING = true;
@@ -524,7 +524,7 @@ bool BrowseManager::BrowseFetchHighlighted() {
   Status s = VIEW->Fetch(*at);
   if (s.ok()) return true;
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = WINDOW->ERRORS) errors->FileRaise(9, FILE->name());
+  if (ErrorReporter* errors = WINDOW->Errors()) errors->FileRaise(9, FILE->name());
   NEEDREFRESH = true;
   RefillAround();  // the view stands where the failed read left it
   NEEDREFRESH = false;
@@ -829,7 +829,7 @@ void BrowseManager::QueryAfresh() {
 
 void BrowseManager::Kill() {
   if (!SELECTING) return;
-  if (WINDOW->RESPONSE == Response::Completed)
+  if (WINDOW->CurrentResponse() == Response::Completed)
     CopyBack();
   else if (savedBuffer_.size() == FILE->layout().recordSize())
     std::memcpy(FILE->buffer(), savedBuffer_.data(), savedBuffer_.size());

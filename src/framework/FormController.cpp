@@ -29,44 +29,44 @@ void FormController::WindowAddRecallField(int control, int field) { HISTORY.push
 void FormController::WindowAddFormFile(FormRecordFile& file) { FILES.push_back(UpdateFile{&file, 0}); }
 
 Severity FormController::FormSetUpByRequest(int okControl) {
-  if (REQUEST == Request::View) {
-    INSERTACTION = CHANGEACTION = DELETEACTION = 1;
-    CANCELACTION = 0;
-    OKCONTROL = 0;
+  if (CurrentRequest() == Request::View) {
+    SetCompletionActions(1, 1, 1);
+    SetCancelAction(0);
+    SetOkControl(0);
     return Severity::None;
   }
-  CHANGEACTION = 2;
-  OKCONTROL = okControl;
+  SetCompletionActions(InsertAction(), 2, DeleteAction());
+  SetOkControl(okControl);
   return WindowPrimeUpdate() != Severity::None ? Severity::Notify : Severity::None;
 }
 
 Severity FormController::WindowPrimeUpdate() {
   if (PRIMARYFILE) PRIMARYFILE->FormReady();
   for (UpdateFile& f : FILES) f.saved = f.file->FormSaveBuffer();
-  switch (REQUEST) {
+  switch (CurrentRequest()) {
     case Request::Insert:
-      RESPONSE = Response::Completed;
+      SetResponse(Response::Completed);
       WindowPrimeFields();
-      if (RESPONSE == Response::Cancelled) return kPrimeFinished;
-      RESPONSE = Response::Cancelled;
+      if (CurrentResponse() == Response::Cancelled) return kPrimeFinished;
+      SetResponse(Response::Cancelled);
       break;
     case Request::Delete:
-      if (DELETEACTION == 2) {
+      if (DeleteAction() == 2) {
         Severity r = PRIMARYFILE ? PRIMARYFILE->FormDelete(/*ask=*/true) : Severity::Notify;
-        RESPONSE = r == Severity::None ? Response::Completed : Response::Cancelled;
+        SetResponse(r == Severity::None ? Response::Completed : Response::Cancelled);
         return kPrimeFinished;
       }
       break;
     default:
       break;
   }
-  if (PRIMARYFILE) SAVED = PRIMARYFILE->FormSaveBuffer();
+  if (PRIMARYFILE) savedRecord_ = PRIMARYFILE->FormSaveBuffer();
   return Severity::None;
 }
 
 Severity FormController::WindowOnCompleted() {
   WindowTakeRecallCopy();
-  switch (REQUEST) {
+  switch (CurrentRequest()) {
     case Request::Insert:
       return WindowCompleteInsert();
     case Request::Change:
@@ -78,57 +78,57 @@ Severity FormController::WindowOnCompleted() {
 
 Severity FormController::WindowCompleteInsert() {
   if (!PRIMARYFILE || PRIMARYFILE->FormInsert() != Severity::None) {
-    MYWINDOW->Select(FIRSTFIELD);
+    window().Select(FirstField());
     return Severity::Notify;
   }
-  if (INSERTACTION == 2) WindowCloseWithResponse(Response::Completed);
+  if (InsertAction() == 2) WindowCloseWithResponse(Response::Completed);
   return Severity::None;
 }
 
 Severity FormController::WindowCompleteChange() {
   if (!PRIMARYFILE) return Severity::None;
   for (;;) {
-    RESPONSE = Response::Cancelled;
-    MYWINDOW->SetCursor(kWaitCursor);
+    SetResponse(Response::Cancelled);
+    window().SetCursor(kWaitCursor);
     Severity r = Severity::None;
-    if (!PRIMARYFILE->FormEqualsSaved(SAVED)) r = PRIMARYFILE->FormUpdate(/*fromForm=*/HISTORYKEY != 0);
-    MYWINDOW->SetCursor("");
+    if (!PRIMARYFILE->FormEqualsSaved(savedRecord_)) r = PRIMARYFILE->FormUpdate(/*fromForm=*/RecallKey() != 0);
+    window().SetCursor("");
     if (r == Severity::None) {
-      RESPONSE = Response::Completed;
-      if (CHANGEACTION == 2) MYWINDOW->Post(EventCode::CloseWindow);
+      SetResponse(Response::Completed);
+      if (ChangeAction() == 2) window().Post(EventCode::CloseWindow);
       return Severity::None;
     }
     if (r == Severity::Notify) {
       // Changed elsewhere (the buffer now holds the stored version) or no
       // transaction: the user sees the record again and may recall fields.
-      MYWINDOW->Display();
-      MYWINDOW->Select(FIRSTFIELD);
+      window().Display();
+      window().Select(FirstField());
       return Severity::Notify;
     }
-    int answer = ERRORS->ErrorAsk(form_message::kUpdateError, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
+    int answer = Errors()->ErrorAsk(form_message::kUpdateError, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
     if (answer == Button::Yes) continue;
     if (answer == Button::No) {
-      MYWINDOW->Post(EventCode::CloseWindow);
+      window().Post(EventCode::CloseWindow);
       return Severity::None;
     }
-    MYWINDOW->Display();
-    MYWINDOW->Select(FIRSTFIELD);
+    window().Display();
+    window().Select(FirstField());
     return Severity::Notify;
   }
 }
 
-bool FormController::FormRecordChanged() { return PRIMARYFILE && !PRIMARYFILE->FormEqualsSaved(SAVED); }
+bool FormController::FormRecordChanged() { return PRIMARYFILE && !PRIMARYFILE->FormEqualsSaved(savedRecord_); }
 
 Severity FormController::WindowOnCloseRequest() {
-  if (RESPONSE == Response::Completed || !PRIMARYFILE) return Severity::None;
-  if (CANCELACTION != 3 || (REQUEST != Request::Insert && REQUEST != Request::Change) || !FormRecordChanged())
+  if (CurrentResponse() == Response::Completed || !PRIMARYFILE) return Severity::None;
+  if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) || !FormRecordChanged())
     return Severity::None;
-  int answer = ERRORS->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
+  int answer = Errors()->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
   if (answer == Button::No) return Severity::None;
   if (answer == Button::Yes)
-    MYWINDOW->Post(EventCode::Accepted, OKCONTROL);
+    window().Post(EventCode::Accepted, OkControl());
   else
-    MYWINDOW->Select(FIRSTFIELD);
+    window().Select(FirstField());
   return Severity::Notify;
 }
 
@@ -144,27 +144,27 @@ void FormController::WindowRecallField(int control) {
   const RecordFieldSpan& span = recallFields_[static_cast<std::size_t>(entry->field - 1)];
   if (span.offset + span.size > recallLength_) return;
   std::memcpy(recallBuffer_ + span.offset, recallCopy_ + span.offset, span.size);
-  MYWINDOW->Display(control);
+  window().Display(control);
 }
 
 void FormController::WindowArmKeys() {
   WindowController::WindowArmKeys();
-  if (HISTORYKEY != 0 && !HISTORY.empty()) {
-    MYWINDOW->Alert(HISTORYKEY);
-    MYWINDOW->Alert(KeyCode::RecallAlternate);
+  if (RecallKey() != 0 && !HISTORY.empty()) {
+    window().Alert(RecallKey());
+    window().Alert(KeyCode::RecallAlternate);
   }
 }
 
 Severity FormController::ShutdownBegin() {
   for (UpdateFile& f : FILES)
     if (f.saved != 0) f.file->FormRestoreBuffer(f.saved, /*restore=*/false);
-  if (PRIMARYFILE && SAVED != 0) PRIMARYFILE->FormRestoreBuffer(SAVED, /*restore=*/false);
+  if (PRIMARYFILE && savedRecord_ != 0) PRIMARYFILE->FormRestoreBuffer(savedRecord_, /*restore=*/false);
   return WindowController::ShutdownBegin();
 }
 
 Response FormController::WindowRun() {
   Response response = WindowController::WindowRun();
-  return REQUEST == Request::View ? Response::Cancelled : response;
+  return CurrentRequest() == Request::View ? Response::Cancelled : response;
 }
 
 }  // namespace quillora

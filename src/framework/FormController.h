@@ -68,7 +68,7 @@ class FormController : public WindowController {
   // --- Form members ---
   std::vector<UpdateFile> FILES;
   std::vector<RecallEntry> HISTORY;
-  // The primary file's record operations (not owned); PRIMARY stays the
+  // The primary file's record operations (not owned); PrimaryFile() stays the
   // relation manager where the caller has one.
   FormRecordFile* PRIMARYFILE = nullptr;
 
@@ -85,8 +85,8 @@ class FormController : public WindowController {
   Severity FormSetUpByRequest(int okControl);
 
   // --- Form operations ---
-  // Ready the primary file, save the update files' buffers, prepare by REQUEST
-  // (a delete runs here), take SAVED. 0 = open the window; 3 = finished.
+  // Ready the primary file, save the update files' buffers, prepare by the current request
+  // (a delete runs here), take a saved copy of the primary record. 0 = open the window; 3 = finished.
   Severity WindowPrimeUpdate() override;
   // The recall copy, then the insert or change completion.
   Severity WindowOnCompleted() override;
@@ -111,10 +111,11 @@ class FormController : public WindowController {
   // The recall copy receives the whole record buffer.
   void WindowTakeRecallCopy();
 
-  // True when the primary record differs from SAVED.
+  // True when the primary record differs from its saved copy.
   bool FormRecordChanged();
 
  private:
+  std::uint16_t savedRecord_ = 0;  // the primary record as the window opened with it
   char* recallBuffer_ = nullptr;
   char* recallCopy_ = nullptr;
   std::size_t recallLength_ = 0;

@@ -98,7 +98,7 @@ class JumpDialog : public WindowController {
     WindowController::WindowInit();
     WindowOpenStructure();
     SetSpin(window(), 2, 1, pages_, current_);
-    FIRSTFIELD = 2;
+    SetFirstField(2);
     return Severity::None;
   }
   Severity WindowOnAccepted() override {
@@ -128,7 +128,7 @@ class DisplayDialog : public WindowController {
     WindowOpenStructure();
     SetSpin(window(), 3, 1, 10, across);
     SetSpin(window(), 5, 1, 10, down);
-    FIRSTFIELD = 3;
+    SetFirstField(3);
     return Severity::None;
   }
   Severity WindowOnAccepted() override {
@@ -162,7 +162,7 @@ class AskPagesDialog : public WindowController {
     WindowOpenStructure();
     Restore(p_.INIMGR, kPreviewAskPagesSection, window());
     window().SetText(2, p_.PAGESTOPRINT);
-    FIRSTFIELD = 2;
+    SetFirstField(2);
     return Severity::None;
   }
   Severity WindowOnAccepted() override {
@@ -183,7 +183,7 @@ class AskPagesDialog : public WindowController {
     }
   }
   Severity WindowShutdown() override {
-    if (OPENED) Save(p_.INIMGR, kPreviewAskPagesSection, window());
+    if (IsOpened()) Save(p_.INIMGR, kPreviewAskPagesSection, window());
     return WindowController::WindowShutdown();
   }
 
@@ -233,8 +233,8 @@ class PreviewWindow : public WindowController {
   }
 
   Severity WindowShutdown() override {
-    if (DEAD) return Severity::Notify;
-    if (OPENED) Save(p_.INIMGR, kPreviewWindowSection, window());
+    if (IsShutDown()) return Severity::Notify;
+    if (IsOpened()) Save(p_.INIMGR, kPreviewWindowSection, window());
     return WindowController::WindowShutdown();
   }
 

@@ -36,8 +36,8 @@ class QueryDialogWindow : public WindowController {
     rows_ = query_.QueryCriteria();
     ShowCriteria();
     ShowSaved();
-    FIRSTFIELD = query_.INIMGR && !saved_.empty() ? C::SavedList : C::Criteria;
-    if (FIRSTFIELD == C::Criteria) window().SetSelected(C::Sheet, C::SettingsTab);
+    SetFirstField(query_.INIMGR && !saved_.empty() ? C::SavedList : C::Criteria);
+    if (FirstField() == C::Criteria) window().SetSelected(C::Sheet, C::SettingsTab);
     window().Alert(KeyCode::CtrlBit | KeyCode::Enter);
     window().Alert(kInsertKey);
     window().Alert(kDeleteKey);

@@ -60,7 +60,7 @@ int Now() { return CurrentClock().TimeOfDay(); }
 ReportController::ReportController(Window& progressWindow) : WindowController(progressWindow) {}
 
 ReportController::~ReportController() {
-  if (hiddenTimer_) CurrentWindowTimers().Stop(MYWINDOW->Id());
+  if (hiddenTimer_) CurrentWindowTimers().Stop(window().Id());
   if (cursorShown_) ShowWaitCursor(false);
 }
 
@@ -71,7 +71,7 @@ void ReportController::ReportInit(RecordProcessor& process, Report& report, Page
   USEMRP = true;
   PREVIEWQUEUE = std::make_unique<PageQueue>(report.Description().paperWidth, report.Description().paperHeight);
   OUTPUTFILEQUEUE.clear();
-  if (PREVIEW) PREVIEW->PreviewBind(*PREVIEWQUEUE, ERRORS);
+  if (PREVIEW) PREVIEW->PreviewBind(*PREVIEWQUEUE, Errors());
   RECORDSPERCYCLE = 1;
   TIMESLICE = 100;
   // A Cancel pressed while the view looks through many records for one that
@@ -82,12 +82,12 @@ void ReportController::ReportInit(RecordProcessor& process, Report& report, Page
 bool ReportController::CancelWaiting() const {
   std::shared_ptr<EventQueue> queue = ThisThreadQueue();
   if (!queue) return false;
-  const int window = MYWINDOW->Id();
-  return queue->Holds([this, window](const Event& e) {
-    if (e.window != window) return false;
+  const int windowId = window().Id();
+  return queue->Holds([this, windowId](const Event& e) {
+    if (e.window != windowId) return false;
     if (e.code == EventCode::CloseWindow && e.control == 0) return true;
     if (e.code != EventCode::Accepted) return false;
-    for (const ButtonAction& b : BUTTONS)
+    for (const ButtonAction& b : ButtonActions())
       if (b.control == e.control && b.response == Response::Cancelled) return true;
     return false;
   });
@@ -95,37 +95,37 @@ bool ReportController::CancelWaiting() const {
 
 // --- Showing and hiding the progress window ---
 
-void ReportController::WindowOpenStructure() { OPENED = true; }
+void ReportController::WindowOpenStructure() { MarkOpened(); }
 
 void ReportController::ShowProgress() {
   if (shown_) return;
   if (hiddenTimer_) {
-    CurrentWindowTimers().Stop(MYWINDOW->Id());
+    CurrentWindowTimers().Stop(window().Id());
     hiddenTimer_ = false;
   }
   if (cursorShown_) {
     ShowWaitCursor(false);
     cursorShown_ = false;
   }
-  MYWINDOW->Open();  // its timer runs with it
+  window().Open();  // its timer runs with it
   shown_ = true;
 }
 
 void ReportController::HideProgress() {
   if (!shown_) return;
-  MYWINDOW->Close();
+  window().Close();
   shown_ = false;
 }
 
 // A window off the screen gets its timer events all the same.
 void ReportController::SetProgressTimer(int hundredths) {
-  MYWINDOW->SetTimer(hundredths);
+  window().SetTimer(hundredths);
   if (shown_) return;
   if (hundredths > 0) {
-    CurrentWindowTimers().Set(MYWINDOW->Id(), ThisThreadQueue(), hundredths);
+    CurrentWindowTimers().Set(window().Id(), ThisThreadQueue(), hundredths);
     hiddenTimer_ = true;
   } else if (hiddenTimer_) {
-    CurrentWindowTimers().Stop(MYWINDOW->Id());
+    CurrentWindowTimers().Stop(window().Id());
     hiddenTimer_ = false;
   }
 }
@@ -133,15 +133,15 @@ void ReportController::SetProgressTimer(int hundredths) {
 // --- The run ---
 
 void ReportController::WindowEventLoop() {
-  if (DEAD) return;
+  if (IsShutDown()) return;
   if (DEFERWINDOW != 0) {
     if (WAITCURSOR) {
       ShowWaitCursor(true);
       cursorShown_ = true;
     }
     STARTTIME = Now();
-    SetProgressTimer(MYWINDOW->Timer());
-    MYWINDOW->Post(EventCode::OpenWindow);
+    SetProgressTimer(window().Timer());
+    window().Post(EventCode::OpenWindow);
   } else {
     ShowProgress();
   }
@@ -156,7 +156,7 @@ void ReportController::WindowOpen() {
 void ReportController::ReportOpenReport() {
   if (Status s = PROCESS->ProcessReset(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (ERRORS) ERRORS->ErrorRaise(kViewOpenErrorMessage);
+    if (Errors()) Errors()->ErrorRaise(kViewOpenErrorMessage);
   }
   if (ReportNextRecord() != Severity::None) {
     OPENFAILED = true;
@@ -168,37 +168,37 @@ void ReportController::ReportOpenReport() {
 }
 
 void ReportController::ReportNoRecords() {
-  if (ERRORS) ERRORS->ErrorRaise(kNoRecordsMessage);
+  if (Errors()) Errors()->ErrorRaise(kNoRecordsMessage);
 }
 
 Severity ReportController::ReportNextRecord() {
   const Severity r = PROCESS->ProcessNext();
   if (r == Severity::None) return Severity::None;
   if (r == Severity::Notify && PROCESS->RECORDSPROCESSED != 0) {
-    RESPONSE = Response::Completed;
-    MYWINDOW->Post(EventCode::CloseWindow);
+    SetResponse(Response::Completed);
+    window().Post(EventCode::CloseWindow);
     return Severity::Notify;
   }
   if (r == Severity::Fatal) ReportReadError();
   // Stopped by Cancel: the run ends as cancelled, with nothing to report.
   if (r == Severity::Cancel) stopped_ = true;
-  RESPONSE = Response::Cancelled;
-  MYWINDOW->Post(EventCode::CloseWindow);
+  SetResponse(Response::Cancelled);
+  window().Post(EventCode::CloseWindow);
   return Severity::Fatal;
 }
 
 // A record that cannot be read ends the run; the user is told why.
 void ReportController::ReportReadError() {
   RelationManager* primary = PROCESS->Primary();
-  if (!ERRORS || !primary || !primary->ME) return;
-  ERRORS->FileRaise(kReadErrorMessage, primary->ME->FileName());
+  if (!Errors() || !primary || !primary->ME) return;
+  Errors()->FileRaise(kReadErrorMessage, primary->ME->FileName());
 }
 
 Severity ReportController::ReportTakeRecord() {
   if (PROCESS->ProcessOnRecord() != Severity::None) {
     // The record could not be printed: the run cannot complete.
-    RESPONSE = Response::Cancelled;
-    MYWINDOW->Post(EventCode::CloseWindow);
+    SetResponse(Response::Cancelled);
+    window().Post(EventCode::CloseWindow);
   } else if (ReportNextRecord() == Severity::None) {
     return Severity::None;
   }
@@ -211,7 +211,7 @@ Severity ReportController::WindowOnWindowEvent() {
   if (CurrentEvent().code != EventCode::Timer) return WindowController::WindowOnWindowEvent();
   if (OPENFAILED) return Severity::Fatal;
   // A timer event queued before the run ended, or behind a Cancel, takes nothing.
-  if (!finished_ && RESPONSE == Response::None && (INITED & InitedOpenHandled))
+  if (!finished_ && CurrentResponse() == Response::None && OpenHandled())
     if (Severity r = TakeCycles(); r != Severity::None) return r;
   return WindowController::WindowOnWindowEvent();
 }
@@ -263,7 +263,7 @@ Severity ReportController::WindowOnCloseRequest() {
 
 void ReportController::ReportEnd() {
   ReportEndPage();
-  if (RESPONSE != Response::Completed) return;
+  if (CurrentResponse() != Response::Completed) return;
   bool print = true;
   if (!SKIPPREVIEW && PREVIEW) print = PREVIEW->PreviewShow(ZOOM, 1, 1, 1);
   if (print)
@@ -276,9 +276,9 @@ void ReportController::ReportEndPage() {
   if (!REPORT || !REPORT->IsOpen()) return;
   Status s = REPORT->EndPage();
   if (s.ok()) return;
-  if (ERRORS) ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
+  if (Errors()) Errors()->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
   // A run that lost a page cannot be shown or printed as if it were whole.
-  RESPONSE = Response::Cancelled;
+  SetResponse(Response::Cancelled);
 }
 
 void ReportController::ReportPrintPages() {
@@ -324,7 +324,7 @@ Severity ReportController::WindowShutdown() {
     ShowWaitCursor(false);
     cursorShown_ = false;
   }
-  if (!DEAD) {
+  if (!IsShutDown()) {
     SetProgressTimer(0);
     HideProgress();
     if (PROCESS) PROCESS->ProcessShutdown();

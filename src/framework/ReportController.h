@@ -7,7 +7,7 @@
 // report's thread.
 //
 // A run ends in one of three ways: completed (the records ran out after at
-// least one was read: RESPONSE Response::Completed, the preview shown), empty
+// least one was read: the response Response::Completed, the preview shown), empty
 // (no record at all: message 25, Response::Cancelled) or cancelled (the Cancel
 // button, or a failure to read a record or to write a page: Response::Cancelled,
 // no preview, the pages written so far deleted, nothing printed).

@@ -1,6 +1,6 @@
 #pragma once
 // A component of a window (a browse, a form's tool bar link, ...), kept in the
-// window controller's CL list. Each takes the window's events in turn, says
+// window controller's list of components. Each takes the window's events in turn, says
 // when it needs a reset, and resets and updates the window on request. Belongs
 // to the window's thread.
 

@@ -43,7 +43,7 @@ class WindowController::HelpLink : public HelpWindowLink {
   Window& window_;
 };
 
-WindowController::WindowController(Window& window) : MYWINDOW(&window) {}
+WindowController::WindowController(Window& window) : window_(&window) {}
 
 WindowController::~WindowController() {
   if (help_) help_->HelpShutdown();
@@ -51,36 +51,34 @@ WindowController::~WindowController() {
 
 void WindowController::InitHelp(HelpTopics topics) {
   if (help_) help_->HelpShutdown();
-  helpLink_ = std::make_unique<HelpLink>(*MYWINDOW);
+  helpLink_ = std::make_unique<HelpLink>(*window_);
   help_ = std::make_unique<ContextHelp>();
   help_->HelpInit(kWindowHelpFile, ContextHelp::kHelpKey, helpLink_.get());
   if (topics == HelpTopics::WindowAndControls) {
-    help_->HelpSetProcedureTopic(HelpTopicName(MYWINDOW->HelpId()));
-    for (int number : MYWINDOW->ControlNumbers()) {
-      const ControlView* c = MYWINDOW->Control(number);
+    help_->HelpSetProcedureTopic(HelpTopicName(window_->HelpId()));
+    for (int number : window_->ControlNumbers()) {
+      const ControlView* c = window_->Control(number);
       if (c && !c->helpId.empty()) help_->HelpAddControlTopic(number, HelpTopicName(c->helpId));
     }
   }
-  for (int number : MYWINDOW->ControlNumbers()) {
-    const ControlView* c = MYWINDOW->Control(number);
+  for (int number : window_->ControlNumbers()) {
+    const ControlView* c = window_->Control(number);
     if (!c || c->standardAction != "help") continue;
     ControlView plain = *c;
     plain.standardAction.clear();
-    MYWINDOW->SetControl(plain);
+    window_->SetControl(plain);
   }
 }
 
 Severity WindowController::WindowInit() {
-  ORIGINALREQUEST = REQUEST;
-  BUTTONS.clear();
-  CL.clear();
+  originalRequest_ = request_;
+  buttonActions_.clear();
+  components_.clear();
   int key = Window::LastKeyCode();
   if (key == KeyCode::MouseRight || key == KeyCode::MouseRight2) Window::ClearLastKeyCode();
-  INSERTACTION = CHANGEACTION = DELETEACTION = 2;
-  CANCELACTION = 3;
-  AUTOREFRESH = true;
-  AUTOTOOLBAR = true;
-  OWNERWINDOW = nullptr;
+  SetCompletionActions(2, 2, 2);
+  cancelAction_ = 3;
+  resetWhenComponentsAsk_ = true;
   inited_ = true;
   return Severity::None;
 }
@@ -89,12 +87,12 @@ Severity WindowController::InitBegin(std::string_view procedure, int firstField)
   procedure_ = std::string(procedure);
   AppErrorReporter().ErrorTrackProcedure(procedure);
   ThreadContext* context = ThreadContext::Current();
-  REQUEST = context ? context->PendingRequest : Request::None;
+  request_ = context ? context->PendingRequest : Request::None;
   if (Severity r = WindowController::WindowInit(); r != Severity::None) return r;
-  FIRSTFIELD = firstField;
-  VCRREQUEST = context ? &context->PendingVcrRequest : nullptr;
-  ERRORS = &AppErrorReporter();
-  TOOLBAR = &toolbar_;
+  firstField_ = firstField;
+  navigationRequest_ = context ? &context->PendingVcrRequest : nullptr;
+  errors_ = &AppErrorReporter();
+  activeToolbar_ = &toolbar_;
   if (context) {
     context->PendingRequest = Request::None;
     context->LastResponse = Response::None;
@@ -103,40 +101,40 @@ Severity WindowController::InitBegin(std::string_view procedure, int firstField)
 }
 
 void WindowController::AddCloseButton(int control) {
-  WindowAddButtonAction(control, REQUEST == Request::Select ? Response::Cancelled : Response::Completed);
+  WindowAddButtonAction(control, request_ == Request::Select ? Response::Cancelled : Response::Completed);
 }
 
 void WindowController::InitOpen(bool withResizer) {
   WindowOpenStructure();
   SetDefaultWindowIcon(kDefaultWindowIcon);
-  if (MYWINDOW->Icon().empty()) MYWINDOW->SetIcon(kDefaultWindowIcon);
+  if (window_->Icon().empty()) window_->SetIcon(kDefaultWindowIcon);
   if (withResizer) {
-    resizer_.Init(*MYWINDOW, true, false);
-    RESIZE = &resizer_;
+    resizer_.Init(*window_, true, false);
+    activeResizer_ = &resizer_;
   }
   RestoreGeometry();
-  if (RESIZE) RESIZE->Layout();
+  if (activeResizer_) activeResizer_->Layout();
 }
 
-void WindowController::RestoreGeometry() { RestoreWindowPlacement(AppSettings(), procedure_, *MYWINDOW); }
+void WindowController::RestoreGeometry() { RestoreWindowPlacement(AppSettings(), procedure_, *window_); }
 
-void WindowController::SaveGeometry() { SaveWindowPlacement(AppSettings(), procedure_, *MYWINDOW); }
+void WindowController::SaveGeometry() { SaveWindowPlacement(AppSettings(), procedure_, *window_); }
 
 Severity WindowController::WindowShutdown() {
-  if (DEAD || !inited_) return Severity::Notify;
-  for (WindowComponent* c : CL) c->Kill();
-  CL.clear();
-  BUTTONS.clear();
-  if (RESIZE) RESIZE->Kill();
-  RESIZE = nullptr;
-  TOOLBAR = nullptr;
-  DEAD = true;
+  if (shutDown_ || !inited_) return Severity::Notify;
+  for (WindowComponent* c : components_) c->Kill();
+  components_.clear();
+  buttonActions_.clear();
+  if (activeResizer_) activeResizer_->Kill();
+  activeResizer_ = nullptr;
+  activeToolbar_ = nullptr;
+  shutDown_ = true;
   return Severity::None;
 }
 
 Severity WindowController::ShutdownBegin() {
   if (Severity r = WindowController::WindowShutdown(); r != Severity::None) return r;
-  if (OPENED) SaveGeometry();
+  if (opened_) SaveGeometry();
   return Severity::None;
 }
 
@@ -150,57 +148,56 @@ void WindowController::ShutdownEnd() {
 }
 
 void WindowController::WindowOpenStructure() {
-  MYWINDOW->Open();
-  OPENED = true;
+  window_->Open();
+  opened_ = true;
 }
 
 void WindowController::WindowOpen() {
   WindowReset(false);
-  INITED |= InitedOpenHandled;
+  openHandled_ = true;
 }
 
 void WindowController::WindowReset(bool force) {
-  if (MYWINDOW->AcceptingAll()) return;
-  force = force || FORCEDRESET;
-  FORCEDRESET = false;
-  for (WindowComponent* c : CL) c->Reset(force);
+  if (window_->AcceptingAll()) return;
+  force = force || forceNextReset_;
+  forceNextReset_ = false;
+  for (WindowComponent* c : components_) c->Reset(force);
   WindowUpdate();
-  MYWINDOW->Display();
+  window_->Display();
 }
 
 void WindowController::WindowUpdate() {
-  for (WindowComponent* c : CL) c->UpdateWindow();
+  for (WindowComponent* c : components_) c->UpdateWindow();
 }
 
 Response WindowController::WindowRun() {
   if (WindowInit() == Severity::None) WindowEventLoop();
   WindowShutdown();
-  return RESPONSE != Response::None ? RESPONSE : Response::Cancelled;
+  return response_ != Response::None ? response_ : Response::Cancelled;
 }
 
 Response WindowController::WindowRunChild(std::uint16_t, Request) { return Response::Cancelled; }
 
 void WindowController::WindowArmKeys() {
-  for (WindowComponent* c : CL) c->ArmKeys();
+  for (WindowComponent* c : components_) c->ArmKeys();
 }
 
 void WindowController::WindowCloseWithResponse(Response response) {
-  RESPONSE = response;
-  MYWINDOW->Post(EventCode::CloseWindow);
-  if (response == Response::Cancelled && TOOLBAR && VCRREQUEST) *VCRREQUEST = 0;
+  response_ = response;
+  window_->Post(EventCode::CloseWindow);
+  if (response == Response::Cancelled && activeToolbar_ && navigationRequest_) *navigationRequest_ = 0;
 }
 
 void WindowController::WindowAddButtonAction(int control, Response response) {
-  BUTTONS.push_back(ButtonAction{control, response});
+  buttonActions_.push_back(ButtonAction{control, response});
 }
 
-void WindowController::WindowAddItem(WindowComponent& component) { CL.push_back(&component); }
+void WindowController::WindowAddItem(WindowComponent& component) { components_.push_back(&component); }
 
 void WindowController::WindowEventLoop() {
-  if (DEAD) return;
-  LASTINSERTEDPOSITION.clear();
+  if (shutDown_) return;
   for (;;) {
-    Event e = MYWINDOW->NextEvent();
+    Event e = window_->NextEvent();
     Severity result = WindowDispatchEvent(e);
     if (result == Severity::Fatal) break;
     if (result == Severity::Notify) continue;
@@ -212,7 +209,7 @@ void WindowController::WindowEventLoop() {
 Severity WindowController::WindowDispatchEvent(const Event& event) {
   event_ = event;
   if (event.code == kResizeLayoutEvent) {
-    if (RESIZE) RESIZE->Layout();
+    if (activeResizer_) activeResizer_->Layout();
     return Severity::None;
   }
   if (event.control == 0)
@@ -222,7 +219,7 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
     case EventCode::Sized:
     case EventCode::Maximized:
     case EventCode::Restored:
-      if (event.control == 0 && RESIZE) MYWINDOW->Post(kResizeLayoutEvent);
+      if (event.control == 0 && activeResizer_) window_->Post(kResizeLayoutEvent);
       break;
     case EventCode::Accepted:
       r = WindowOnAccepted();
@@ -237,7 +234,7 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
       r = WindowOnNewSelection();
       break;
     case EventCode::AlertKey:
-      if (IsRecallKey(event.keyCode)) WindowRecallField(MYWINDOW->Focus());
+      if (IsRecallKey(event.keyCode)) WindowRecallField(window_->Focus());
       break;
     default:
       break;
@@ -245,10 +242,10 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
   if (r != Severity::None) return r;
   if (event.control != 0)
     if (Severity f = WindowOnFieldEvent(); f != Severity::None) return f;
-  for (WindowComponent* c : CL)
+  for (WindowComponent* c : components_)
     if (Severity t = c->TakeEvent(event); t != Severity::None) return t;
-  if (AUTOREFRESH)
-    for (WindowComponent* c : CL)
+  if (resetWhenComponentsAsk_)
+    for (WindowComponent* c : components_)
       if (c->ResetRequired()) {
         WindowReset(false);
         break;
@@ -259,22 +256,22 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
 Severity WindowController::WindowOnWindowEvent() {
   switch (event_.code) {
     case EventCode::OpenWindow:
-      if (!(INITED & InitedOpenHandled)) WindowOpen();
-      if (FIRSTFIELD != 0) MYWINDOW->Select(FIRSTFIELD);
+      if (!openHandled_) WindowOpen();
+      if (firstField_ != 0) window_->Select(firstField_);
       return Severity::None;
     case EventCode::GainFocus:
-      if (INITED & InitedOpenHandled)
+      if (openHandled_)
         WindowReset(false);
       else
         WindowOpen();
-      if (RESIZE) MYWINDOW->Post(kResizeLayoutEvent);
+      if (activeResizer_) window_->Post(kResizeLayoutEvent);
       return Severity::None;
     case EventCode::LoseFocus:
-      if (RESETONGAINFOCUS) FORCEDRESET = true;
+      if (resetOnGainFocus_) forceNextReset_ = true;
       return Severity::None;
     case EventCode::Sized:
-      if (!(INITED & InitedFirstSizeSeen))
-        INITED |= InitedFirstSizeSeen;
+      if (!firstSizeSeen_)
+        firstSizeSeen_ = true;
       else
         WindowReset(false);
       return Severity::None;
@@ -292,35 +289,35 @@ Severity WindowController::WindowOnWindowEvent() {
 
 Severity WindowController::WindowOnCloseRequest() {
   // Lists, reports and About close on every request; a form's override asks
-  // about unsaved changes when RESPONSE is not Response::Completed and it has a PRIMARY.
+  // about unsaved changes when no response is set yet and it has a primary file.
   return Severity::None;
 }
 
 Severity WindowController::WindowOnAccepted() {
-  if (TOOLBAR)
-    if (Severity r = TOOLBAR->TakeEvent(event_); r != Severity::None) return r;
-  for (const ButtonAction& b : BUTTONS)
+  if (activeToolbar_)
+    if (Severity r = activeToolbar_->TakeEvent(event_); r != Severity::None) return r;
+  for (const ButtonAction& b : buttonActions_)
     if (b.control == event_.control) {
       WindowCloseWithResponse(b.response);
       return Severity::Notify;
     }
-  if (OKCONTROL != 0 && event_.control == OKCONTROL) {
+  if (okControl_ != 0 && event_.control == okControl_) {
     WindowPostCompletion();
     return Severity::None;
   }
-  if (SAVECONTROL != 0 && event_.control == SAVECONTROL) {
-    if (REQUEST == Request::View) return Severity::Notify;
-    BEFORESAVEREQUEST = REQUEST;
-    REQUEST = Request::Save;
+  if (saveControl_ != 0 && event_.control == saveControl_) {
+    if (request_ == Request::View) return Severity::Notify;
+    requestBeforeSave_ = request_;
+    request_ = Request::Save;
     WindowPostCompletion();
   }
   return Severity::None;
 }
 
-void WindowController::WindowPostCompletion() { MYWINDOW->AcceptAll(); }
+void WindowController::WindowPostCompletion() { window_->AcceptAll(); }
 
 Severity WindowController::WindowOnCompleted() {
-  switch (REQUEST) {
+  switch (request_) {
     case Request::Insert:
       return WindowCompleteInsert();
     case Request::Change:
@@ -328,56 +325,54 @@ Severity WindowController::WindowOnCompleted() {
     case Request::Delete:
       return WindowCompleteDelete();
     case Request::Save:
-      return BEFORESAVEREQUEST == Request::Insert ? WindowSaveAfterInsert() : WindowSaveAfterChange();
+      return requestBeforeSave_ == Request::Insert ? WindowSaveAfterInsert() : WindowSaveAfterChange();
     default:
       return Severity::None;
   }
 }
 
 void WindowController::WindowEnableCancelButtons(bool enable) {
-  for (const ButtonAction& b : BUTTONS)
-    if (b.response == Response::Cancelled) MYWINDOW->SetDisable(b.control, !enable);
+  for (const ButtonAction& b : buttonActions_)
+    if (b.response == Response::Cancelled) window_->SetDisable(b.control, !enable);
 }
 
-namespace {
-Severity Completed(WindowController& w, std::uint8_t action) {
+Severity WindowController::CompleteBy(std::uint8_t action) {
   if (action == 2) {
-    w.WindowCloseWithResponse(Response::Completed);
+    WindowCloseWithResponse(Response::Completed);
   } else {
-    w.RESPONSE = Response::Completed;
+    response_ = Response::Completed;
   }
   return Severity::None;
 }
-}  // namespace
 
-Severity WindowController::WindowCompleteInsert() { return Completed(*this, INSERTACTION); }
-Severity WindowController::WindowCompleteChange() { return Completed(*this, CHANGEACTION); }
-Severity WindowController::WindowCompleteDelete() { return Completed(*this, DELETEACTION); }
+Severity WindowController::WindowCompleteInsert() { return CompleteBy(insertAction_); }
+Severity WindowController::WindowCompleteChange() { return CompleteBy(changeAction_); }
+Severity WindowController::WindowCompleteDelete() { return CompleteBy(deleteAction_); }
 
 Severity WindowController::WindowSaveAfterChange() {
-  RECORDSAVED = true;
-  RESPONSE = Response::Completed;
-  REQUEST = BEFORESAVEREQUEST;
+  recordSaved_ = true;
+  response_ = Response::Completed;
+  request_ = requestBeforeSave_;
   return Severity::None;
 }
 
 Severity WindowController::WindowSaveAfterInsert() {
-  RECORDSAVED = true;
-  RESPONSE = Response::Completed;
-  REQUEST = Request::Change;
+  recordSaved_ = true;
+  response_ = Response::Completed;
+  request_ = Request::Change;
   return Severity::None;
 }
 
 Severity WindowController::WindowOnNewSelection() {
-  const ControlView* c = MYWINDOW->Control(event_.control);
+  const ControlView* c = window_->Control(event_.control);
   if (c && c->kind == ControlKind::Sheet) WindowReset(false);
   return Severity::None;
 }
 
 Severity WindowController::WindowOnRejected() {
   // The text refused stays shown for the user to correct.
-  MYWINDOW->Beep();
-  MYWINDOW->Select(event_.control);
+  window_->Beep();
+  window_->Select(event_.control);
   return Severity::None;
 }
 

@@ -39,10 +39,6 @@ enum class HelpTopics {
   WindowAndControls,  // the window's help id and each control's help id, as "<id>.htm"
 };
 
-// INITED flags.
-inline constexpr std::uint8_t InitedOpenHandled = 1;
-inline constexpr std::uint8_t InitedFirstSizeSeen = 2;
-
 class WindowController {
  public:
   struct ButtonAction {
@@ -56,50 +52,26 @@ class WindowController {
   WindowController(const WindowController&) = delete;
   WindowController& operator=(const WindowController&) = delete;
 
-  // The window's state, shared with the procedures and the framework's
-  // managers that drive it.
-  bool AUTOREFRESH = false;
-  bool AUTOTOOLBAR = false;
-  std::vector<ButtonAction> BUTTONS;
-  std::vector<WindowComponent*> CL;  // not owned; removed (Kill) at shut-down
-  std::uint8_t CANCELACTION = 0;
-  std::uint8_t CHANGEACTION = 0;
-  bool DEAD = false;
-  std::uint8_t DELETEACTION = 0;
-  bool BATCHPROCESSING = false;
-  ErrorReporter* ERRORS = nullptr;
-  bool FILESOPENED = false;
-  std::int32_t FIRSTFIELD = 0;
-  bool FORCEDRESET = false;
-  std::int32_t HISTORYKEY = 0;
-  std::uint8_t INITED = 0;
-  std::uint8_t INSERTACTION = 0;
-  std::string LASTINSERTEDPOSITION;
-  std::int32_t OKCONTROL = 0;
-  std::int32_t SAVECONTROL = 0;
-  bool DISABLECANCELBUTTON = false;
-  bool OPENED = false;
-  Request ORIGINALREQUEST = Request::None;
-  bool RECORDSAVED = false;
-  Request BEFORESAVEREQUEST = Request::None;
-  RelationManager* PRIMARY = nullptr;
-  Request REQUEST = Request::None;
-  bool RESETONGAINFOCUS = false;
-  WindowResizer* RESIZE = nullptr;
-  Response RESPONSE = Response::None;
-  std::uint16_t SAVED = 0;
-  ToolbarController* TOOLBAR = nullptr;
-  std::int32_t* VCRREQUEST = nullptr;
-  Window* MYWINDOW = nullptr;
-  Window* OWNERWINDOW = nullptr;
+  // The window this controller drives.
+  Window& window() { return *window_; }
+  const Window& window() const { return *window_; }
+  // The request the procedure serves: taken from the thread at Init; a Save
+  // stands in for the request it interrupts until the save has completed.
+  Request CurrentRequest() const { return request_; }
+  // The response the procedure will answer with; Response::None until one is set.
+  Response CurrentResponse() const { return response_; }
+  // The error reporter, set by InitBegin; null before.
+  ErrorReporter* Errors() const { return errors_; }
+  // The relation manager of the file the window edits; null when it has none.
+  RelationManager* PrimaryFile() const { return primaryFile_; }
 
   // Virtual operations.
   virtual void WindowEventLoop();
-  // The base Init (ORIGINALREQUEST, lists, actions, right-click cleared).
+  // The base Init (original request kept, lists cleared, default actions, right-click cleared).
   virtual Severity WindowInit();
-  // The base Shutdown: Severity::Notify when already DEAD or never initialised.
+  // The base Shutdown: Severity::Notify when already shut down or never initialised.
   virtual Severity WindowShutdown();
-  // A reset of the window, then INITED flag 1.
+  // A reset of the window; the window's first open is then handled.
   virtual void WindowOpen();
   // Opens the window: OPENED on.
   virtual void WindowOpenStructure();
@@ -107,10 +79,10 @@ class WindowController {
   virtual Severity WindowPrimeUpdate() { return Severity::None; }
   virtual void WindowReset(bool force);
   virtual void WindowRecallField(int /*control*/) {}
-  // True for the recall key HISTORYKEY and, on a window that has one, for
+  // True for the recall key and, on a window that has one, for
   // Ctrl+H as well (message 8 names it).
   bool IsRecallKey(int keyCode) const {
-    return HISTORYKEY != 0 && (keyCode == HISTORYKEY || keyCode == KeyCode::RecallAlternate);
+    return recallKey_ != 0 && (keyCode == recallKey_ || keyCode == KeyCode::RecallAlternate);
   }
   // Init, the event loop when Init gave Severity::None, Shutdown; the response
   // (Response::Cancelled when none was set).
@@ -119,15 +91,15 @@ class WindowController {
   // Response::Cancelled.
   virtual Response WindowRunChild(std::uint16_t number, Request request);
   virtual void WindowArmKeys();
-  // RESPONSE = `response`, posts EVENT:CloseWindow; a cancel with a tool bar
+  // Sets the response to `response`, posts EVENT:CloseWindow; a cancel with a tool bar
   // controller clears the thread's PendingVcrRequest.
   virtual void WindowCloseWithResponse(Response response);
   virtual Severity WindowOnAccepted();
-  // The completion event: by REQUEST, WindowCompleteInsert, -Change or
+  // The completion event: by the current request, WindowCompleteInsert, -Change or
   // -Delete; a save (Request::Save) by the request it interrupted,
   // WindowSaveAfterInsert or WindowSaveAfterChange. Other requests: Severity::None.
   virtual Severity WindowOnCompleted();
-  // Severity::None at once when RESPONSE is Response::Completed or there is no PRIMARY.
+  // The base: Severity::None (a form asks about unsaved changes).
   virtual Severity WindowOnCloseRequest();
   virtual Severity WindowDispatchEvent(const Event& event);
   virtual Severity WindowOnFieldEvent() { return Severity::None; }
@@ -146,16 +118,16 @@ class WindowController {
   // and calls these for how a completed request ends) ---
   // Enables (or disables) every fixed-response button whose response is Response::Cancelled.
   virtual void WindowEnableCancelButtons(bool enable);
-  // A completed insert, change or delete: RESPONSE = Response::Completed and,
+  // A completed insert, change or delete: the response Response::Completed and,
   // with the request's action 2, the window closes. A window without a record
   // of its own has nothing to write. Severity::None; an override answers
   // Severity::Notify when the form stays open.
   virtual Severity WindowCompleteInsert();
   virtual Severity WindowCompleteChange();
   virtual Severity WindowCompleteDelete();
-  // Save-and-stay: the form stays open with RECORDSAVED on, REQUEST back to
+  // Save-and-stay: the form stays open with RecordSaved() true, the request back to
   // the request the save interrupted (after an insert: Request::Change, the
-  // record now exists) and RESPONSE Response::Completed. Severity::None.
+  // record now exists) and the response Response::Completed. Severity::None.
   virtual Severity WindowSaveAfterChange();
   virtual Severity WindowSaveAfterInsert();
 
@@ -167,7 +139,7 @@ class WindowController {
   // --- What every procedure's Init and Shutdown share, in their order ---
   // Starts Init: tracks `procedure` with the error reporter, takes the request,
   // runs WindowInit (its result is returned when not Severity::None), sets
-  // FIRSTFIELD, VCRREQUEST and ERRORS, attaches the tool bar, clears the
+  // the first field, the navigation request and the error reporter, attaches the tool bar, clears the
   // thread's PendingRequest and LastResponse.
   Severity InitBegin(std::string_view procedure, int firstField);
   // Answers a window's close button: Response::Cancelled for a select
@@ -192,11 +164,55 @@ class WindowController {
   const std::string& ProcedureName() const { return procedure_; }
 
  protected:
-  Window& window() { return *MYWINDOW; }
+  // --- What a procedure sets up and reads back ---
+  // The request at Init, before any save changed it.
+  Request OriginalRequest() const { return originalRequest_; }
+  void SetResponse(Response response) { response_ = response; }
+  // True once the window has been shut down.
+  bool IsShutDown() const { return shutDown_; }
+  // True once the window has been opened.
+  bool IsOpened() const { return opened_; }
+  void MarkOpened() { opened_ = true; }
+  // True once the window's first open has been handled (WindowOpen ran).
+  bool OpenHandled() const { return openHandled_; }
+  // True while the procedure's files are open (it closes them at shut-down).
+  bool FilesOpened() const { return filesOpened_; }
+  void SetFilesOpened(bool opened) { filesOpened_ = opened; }
+  void SetPrimaryFile(RelationManager* file) { primaryFile_ = file; }
+  // The control selected when the window opens; 0 for none.
+  int FirstField() const { return firstField_; }
+  void SetFirstField(int control) { firstField_ = control; }
+  // The key that recalls a field's value from the recall record; 0 for none.
+  int RecallKey() const { return recallKey_; }
+  void SetRecallKey(int keyCode) { recallKey_ = keyCode; }
+  // True once a save has written the record and the form stayed open.
+  bool RecordSaved() const { return recordSaved_; }
+  // How a completed insert, change or delete ends: 2 closes the window,
+  // 1 keeps it open. Init sets all three to 2.
+  std::uint8_t InsertAction() const { return insertAction_; }
+  std::uint8_t ChangeAction() const { return changeAction_; }
+  std::uint8_t DeleteAction() const { return deleteAction_; }
+  void SetCompletionActions(std::uint8_t insert, std::uint8_t change, std::uint8_t remove) {
+    insertAction_ = insert;
+    changeAction_ = change;
+    deleteAction_ = remove;
+  }
+  // What a cancel of a changed record does: 3 asks "Save Record"; Init sets 3.
+  std::uint8_t CancelAction() const { return cancelAction_; }
+  void SetCancelAction(std::uint8_t action) { cancelAction_ = action; }
+  // The button that completes the form (every control accepted, then
+  // EVENT:Completed), and the one that saves and stays; 0 for none.
+  int OkControl() const { return okControl_; }
+  void SetOkControl(int control) { okControl_ = control; }
+  void SetSaveControl(int control) { saveControl_ = control; }
+  // The fixed-response buttons, in the order added.
+  const std::vector<ButtonAction>& ButtonActions() const { return buttonActions_; }
 
  private:
   void RestoreGeometry();
   void SaveGeometry();
+  // A completed insert, change or delete by its action (2 closes the window).
+  Severity CompleteBy(std::uint8_t action);
 
   class HelpLink;
 
@@ -207,6 +223,36 @@ class WindowController {
   bool inited_ = false;
   ToolbarController toolbar_;
   WindowResizer resizer_;
+
+  Window* window_;                             // not owned
+  std::vector<WindowComponent*> components_;   // not owned; removed (Kill) at shut-down
+  std::vector<ButtonAction> buttonActions_;
+  Request request_ = Request::None;
+  Request originalRequest_ = Request::None;
+  Request requestBeforeSave_ = Request::None;  // what a Save interrupted
+  Response response_ = Response::None;
+  std::uint8_t insertAction_ = 0;
+  std::uint8_t changeAction_ = 0;
+  std::uint8_t deleteAction_ = 0;
+  std::uint8_t cancelAction_ = 0;
+  bool resetWhenComponentsAsk_ = false;  // a component's ResetRequired resets the window
+  bool shutDown_ = false;
+  bool opened_ = false;
+  bool openHandled_ = false;
+  bool firstSizeSeen_ = false;
+  bool filesOpened_ = false;
+  bool recordSaved_ = false;
+  bool resetOnGainFocus_ = false;  // losing the focus forces a full reset on regaining it
+  bool forceNextReset_ = false;
+  ErrorReporter* errors_ = nullptr;
+  RelationManager* primaryFile_ = nullptr;
+  int firstField_ = 0;
+  int recallKey_ = 0;
+  int okControl_ = 0;
+  int saveControl_ = 0;
+  WindowResizer* activeResizer_ = nullptr;     // &resizer_ while the window has one
+  ToolbarController* activeToolbar_ = nullptr;  // &toolbar_ between Init and shut-down
+  std::int32_t* navigationRequest_ = nullptr;  // the thread's PendingVcrRequest
 };
 
 }  // namespace quillora

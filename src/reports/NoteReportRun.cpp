@@ -54,7 +54,7 @@ Severity NoteReportController::WindowInit() {
   RelationManager* relation = s.relation();
   if (!relation) return Severity::Fatal;
   opened_ = relation;
-  FILESOPENED = true;
+  SetFilesOpened(true);
   if (Severity r = relation->RelationOpen(); r != Severity::None) return r;
   InitOpen(/*withResizer=*/false);
   window().SetTimer(kReportTimer);
@@ -72,7 +72,7 @@ Severity NoteReportController::WindowInit() {
   parts_.preview.ALLOWUSERZOOM = true;
   DEFERWINDOW = 0;
   WAITCURSOR = s.waitCursor;
-  if (s.limitOnProcess && ORIGINALREQUEST == Request::Process) {
+  if (s.limitOnProcess && OriginalRequest() == Request::Process) {
     DEFERWINDOW = kHiddenForGood;
     process_.ViewLimitToField(note_field::kTopic);
   }
@@ -83,8 +83,8 @@ Severity NoteReportController::WindowInit() {
 
 Severity NoteReportController::WindowShutdown() {
   if (Severity r = ReportController::WindowShutdown(); r != Severity::None) return r;
-  if (FILESOPENED && opened_) opened_->RelationClose();
-  FILESOPENED = false;
+  if (FilesOpened() && opened_) opened_->RelationClose();
+  SetFilesOpened(false);
   parts_.step.KeyScaleKill();
   ShutdownEnd();
   return Severity::None;

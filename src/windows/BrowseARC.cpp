@@ -87,13 +87,13 @@ class ArchiveWindow : public WindowController {
     if (Severity r = InitBegin(kProcedure, kPrint); r != Severity::None) return r;
     AddCloseButton(kClose);
     archive_.RelationOpen();
-    FILESOPENED = true;
+    SetFilesOpened(true);
     FileStructure& archive = Archive();
     // The names filter and query texts use: "ARC:<field>".
     AddListNames(names_, ArchiveLayout(), "ARC", archive.buffer());
     browser_.Init(kList, view_, archive.file(), names_, *this);
     InitOpen(/*withResizer=*/true);
-    InitListQuery(query_, dialog_, MYWINDOW);
+    InitListQuery(query_, dialog_, &window());
     DefineOrder();
     browser_.QUERYCONTROL = kQuery;
     browser_.QUERY = &query_;
@@ -108,7 +108,7 @@ class ArchiveWindow : public WindowController {
 
   Severity WindowShutdown() override {
     if (Severity r = ShutdownBegin(); r != Severity::None) return r;
-    if (FILESOPENED) archive_.RelationClose();
+    if (FilesOpened()) archive_.RelationClose();
     ShutdownEnd();
     return Severity::None;
   }

@@ -71,7 +71,7 @@ Severity MainWindow::WindowInit() {
   if (Severity r = InitBegin(kProcedure, kEmailSupport); r != Severity::None) return r;
   WindowAddButtonAction(kClose, Response::Completed);
   relation_.RelationOpen();
-  FILESOPENED = true;
+  SetFilesOpened(true);
   // "SNO:<field>" for each field of the thread's notes record buffer; dates
   // are their day numbers (0 = none), so "sno:reminderdate=''" holds for none.
   AddListNames(names_, SnotesLayout(), "SNO", notes_.buffer());
@@ -79,7 +79,7 @@ Severity MainWindow::WindowInit() {
                 NoteBrowser::Tabs{kSheet, kNotesOnlyTab, kCurrentRemindersTab, kDoneItemsTab}, kSelect, kInsert,
                 kChange, kDelete);
   InitOpen(/*withResizer=*/true);
-  InitListQuery(query_, dialog_, MYWINDOW);
+  InitListQuery(query_, dialog_, &window());
   DefineViews();
   browser_.QUERYCONTROL = kQuery;
   browser_.QUERY = &query_;
@@ -120,7 +120,7 @@ void MainWindow::DefineViews() {
 
 Severity MainWindow::WindowShutdown() {
   if (Severity r = ShutdownBegin(); r != Severity::None) return r;
-  if (FILESOPENED) relation_.RelationClose();
+  if (FilesOpened()) relation_.RelationClose();
   ShutdownEnd();
   return Severity::None;
 }
@@ -153,7 +153,7 @@ Severity MainWindow::WindowOnAccepted() {
       break;
     case kEmailSupport:
       UpdateForCommand();
-      ShellOpen(MYWINDOW->Id(), kSupportMailTarget);
+      ShellOpen(window().Id(), kSupportMailTarget);
       break;
     case kHelp:
       UpdateForCommand();
@@ -186,7 +186,7 @@ Severity MainWindow::LookUpTopic() {
   SnotesFileManager* file = AccessSnotes();
   if (!file || file->FileTryFetch(snotes_key::kSnot) == Severity::None) return Severity::None;
   if (WindowRunChild(kMainLookupProcedure, Request::Select) == Response::Completed) return Severity::None;
-  MYWINDOW->Select(kTopicEntry);
+  window().Select(kTopicEntry);
   return Severity::Notify;
 }
 
@@ -214,7 +214,7 @@ Severity MainWindow::WindowOnSelected() {
 Severity MainWindow::WindowOnWindowEvent() {
   const Severity result = WindowController::WindowOnWindowEvent();
   if (CurrentEvent().code == EventCode::OpenWindow) {
-    MYWINDOW->SetSelected(kSheet, OpensOnCurrentReminders(ProgramParameters()) ? kCurrentRemindersTab : kEverythingTab);
+    window().SetSelected(kSheet, OpensOnCurrentReminders(ProgramParameters()) ? kCurrentRemindersTab : kEverythingTab);
     WindowReset(false);
   }
   return result;

@@ -42,15 +42,15 @@ NoteRecordForm::NoteRecordForm(Window& window, FileStructure& file, RelationMana
 
 Severity NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall,
                                   int cancelControl, int okControl) {
-  HISTORYKEY = KeyCode::Recall;
+  SetRecallKey(KeyCode::Recall);
   WindowSetRecallBuffer(file_.buffer(), NoteFieldSpans(), kNoteRecordSize, reinterpret_cast<char*>(&recallCopy));
   for (const RecallEntry& e : recall) WindowAddRecallField(e.control, e.field);
   WindowAddFormFile(primaryFile_);
   WindowAddButtonAction(cancelControl, Response::Cancelled);
   archive_.RelationOpen();
   notes_.RelationOpen();
-  FILESOPENED = true;
-  PRIMARY = &primary_;
+  SetFilesOpened(true);
+  SetPrimaryFile(&primary_);
   PRIMARYFILE = &primaryFile_;
   if (FormSetUpByRequest(okControl) != Severity::None) return Severity::Notify;
   return Severity::None;
@@ -58,7 +58,7 @@ Severity NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_
 
 Severity NoteRecordForm::WindowShutdown() {
   if (Severity r = ShutdownBegin(); r != Severity::None) return r;
-  if (FILESOPENED) {
+  if (FilesOpened()) {
     archive_.RelationClose();
     notes_.RelationClose();
   }
@@ -67,17 +67,17 @@ Severity NoteRecordForm::WindowShutdown() {
 }
 
 void NoteRecordForm::ShowTitleByRequest() {
-  title_ = REQUEST == Request::View     ? "View Record"
-           : REQUEST == Request::Insert ? "Adding a Notes Record"
-           : REQUEST == Request::Change ? "Changing a Notes Record"
+  title_ = CurrentRequest() == Request::View     ? "View Record"
+           : CurrentRequest() == Request::Insert ? "Adding a Notes Record"
+           : CurrentRequest() == Request::Change ? "Changing a Notes Record"
                                       : "";
-  MYWINDOW->SetTitle(title_);
+  window().SetTitle(title_);
 }
 
 void NoteRecordForm::FillBlankNoteDate() {
   if (DayFromStorage(note_.NOTEDATE) != kNoDate) return;
   note_.NOTEDATE = StorageFromDay(CurrentClock().Today());
-  MYWINDOW->Display();
+  window().Display();
 }
 
 std::shared_ptr<UseBinding> NoteRecordForm::BindDate(DateStorage* field) {

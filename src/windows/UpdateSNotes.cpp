@@ -82,7 +82,7 @@ class NoteForm : public NoteRecordForm {
     Severity r = FormController::WindowOnWindowEvent();
     int code = CurrentEvent().code;
     // Opening selects the first field, which takes the note-date default.
-    if (code == EventCode::OpenWindow) DefaultNoteDate(MYWINDOW->Focus());
+    if (code == EventCode::OpenWindow) DefaultNoteDate(window().Focus());
     if ((code == EventCode::CloseWindow || code == EventCode::CloseDown) && r == Severity::None) MoveOutOfNotesFile();
     return r;
   }
@@ -90,8 +90,8 @@ class NoteForm : public NoteRecordForm {
   Severity WindowOnFieldEvent() override {
     const Event& e = CurrentEvent();
     if (e.code == EventCode::MouseUp) {
-      if (e.control == kMailSpot) ShellOpen(MYWINDOW->Id(), MailtoTarget(FieldText(note_.EMAILADDRESS)));
-      if (e.control == kUrlSpot) ShellOpen(MYWINDOW->Id(), FieldText(note_.URL));
+      if (e.control == kMailSpot) ShellOpen(window().Id(), MailtoTarget(FieldText(note_.EMAILADDRESS)));
+      if (e.control == kUrlSpot) ShellOpen(window().Id(), FieldText(note_.URL));
     }
     return FormController::WindowOnFieldEvent();
   }
@@ -101,7 +101,7 @@ class NoteForm : public NoteRecordForm {
     switch (CurrentEvent().control) {
       case kCalendar: AskCalendar(); break;
       case kSendMail: SendMail(); break;
-      case kGoToUrl: ShellOpen(MYWINDOW->Id(), FieldText(note_.URL)); break;
+      case kGoToUrl: ShellOpen(window().Id(), FieldText(note_.URL)); break;
       case kOk: OkSteps(); break;
       case kHelp:
         if (ContextHelp* help = Help()) help->HelpShowTopic("", /*windowTopic=*/1);
@@ -113,7 +113,7 @@ class NoteForm : public NoteRecordForm {
 
  private:
   void Bind() {
-    Window& w = *MYWINDOW;
+    Window& w = window();
     w.Bind(kTopic, BindField(note_.TOPIC, sizeof note_.TOPIC));
     w.Bind(kDone, BindField(note_.DONE, sizeof note_.DONE));
     w.Bind(kReminderDate, BindDate(&note_.REMINDERDATE));
@@ -130,10 +130,10 @@ class NoteForm : public NoteRecordForm {
       region.number = spot;
       region.label = "LinkHotspot";
       region.kind = ControlKind::Region;
-      if (const ControlView* button = MYWINDOW->Control(under)) region.rect = button->rect;
+      if (const ControlView* button = window().Control(under)) region.rect = button->rect;
       region.immediate = true;
       region.cursor = kHandCursor;
-      MYWINDOW->CreateControl(region);
+      window().CreateControl(region);
     }
   }
 
@@ -146,23 +146,23 @@ class NoteForm : public NoteRecordForm {
     DatePicker::Answer answer = picker_.Ask(kPickerTitle, DayFromStorage(note_.REMINDERDATE));
     if (answer.response == Response::Completed) {
       note_.REMINDERDATE = StorageFromDay(answer.date);
-      MYWINDOW->Display(kReminderDate);
+      window().Display(kReminderDate);
     }
-    MYWINDOW->Display();
+    window().Display();
   }
 
   void SendMail() {
     MessageBoxRequest notice;
     notice.text = kMailNotice;
     CurrentDisplay().ShowMessage(notice);
-    ShellOpen(MYWINDOW->Id(), MailtoTarget(FieldText(note_.EMAILADDRESS), FieldText(note_.TOPIC)));
+    ShellOpen(window().Id(), MailtoTarget(FieldText(note_.EMAILADDRESS), FieldText(note_.TOPIC)));
     CurrentClipboard().SetText(FieldText(note_.MAINMEMO));
   }
 
   void OkSteps() {
     FillBlankNoteDate();
     if (FieldText(note_.REMINDER) == "Y" && !noteArchived_) ArchiveNote();
-    if (REQUEST == Request::View) MYWINDOW->Post(EventCode::CloseWindow);
+    if (CurrentRequest() == Request::View) window().Post(EventCode::CloseWindow);
   }
 
   // Adds the note's archive copy. The open's own result is not looked at: the
@@ -194,7 +194,7 @@ class NoteForm : public NoteRecordForm {
   // and nothing is lost.
   void MoveOutOfNotesFile() {
     if (FieldText(note_.REMINDER) != "Y" || !noteArchived_) return;
-    if (REQUEST == Request::Insert && RESPONSE != Response::Completed) return;
+    if (CurrentRequest() == Request::Insert && CurrentResponse() != Response::Completed) return;
     (void)Snotes().file().Delete();
   }
 

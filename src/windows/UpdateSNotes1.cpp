@@ -42,8 +42,8 @@ class ArchivedNoteForm : public NoteRecordForm {
 
   // The title by request; an insert request is refused before the form takes input.
   void WindowEventLoop() override {
-    if (REQUEST == Request::Insert) {
-      if (ERRORS) ERRORS->ErrorRaise(form_message::kInvalidRequest);
+    if (CurrentRequest() == Request::Insert) {
+      if (Errors()) Errors()->ErrorRaise(form_message::kInvalidRequest);
       return;
     }
     ShowTitleByRequest();
@@ -56,14 +56,14 @@ class ArchivedNoteForm : public NoteRecordForm {
     Severity result = FormController::WindowOnAccepted();
     if (control == kOk) {
       FillBlankNoteDate();
-      if (REQUEST == Request::View) MYWINDOW->Post(EventCode::CloseWindow);
+      if (CurrentRequest() == Request::View) window().Post(EventCode::CloseWindow);
     }
     return result;
   }
 
  private:
   void Bind() {
-    Window& w = *MYWINDOW;
+    Window& w = window();
     w.Bind(kTopic, BindField(note_.TOPIC, sizeof note_.TOPIC));
     w.Bind(kNoteDate, BindDate(&note_.NOTEDATE));
     w.Bind(kReminderDate, BindDate(&note_.REMINDERDATE));

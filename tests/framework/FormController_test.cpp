@@ -108,17 +108,17 @@ class TestForm : public FormController {
   TestForm(Window& window, char* buffer, ScriptedRecordFile& file) : FormController(window), buffer_(buffer), file_(file) {}
   Severity WindowInit() override {
     if (Severity r = InitBegin("TestForm", 1); r != Severity::None) return r;
-    HISTORYKEY = KeyCode::Recall;
+    SetRecallKey(KeyCode::Recall);
     WindowSetRecallBuffer(buffer_, {{0, kFieldSize}, {kFieldSize, kFieldSize}}, kRecordSize, gRecallCopy);
     WindowAddRecallField(1, 1);
     WindowAddRecallField(2, 2);
     WindowAddFormFile(file_);
     WindowAddButtonAction(5, Response::Cancelled);
     PRIMARYFILE = &file_;
-    FILESOPENED = true;
+    SetFilesOpened(true);
     if (Severity r = FormSetUpByRequest(4); r != Severity::None) return r;
-    MYWINDOW->Bind(1, BindField(buffer_, kFieldSize));
-    MYWINDOW->Bind(2, BindField(buffer_ + kFieldSize, kFieldSize));
+    window().Bind(1, BindField(buffer_, kFieldSize));
+    window().Bind(2, BindField(buffer_ + kFieldSize, kFieldSize));
     InitOpen(false);
     WindowArmKeys();
     return Severity::None;

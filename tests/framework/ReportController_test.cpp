@@ -115,7 +115,7 @@ class ItemReport : public ReportController {
   Severity WindowInit() override {
     if (Severity r = InitBegin("ItemReport", 1); r != Severity::None) return r;
     items_.relate.RelationOpen();
-    FILESOPENED = true;
+    SetFilesOpened(true);
     InitOpen(false);
     window().SetTimer(10);
     window().Bind(1, BindNumber(&progress_));

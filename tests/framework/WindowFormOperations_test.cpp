@@ -45,9 +45,9 @@ class Form : public WindowController {
   Severity WindowInit() override {
     if (Severity r = InitBegin("Form", 1); r != Severity::None) return r;
     WindowAddButtonAction(3, Response::Cancelled);
-    INSERTACTION = CHANGEACTION = DELETEACTION = action_;
-    OKCONTROL = 2;
-    SAVECONTROL = 4;
+    SetCompletionActions(action_, action_, action_);
+    SetOkControl(2);
+    SetSaveControl(4);
     InitOpen(false);
     return Severity::None;
   }
@@ -57,8 +57,8 @@ class Form : public WindowController {
     return r;
   }
   Severity WindowShutdown() override {
-    seen_.requestAtEnd = REQUEST;
-    seen_.recordSaved = RECORDSAVED;
+    seen_.requestAtEnd = CurrentRequest();
+    seen_.recordSaved = RecordSaved();
     if (Severity r = ShutdownBegin(); r != Severity::None) return r;
     ShutdownEnd();
     return Severity::None;

@@ -119,7 +119,7 @@ class TestListWindow : public WindowController {
   Severity WindowInit() override {
     if (Severity r = InitBegin("TestList", 5); r != Severity::None) return r;
     if (relation_.RelationOpen() != Severity::None) return Severity::Fatal;
-    FILESOPENED = true;
+    SetFilesOpened(true);
     const NotesFile& n = Notes();
     scope_.Add("SNO:TOPIC", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.topic])); });
     scope_.Add("SNO:DONE", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.done])); });
@@ -148,7 +148,7 @@ class TestListWindow : public WindowController {
   }
   Severity WindowShutdown() override {
     if (Severity r = ShutdownBegin(); r != Severity::None) return r;
-    if (FILESOPENED) relation_.RelationClose();
+    if (FilesOpened()) relation_.RelationClose();
     ShutdownEnd();
     return Severity::None;
   }
