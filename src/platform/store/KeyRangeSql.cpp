@@ -169,109 +169,121 @@ bool KeyRangeSql::Possible(const OrderPart& p, const std::optional<Fixed>& fixed
 // numbers every condition on it allows (today taken now), and that set as
 // an ISO range, since ISO dates sort as their day numbers do.
 bool KeyRangeSql::PushedLevel(Level& out) const {
-  struct Days {
-    double lo = 1, hi = 0;
-    bool none = true;  // day 0 (no date) passes
-  };
   const double lastDay = DayFromDate(9999, 12, 31);
   std::vector<std::pair<std::size_t, Days>> dates;
   const double today = CurrentClock().Today();
-  auto add = [&out](const std::string& sql) {
-    if (!out.where.empty()) out.where += " AND ";
-    out.where += sql;
-  };
-  auto bind = [&out](std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); };
-  using Test = PushedCondition::Test;
   for (const PushedCondition& c : pushed) {
     if (c.field >= file->layout->fields().size()) continue;
     const FieldDesc& f = file->layout->fields()[c.field];
-    const std::string col = Quote(f.name);
     if (f.kind == FieldKind::kDate) {
       const double v = c.days + (c.fromToday ? today : 0);
-      if (!std::isfinite(v) || c.test == Test::Contains) continue;
+      if (!std::isfinite(v) || c.test == PushedCondition::Test::Contains) continue;
       auto it = std::find_if(dates.begin(), dates.end(), [&](const auto& d) { return d.first == c.field; });
       if (it == dates.end()) it = dates.insert(dates.end(), {c.field, Days{1, lastDay, true}});
-      Days& d = it->second;
-      switch (c.test) {
-        case Test::Equal:
-          if (v != std::floor(v)) d.hi = 0;
-          d.lo = std::max(d.lo, std::ceil(v));
-          d.hi = std::min(d.hi, std::floor(v));
-          d.none = d.none && v == 0;
-          break;
-        case Test::NotEqual: d.none = d.none && v != 0; break;  // a gap in the range is left to the filter
-        case Test::Less: d.hi = std::min(d.hi, std::ceil(v) - 1); d.none = d.none && 0 < v; break;
-        case Test::LessEqual: d.hi = std::min(d.hi, std::floor(v)); d.none = d.none && 0 <= v; break;
-        case Test::Greater: d.lo = std::max(d.lo, std::floor(v) + 1); d.none = d.none && 0 > v; break;
-        case Test::GreaterEqual: d.lo = std::max(d.lo, std::ceil(v)); d.none = d.none && 0 >= v; break;
-        case Test::Contains: break;
-      }
+      NarrowDays(it->second, c.test, v);
       continue;
     }
-    std::string text = Cp1252ToUtf8(c.test == Test::Contains ? std::string_view(c.text) : TrimRight(c.text));
-    bool lower = false, ascii = true;
-    for (unsigned char ch : text) {
-      lower = lower || (ch >= 'a' && ch <= 'z');
-      ascii = ascii && ch < 0x80;
-    }
-    if (text.find('\0') != std::string::npos) continue;
-    if (c.ignoreCase && lower) {
-      // UPPER(field) never holds a small letter: equal and contains never hold.
-      if (c.test == Test::Equal || c.test == Test::Contains) return false;
-      continue;
-    }
-    switch (c.test) {
-      case Test::Equal:
-        // Without regard to case even for an exact test: implied by it, it
-        // lets the keys' indexes serve (a byte-exact term beside it makes
-        // the planner sort); the filter still refuses the other case.
-        add(col + " = ? COLLATE NOCASE");
-        bind(text);
-        break;
-      case Test::NotEqual:
-        add(col + " <> ?" + (c.ignoreCase ? " COLLATE NOCASE" : ""));
-        bind(text);
-        break;
-      case Test::Less: case Test::LessEqual: case Test::Greater: case Test::GreaterEqual: {
-        // Byte order of UTF-8 is the record code page's order only where
-        // the value is ASCII (any other character sorts above it in both);
-        // folded case orders differently around the characters between Z
-        // and a.
-        if (c.ignoreCase || !ascii) break;
-        const char* op = c.test == Test::Less ? " < ?" : c.test == Test::LessEqual ? " <= ?"
-                         : c.test == Test::Greater ? " > ?" : " >= ?";
-        add(col + op);
-        bind(text);
-        break;
-      }
-      case Test::Contains:
-        // A trailing blank could match the field's blank padding, which the
-        // stored text no longer has.
-        if (text.empty() || text.back() == ' ') break;
-        add(std::string("instr(") + (c.ignoreCase ? "upper(" + col + ")" : col) + ", ?) > 0");
-        bind(text);
-        break;
-    }
+    if (!AddTextTerm(c, Quote(f.name), out)) return false;
   }
-  for (const auto& [field, d] : dates) {
-    const std::string col = Quote(file->layout->fields()[field].name);
-    const bool some = d.lo <= d.hi;
-    if (!some && !d.none) return false;
-    if (!some) {
-      add(col + " IS NULL");
-    } else if (!d.none && d.lo == d.hi) {
-      add(col + " = ?");
-      bind(IsoOf(d.lo));
-    } else if (!d.none) {
-      add(col + " >= ?");
-      bind(IsoOf(d.lo));
-      add(col + " <= ?");
-      bind(IsoOf(d.hi));
-    } else if (d.lo > 1 || d.hi < lastDay) {
-      add("(" + col + " IS NULL OR " + col + " BETWEEN ? AND ?)");
-      bind(IsoOf(d.lo));
-      bind(IsoOf(d.hi));
+  for (const auto& [field, d] : dates)
+    if (!AddDaysTerm(Quote(file->layout->fields()[field].name), d, lastDay, out)) return false;
+  return true;
+}
+
+namespace {
+
+void AddWhere(Level& out, const std::string& sql) {
+  if (!out.where.empty()) out.where += " AND ";
+  out.where += sql;
+}
+
+void BindText(Level& out, std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); }
+
+}  // namespace
+
+void KeyRangeSql::NarrowDays(Days& d, PushedCondition::Test test, double v) {
+  using Test = PushedCondition::Test;
+  switch (test) {
+    case Test::Equal:
+      if (v != std::floor(v)) d.hi = 0;
+      d.lo = std::max(d.lo, std::ceil(v));
+      d.hi = std::min(d.hi, std::floor(v));
+      d.none = d.none && v == 0;
+      break;
+    case Test::NotEqual: d.none = d.none && v != 0; break;  // a gap in the range is left to the filter
+    case Test::Less: d.hi = std::min(d.hi, std::ceil(v) - 1); d.none = d.none && 0 < v; break;
+    case Test::LessEqual: d.hi = std::min(d.hi, std::floor(v)); d.none = d.none && 0 <= v; break;
+    case Test::Greater: d.lo = std::max(d.lo, std::floor(v) + 1); d.none = d.none && 0 > v; break;
+    case Test::GreaterEqual: d.lo = std::max(d.lo, std::ceil(v)); d.none = d.none && 0 >= v; break;
+    case Test::Contains: break;
+  }
+}
+
+bool KeyRangeSql::AddTextTerm(const PushedCondition& c, const std::string& col, Level& out) {
+  using Test = PushedCondition::Test;
+  std::string text = Cp1252ToUtf8(c.test == Test::Contains ? std::string_view(c.text) : TrimRight(c.text));
+  bool lower = false, ascii = true;
+  for (unsigned char ch : text) {
+    lower = lower || (ch >= 'a' && ch <= 'z');
+    ascii = ascii && ch < 0x80;
+  }
+  if (text.find('\0') != std::string::npos) return true;
+  if (c.ignoreCase && lower) {
+    // UPPER(field) never holds a small letter: equal and contains never hold.
+    return c.test != Test::Equal && c.test != Test::Contains;
+  }
+  switch (c.test) {
+    case Test::Equal:
+      // Without regard to case even for an exact test: implied by it, it
+      // lets the keys' indexes serve (a byte-exact term beside it makes
+      // the planner sort); the filter still refuses the other case.
+      AddWhere(out, col + " = ? COLLATE NOCASE");
+      BindText(out, text);
+      break;
+    case Test::NotEqual:
+      AddWhere(out, col + " <> ?" + (c.ignoreCase ? " COLLATE NOCASE" : ""));
+      BindText(out, text);
+      break;
+    case Test::Less: case Test::LessEqual: case Test::Greater: case Test::GreaterEqual: {
+      // Byte order of UTF-8 is the record code page's order only where
+      // the value is ASCII (any other character sorts above it in both);
+      // folded case orders differently around the characters between Z
+      // and a.
+      if (c.ignoreCase || !ascii) break;
+      const char* op = c.test == Test::Less ? " < ?" : c.test == Test::LessEqual ? " <= ?"
+                       : c.test == Test::Greater ? " > ?" : " >= ?";
+      AddWhere(out, col + op);
+      BindText(out, text);
+      break;
     }
+    case Test::Contains:
+      // A trailing blank could match the field's blank padding, which the
+      // stored text no longer has.
+      if (text.empty() || text.back() == ' ') break;
+      AddWhere(out, std::string("instr(") + (c.ignoreCase ? "upper(" + col + ")" : col) + ", ?) > 0");
+      BindText(out, text);
+      break;
+  }
+  return true;
+}
+
+bool KeyRangeSql::AddDaysTerm(const std::string& col, const Days& d, double lastDay, Level& out) {
+  const bool some = d.lo <= d.hi;
+  if (!some && !d.none) return false;
+  if (!some) {
+    AddWhere(out, col + " IS NULL");
+  } else if (!d.none && d.lo == d.hi) {
+    AddWhere(out, col + " = ?");
+    BindText(out, IsoOf(d.lo));
+  } else if (!d.none) {
+    AddWhere(out, col + " >= ?");
+    BindText(out, IsoOf(d.lo));
+    AddWhere(out, col + " <= ?");
+    BindText(out, IsoOf(d.hi));
+  } else if (d.lo > 1 || d.hi < lastDay) {
+    AddWhere(out, "(" + col + " IS NULL OR " + col + " BETWEEN ? AND ?)");
+    BindText(out, IsoOf(d.lo));
+    BindText(out, IsoOf(d.hi));
   }
   return true;
 }

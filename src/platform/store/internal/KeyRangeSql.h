@@ -74,6 +74,20 @@ class KeyRangeSql {
   // Levels writes it: = (IS for dates), >, <, IS NOT NULL, IS NULL.
   enum class Term { kEqual, kAbove, kBelow, kSome, kNone };
 
+  // The days a date field may hold under the pushed conditions on it.
+  struct Days {
+    double lo = 1, hi = 0;
+    bool none = true;  // day 0 (no date) passes
+  };
+  // Narrows `d` by one condition on its field, `v` being the condition's day.
+  static void NarrowDays(Days& d, PushedCondition::Test test, double v);
+  // Adds the term of a condition on text column `col` to `out` (or none
+  // where the filter alone can test it); false when no row can pass it.
+  static bool AddTextTerm(const PushedCondition& c, const std::string& col, Level& out);
+  // Adds the term that holds date column `col` to the days `d`; false when
+  // no day and no date are left.
+  static bool AddDaysTerm(const std::string& col, const Days& d, double lastDay, Level& out);
+
   std::optional<Fixed> FixedValue(std::size_t field) const;
   static std::string Folded(const std::string& text);
   bool Possible(const OrderPart& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const;
