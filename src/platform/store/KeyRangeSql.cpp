@@ -10,6 +10,18 @@
 
 namespace quillora::store_internal {
 
+namespace {
+
+// Adds `sql` to the level's WHERE part, joined by AND.
+void AddWhere(Level& out, const std::string& sql) {
+  if (!out.where.empty()) out.where += " AND ";
+  out.where += sql;
+}
+
+void BindText(Level& out, std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); }
+
+}  // namespace
+
 void KeyRangeSql::Equal(const OrderPart& p, const ColumnValue& v, Level& level) const {
   if (!level.where.empty()) level.where += " AND ";
   level.where += Column(p) + (FieldOf(p).kind == FieldKind::kDate ? " IS ?" : " = ?" + Collate(p));
@@ -33,24 +45,12 @@ std::vector<Level> KeyRangeSql::Levels(bool forward, Anchor anchor, const std::v
   }
   const std::size_t m = anchorValues.size();
   const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
-  std::vector<std::optional<Fixed>> fixed;
-  for (const OrderPart& p : parts) fixed.push_back(FixedValue(p.field));
-  auto possible = [&](std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!Possible(parts[i], fixed[i], Term::kEqual, anchorValues[i])) return false;
-    }
-    return true;
-  };
-  auto prefix = [&](std::size_t count) {
-    Level level;
-    for (std::size_t i = 0; i < count; ++i) Equal(parts[i], anchorValues[i], level);
-    return level;
-  };
+  Place at{anchorValues, {}};
+  for (const OrderPart& p : parts) at.fixed.push_back(FixedValue(p.field));
   if (anchorId) {
-    if (possible(m)) {
-      Level level = prefix(m);
-      if (!level.where.empty()) level.where += " AND ";
-      level.where += std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?";
+    if (PossiblePrefix(at, m)) {
+      Level level = Prefix(at, m);
+      AddWhere(level, std::string("\"_id\" ") + (forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")) + " ?");
       level.binds.push_back({std::nullopt, anchorId});
       levels.push_back(std::move(level));
     }
@@ -58,55 +58,66 @@ std::vector<Level> KeyRangeSql::Levels(bool forward, Anchor anchor, const std::v
   // Without a row id, the rows equal on every anchor value and those beyond
   // the last one (ascending in this direction) are one range: read as one.
   std::size_t beyond = m;
-  if (!anchorId && inclusive && possible(m)) {
+  if (!anchorId && inclusive && PossiblePrefix(at, m)) {
     if (m > 0 && forward != parts[m - 1].descending && anchorValues[m - 1] &&
-        Possible(parts[m - 1], fixed[m - 1], Term::kAbove, anchorValues[m - 1])) {
+        Possible(parts[m - 1], at.fixed[m - 1], Term::kAbove, anchorValues[m - 1])) {
       const OrderPart& p = parts[m - 1];
-      Level level = prefix(m - 1);
-      if (!level.where.empty()) level.where += " AND ";
-      level.where += Column(p) + " >= ?" + Collate(p);
+      Level level = Prefix(at, m - 1);
+      AddWhere(level, Column(p) + " >= ?" + Collate(p));
       level.binds.push_back({anchorValues[m - 1], std::nullopt});
       levels.push_back(std::move(level));
       beyond = m - 1;
     } else {
-      levels.push_back(prefix(m));
+      levels.push_back(Prefix(at, m));
     }
   }
-  for (std::size_t j = beyond; j-- > 0;) {
-    const OrderPart& p = parts[j];
-    const ColumnValue& v = anchorValues[j];
-    const bool towardsLarger = forward != p.descending;
-    const std::string col = Column(p);
-    if (!possible(j)) continue;
-    if (towardsLarger) {
-      if (!Possible(p, fixed[j], v ? Term::kAbove : Term::kSome, v)) continue;
-      Level level = prefix(j);
-      if (!level.where.empty()) level.where += " AND ";
-      if (v) {
-        level.where += col + " > ?" + Collate(p);
-        level.binds.push_back({v, std::nullopt});
-      } else {
-        level.where += col + " IS NOT NULL";
-      }
-      levels.push_back(std::move(level));
-    } else if (v) {
-      if (Possible(p, fixed[j], Term::kBelow, v)) {
-        Level below = prefix(j);
-        if (!below.where.empty()) below.where += " AND ";
-        below.where += col + " < ?" + Collate(p);
-        below.binds.push_back({v, std::nullopt});
-        levels.push_back(std::move(below));
-      }
-      if (FieldOf(p).kind == FieldKind::kDate && Possible(p, fixed[j], Term::kNone, v)) {
-        // no date lies below every date
-        Level none = prefix(j);
-        if (!none.where.empty()) none.where += " AND ";
-        none.where += col + " IS NULL";
-        levels.push_back(std::move(none));
-      }
-    }
-  }
+  for (std::size_t j = beyond; j-- > 0;)
+    if (PossiblePrefix(at, j)) AddBeyond(at, j, forward, levels);
   return levels;
+}
+
+bool KeyRangeSql::PossiblePrefix(const Place& at, std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!Possible(parts[i], at.fixed[i], Term::kEqual, at.values[i])) return false;
+  }
+  return true;
+}
+
+Level KeyRangeSql::Prefix(const Place& at, std::size_t count) const {
+  Level level;
+  for (std::size_t i = 0; i < count; ++i) Equal(parts[i], at.values[i], level);
+  return level;
+}
+
+void KeyRangeSql::AddBeyond(const Place& at, std::size_t j, bool forward, std::vector<Level>& levels) const {
+  const OrderPart& p = parts[j];
+  const ColumnValue& v = at.values[j];
+  const bool towardsLarger = forward != p.descending;
+  const std::string col = Column(p);
+  if (towardsLarger) {
+    if (!Possible(p, at.fixed[j], v ? Term::kAbove : Term::kSome, v)) return;
+    Level level = Prefix(at, j);
+    if (v) {
+      AddWhere(level, col + " > ?" + Collate(p));
+      level.binds.push_back({v, std::nullopt});
+    } else {
+      AddWhere(level, col + " IS NOT NULL");
+    }
+    levels.push_back(std::move(level));
+  } else if (v) {
+    if (Possible(p, at.fixed[j], Term::kBelow, v)) {
+      Level below = Prefix(at, j);
+      AddWhere(below, col + " < ?" + Collate(p));
+      below.binds.push_back({v, std::nullopt});
+      levels.push_back(std::move(below));
+    }
+    if (FieldOf(p).kind == FieldKind::kDate && Possible(p, at.fixed[j], Term::kNone, v)) {
+      // no date lies below every date
+      Level none = Prefix(at, j);
+      AddWhere(none, col + " IS NULL");
+      levels.push_back(std::move(none));
+    }
+  }
 }
 
 std::optional<KeyRangeSql::Fixed> KeyRangeSql::FixedValue(std::size_t field) const {
@@ -189,17 +200,6 @@ bool KeyRangeSql::PushedLevel(Level& out) const {
     if (!AddDaysTerm(Quote(file->layout->fields()[field].name), d, lastDay, out)) return false;
   return true;
 }
-
-namespace {
-
-void AddWhere(Level& out, const std::string& sql) {
-  if (!out.where.empty()) out.where += " AND ";
-  out.where += sql;
-}
-
-void BindText(Level& out, std::string text) { out.binds.push_back({ColumnValue(std::move(text)), std::nullopt}); }
-
-}  // namespace
 
 void KeyRangeSql::NarrowDays(Days& d, PushedCondition::Test test, double v) {
   using Test = PushedCondition::Test;

@@ -88,6 +88,20 @@ class KeyRangeSql {
   // no day and no date are left.
   static bool AddDaysTerm(const std::string& col, const Days& d, double lastDay, Level& out);
 
+  // The anchor values and the value the pushed conditions hold each order
+  // component to, if any.
+  struct Place {
+    const std::vector<ColumnValue>& values;
+    std::vector<std::optional<Fixed>> fixed;
+  };
+  // Whether rows equal on the first `count` anchor values may pass the pushed conditions.
+  bool PossiblePrefix(const Place& at, std::size_t count) const;
+  // The level of the rows equal on the first `count` anchor values.
+  Level Prefix(const Place& at, std::size_t count) const;
+  // Adds the levels of the rows that share the components before `j` and lie
+  // beyond the anchor in component `j`.
+  void AddBeyond(const Place& at, std::size_t j, bool forward, std::vector<Level>& levels) const;
+
   std::optional<Fixed> FixedValue(std::size_t field) const;
   static std::string Folded(const std::string& text);
   bool Possible(const OrderPart& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const;
