@@ -696,10 +696,8 @@ BrowseHandle& Browse(int rows) {
   h->window = std::move(built.value());
   h->procedure = std::make_unique<BenchListWindow>(*h->window);
   BrowseManager& b = h->browse;
-  b.INSERTCONTROL = kInsertButton;
-  b.CHANGECONTROL = 4;
-  b.DELETECONTROL = 5;
-  b.EDITVIAPOPUP = true;
+  b.SetFormButtons(kInsertButton, 4, 5);
+  b.SetFormItemsInPopup(true);
   b.BrowseInit(kBrowseList, *h->view, *h->file, h->names, *h->procedure);
   h->window->Open();
   b.BrowseDefineOrder(nullptr, n.keys[0]);
@@ -721,8 +719,8 @@ BrowseHandle& Browse(int rows) {
   b.BrowseMapColumn(n.done, 0);
   b.BrowseMapColumn(n.reminder, 0);
   for (int tab = 4; tab >= 1; --tab) b.BrowseSelectOrder(tab, true);
-  if (b.LASTITEMS != kPage) {
-    std::fprintf(stderr, "the list shows %d rows, not %d\n", b.LASTITEMS, kPage);
+  if (b.VisibleRows() != kPage) {
+    std::fprintf(stderr, "the list shows %d rows, not %d\n", b.VisibleRows(), kPage);
     std::exit(1);
   }
   return *h;
@@ -742,10 +740,9 @@ void Browse_FirstFill(benchmark::State& state) {
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
   const int tab = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    h.browse.LISTQUEUE.clear();
-    h.browse.CURRENTCHOICE = 0;
+    h.browse.ClearRows();
     h.browse.BrowseSelectOrder(tab + 1, true);
-    benchmark::DoNotOptimize(h.browse.LISTQUEUE.size());
+    benchmark::DoNotOptimize(h.browse.Rows().size());
   }
   state.SetLabel(kTabNames[tab]);
   PeakRss(state);
@@ -758,9 +755,9 @@ void Browse_PageDown(benchmark::State& state) {
   h.browse.BrowseSelectOrder(tab + 1, true);
   Send(h, EventCode::ScrollTop, kBrowseList);
   for (auto _ : state) {
-    const ViewPosition last = h.browse.LISTQUEUE.empty() ? ViewPosition() : h.browse.LISTQUEUE.back().VIEWPOSITION;
+    const ViewPosition last = h.browse.Rows().empty() ? ViewPosition() : h.browse.Rows().back().position;
     Send(h, EventCode::PageDown, kBrowseList);
-    if (h.browse.LISTQUEUE.empty() || h.browse.LISTQUEUE.back().VIEWPOSITION == last) {
+    if (h.browse.Rows().empty() || h.browse.Rows().back().position == last) {
       state.PauseTiming();
       Send(h, EventCode::ScrollTop, kBrowseList);
       state.ResumeTiming();
@@ -878,10 +875,9 @@ void Browse_RareQuery(benchmark::State& state) {
   h.browse.ViewSetOrderFilter(4, kQueryFilterId, RareQuery(rows, static_cast<int>(state.range(1))).first);
   int shown = 0;
   for (auto _ : state) {
-    h.browse.LISTQUEUE.clear();
-    h.browse.CURRENTCHOICE = 0;
+    h.browse.ClearRows();
     h.browse.BrowseSelectOrder(4, true);
-    shown = static_cast<int>(h.browse.LISTQUEUE.size());
+    shown = static_cast<int>(h.browse.Rows().size());
   }
   h.browse.ViewSetOrderFilter(4, kQueryFilterId, "");
   h.browse.BrowseSelectOrder(4, true);

@@ -28,17 +28,17 @@ constexpr int kReadAheadMax = 60;
 
 void BrowseManager::BrowseInit(int listControl, RecordView& view, RecordFile& file, const NameScope& scope,
                                WindowController& window) {
-  USEMRP = true;
-  RETAINROW = true;
-  ILC = listControl;
+  readAheadPage_ = true;
+  keepHighlightedRow_ = true;
+  listControl_ = listControl;
   ViewInit(view, file, scope);
-  WINDOW = &window;
+  controller_ = &window;
   window_ = &window.window();
-  if (const ControlView* list = window_->Control(ILC)) HASTHUMB = list->vScroll;
-  POPUP.Clear();
+  if (const ControlView* list = window_->Control(listControl_)) hasScrollBar_ = list->vScroll;
+  popup_.Clear();
   window.WindowAddItem(*this);
   if (window.CurrentRequest() == Request::Select) {
-    SELECTING = true;
+    selecting_ = true;
     savedBuffer_.assign(FILE->buffer(), FILE->layout().recordSize());
   }
 }
@@ -60,7 +60,7 @@ void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_v
   pair.column = column;
   if (!picture.empty())
     if (Result<Picture> p = Picture::Parse(picture); p.ok()) pair.picture = p.value();
-  FIELDS.push_back(std::move(pair));
+  columns_.push_back(std::move(pair));
 }
 
 // --- Rows and the record buffer ---
@@ -68,27 +68,26 @@ void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_v
 void BrowseManager::BrowseFillRow(BrowseRow& row) {
   const RecordLayout& layout = FILE->layout();
   const char* record = FILE->buffer();
-  row.fields.resize(FIELDS.size());
-  for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-    const FieldDesc& f = layout.fields()[FIELDS[i].field];
+  row.fields.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const FieldDesc& f = layout.fields()[columns_[i].field];
     const std::string_view value(record + f.offset, f.size);
     row.fields[i].assign(f.kind == FieldKind::kDate ? value : TrimRight(value));
   }
-  row.icons.assign(FIELDS.size(), 0);
-  row.MARK = false;
+  row.icons.assign(columns_.size(), 0);
   if (const std::optional<ViewPosition>& at = VIEW->Position())
-    row.VIEWPOSITION = *at;
+    row.position = *at;
   else
-    row.VIEWPOSITION = ViewPosition();
+    row.position = ViewPosition();
 }
 
 void BrowseManager::CopyBack() {
   const RecordLayout& layout = FILE->layout();
   char* record = FILE->buffer();
-  for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-    const FieldDesc& f = layout.fields()[FIELDS[i].field];
-    if (!LISTQUEUE.empty() && CURRENTCHOICE >= 1) {
-      const BrowseRow& row = LISTQUEUE[static_cast<std::size_t>(CURRENTCHOICE - 1)];
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const FieldDesc& f = layout.fields()[columns_[i].field];
+    if (!rows_.empty() && highlighted_ >= 1) {
+      const BrowseRow& row = rows_[static_cast<std::size_t>(highlighted_ - 1)];
       const std::size_t n = std::min(f.size, row.fields[i].size());
       std::memcpy(record + f.offset, row.fields[i].data(), n);
       std::memset(record + f.offset + n, ' ', f.size - n);
@@ -101,8 +100,8 @@ void BrowseManager::CopyBack() {
 }
 
 std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
-  if (index < 0 || index >= static_cast<int>(LISTQUEUE.size())) return std::nullopt;
-  const ViewPosition& at = LISTQUEUE[static_cast<std::size_t>(index)].VIEWPOSITION;
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return std::nullopt;
+  const ViewPosition& at = rows_[static_cast<std::size_t>(index)].position;
   if (!at.valid()) return std::nullopt;
   return at;
 }
@@ -121,17 +120,17 @@ int BrowseManager::ReadOne(int direction) {
 // user is told why and the window closes.
 void BrowseManager::ViewFailed(const Status& s) {
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = WINDOW->Errors()) errors->FileRaise(1, FILE->name());
-  WINDOW->WindowCloseWithResponse(Response::Cancelled);
+  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(1, FILE->name());
+  controller_->WindowCloseWithResponse(Response::Cancelled);
 }
 
 void BrowseManager::SpareRow(BrowseRow&& row) {
-  if (static_cast<int>(spareRows_.size()) < LASTITEMS) spareRows_.push_back(std::move(row));
+  if (static_cast<int>(spareRows_.size()) < visibleRows_) spareRows_.push_back(std::move(row));
 }
 
 void BrowseManager::ClearQueue() {
-  for (BrowseRow& row : LISTQUEUE) SpareRow(std::move(row));
-  LISTQUEUE.clear();
+  for (BrowseRow& row : rows_) SpareRow(std::move(row));
+  rows_.clear();
 }
 
 void BrowseManager::AddRow(int direction) {
@@ -142,43 +141,43 @@ void BrowseManager::AddRow(int direction) {
     spareRows_.pop_back();
   }
   BrowseFillRow(row);
-  if (static_cast<int>(LISTQUEUE.size()) >= LASTITEMS && !LISTQUEUE.empty()) {
+  if (static_cast<int>(rows_.size()) >= visibleRows_ && !rows_.empty()) {
     if (direction == FillForward) {
-      SpareRow(std::move(LISTQUEUE.front()));
-      LISTQUEUE.erase(LISTQUEUE.begin());
+      SpareRow(std::move(rows_.front()));
+      rows_.erase(rows_.begin());
     } else {
-      SpareRow(std::move(LISTQUEUE.back()));
-      LISTQUEUE.pop_back();
+      SpareRow(std::move(rows_.back()));
+      rows_.pop_back();
     }
   }
   if (direction == FillForward)
-    LISTQUEUE.push_back(std::move(row));
+    rows_.push_back(std::move(row));
   else
-    LISTQUEUE.insert(LISTQUEUE.begin(), std::move(row));
+    rows_.insert(rows_.begin(), std::move(row));
 }
 
 int BrowseManager::BrowseLoadRows(int direction) {
-  if (!LISTQUEUE.empty()) {
-    std::optional<ViewPosition> from = RowPosition(direction == FillForward ? static_cast<int>(LISTQUEUE.size()) - 1 : 0);
+  if (!rows_.empty()) {
+    std::optional<ViewPosition> from = RowPosition(direction == FillForward ? static_cast<int>(rows_.size()) - 1 : 0);
     if (!from || !VIEW->SetToPosition(*from, direction == FillForward).ok()) return 0;
   }
   int read = 0;
-  while (ITEMSTOFILL > 0) {
-    if (USEMRP) VIEW->SetReadAhead(std::min(ITEMSTOFILL, kReadAheadMax));
+  while (rowsToFill_ > 0) {
+    if (readAheadPage_) VIEW->SetReadAhead(std::min(rowsToFill_, kReadAheadMax));
     int r = ReadOne(direction);
     if (r < 0) return -1;
     if (r == 0) break;
     AddRow(direction);
     ++read;
-    --ITEMSTOFILL;
+    --rowsToFill_;
   }
-  ITEMSTOFILL = 0;
+  rowsToFill_ = 0;
   return read;
 }
 
 int BrowseManager::LoadFrom(int direction, int count) {
   if (count <= 0) return 0;
-  ITEMSTOFILL = count;
+  rowsToFill_ = count;
   int read = BrowseLoadRows(direction);
   if (read >= 0 && read < count) (direction == FillForward ? reachedBottom_ : reachedTop_) = true;
   return read;
@@ -186,54 +185,54 @@ int BrowseManager::LoadFrom(int direction, int count) {
 
 void BrowseManager::RefillInPlace() {
   std::optional<ViewPosition> top = RowPosition(0);
-  std::optional<ViewPosition> highlighted = RowPosition(CURRENTCHOICE - 1);
-  const int former = CURRENTCHOICE;
+  std::optional<ViewPosition> highlighted = RowPosition(highlighted_ - 1);
+  const int former = highlighted_;
   ClearQueue();
   const bool fromFirst = !top || !VIEW->SetToPosition(*top).ok();
   if (fromFirst) VIEW->SetToFirst();
   // Rows read backward above the first row; a fill that began with the
   // order's first record has none above it.
   auto above = [&](int count) {
-    if (!fromFirst || LISTQUEUE.empty()) return LoadFrom(FillBackward, count);
+    if (!fromFirst || rows_.empty()) return LoadFrom(FillBackward, count);
     if (count > 0) reachedTop_ = true;
     return 0;
   };
-  if (LoadFrom(FillForward, LASTITEMS) < 0) return;
-  if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
-    if (LISTQUEUE.empty()) VIEW->SetToLast();
-    if (above(LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
+  if (LoadFrom(FillForward, visibleRows_) < 0) return;
+  if (static_cast<int>(rows_.size()) < visibleRows_) {
+    if (rows_.empty()) VIEW->SetToLast();
+    if (above(visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
   }
   int found = 0;
   if (highlighted)
-    for (std::size_t i = 0; i < LISTQUEUE.size(); ++i)
-      if (LISTQUEUE[i].VIEWPOSITION.id == highlighted->id) found = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].position.id == highlighted->id) found = static_cast<int>(i) + 1;
   if (found > 0) {
-    CURRENTCHOICE = found;
-    if (RETAINROW && former > 0) {
+    highlighted_ = found;
+    if (keepHighlightedRow_ && former > 0) {
       if (found < former)
-        CURRENTCHOICE += std::max(0, above(former - found));
+        highlighted_ += std::max(0, above(former - found));
       else if (found > former)
-        CURRENTCHOICE -= std::max(0, LoadFrom(FillForward, found - former));
+        highlighted_ -= std::max(0, LoadFrom(FillForward, found - former));
     }
   } else {
     if (former > 0) above(former);
-    CURRENTCHOICE = 1;
+    highlighted_ = 1;
   }
   AfterRefill();
 }
 
 void BrowseManager::RefillAround() {
-  const int keep = std::clamp(CURRENTCHOICE, 1, std::max(LASTITEMS, 1));
+  const int keep = std::clamp(highlighted_, 1, std::max(visibleRows_, 1));
   ClearQueue();
   // The record and the rows below it first, in one read, then those above.
-  const int below = std::max(LASTITEMS - keep + 1, 1);
+  const int below = std::max(visibleRows_ - keep + 1, 1);
   int r = LoadFrom(FillForward, below);
   if (r < 0) return;
   if (r == 0) {
     // Nothing at or after the place: the last page, its last row highlighted.
     VIEW->SetToLast();
-    if (LoadFrom(FillBackward, LASTITEMS) < 0) return;
-    CURRENTCHOICE = static_cast<int>(LISTQUEUE.size());
+    if (LoadFrom(FillBackward, visibleRows_) < 0) return;
+    highlighted_ = static_cast<int>(rows_.size());
     AfterRefill();
     return;
   }
@@ -241,13 +240,13 @@ void BrowseManager::RefillAround() {
   int above = LoadFrom(FillBackward, keep - 1);
   if (above < 0) return;
   int at = above + 1;
-  if (!end && LoadFrom(FillForward, LASTITEMS - static_cast<int>(LISTQUEUE.size())) < 0) return;
-  if (static_cast<int>(LISTQUEUE.size()) < LASTITEMS) {
-    int more = LoadFrom(FillBackward, LASTITEMS - static_cast<int>(LISTQUEUE.size()));
+  if (!end && LoadFrom(FillForward, visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
+  if (static_cast<int>(rows_.size()) < visibleRows_) {
+    int more = LoadFrom(FillBackward, visibleRows_ - static_cast<int>(rows_.size()));
     if (more < 0) return;
     at += more;
   }
-  CURRENTCHOICE = at;
+  highlighted_ = at;
   AfterRefill();
 }
 
@@ -257,9 +256,9 @@ void BrowseManager::RefillAtBuffer(std::size_t components) {
 }
 
 void BrowseManager::AfterRefill() {
-  CURRENTCHOICE = std::clamp(CURRENTCHOICE, 1, std::max(1, static_cast<int>(LISTQUEUE.size())));
-  LOADED = true;
-  if (static_cast<int>(LISTQUEUE.size()) >= LASTITEMS) SetStepLimits();
+  highlighted_ = std::clamp(highlighted_, 1, std::max(1, static_cast<int>(rows_.size())));
+  filled_ = true;
+  if (static_cast<int>(rows_.size()) >= visibleRows_) SetStepLimits();
   CopyBack();
   ShowRows();
   UpdateButtons();
@@ -289,26 +288,26 @@ void BrowseManager::SetStepLimits() {
 
 void BrowseManager::ShowRows() {
   const SortOrder& order = CurrentOrder();
-  const int size = static_cast<int>(LISTQUEUE.size());
-  const bool full = size >= LASTITEMS && size > 0;
+  const int size = static_cast<int>(rows_.size());
+  const bool full = size >= visibleRows_ && size > 0;
   if (order.step && order.freeElement && size > 0) {
     int estimate = order.step->KeyScaleGetPercent(ReadText(FILE->buffer(), FILE->layout().fields()[*order.freeElement]));
     thumb_ = full && estimate <= 1 ? 0 : full && estimate >= 99 ? 100 : estimate;
   } else {
     thumb_ = 50;
-    if (reachedTop_ && CURRENTCHOICE == 1) thumb_ = 0;
-    if (reachedBottom_ && CURRENTCHOICE == size) thumb_ = 100;
+    if (reachedTop_ && highlighted_ == 1) thumb_ = 0;
+    if (reachedBottom_ && highlighted_ == size) thumb_ = 100;
   }
   const RecordLayout& layout = FILE->layout();
   int columns = 0;
-  for (const BrowseColumn& pair : FIELDS) columns = std::max(columns, pair.column);
+  for (const BrowseColumn& pair : columns_) columns = std::max(columns, pair.column);
   std::vector<ListRow> shown;
-  shown.reserve(LISTQUEUE.size());
-  for (const BrowseRow& row : LISTQUEUE) {
+  shown.reserve(rows_.size());
+  for (const BrowseRow& row : rows_) {
     ListRow r;
     r.cells.resize(static_cast<std::size_t>(columns));
-    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-      const BrowseColumn& pair = FIELDS[i];
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const BrowseColumn& pair = columns_[i];
       if (pair.column <= 0) continue;
       const FieldDesc& f = layout.fields()[pair.field];
       ListCell& cell = r.cells[static_cast<std::size_t>(pair.column - 1)];
@@ -322,13 +321,13 @@ void BrowseManager::ShowRows() {
     }
     shown.push_back(std::move(r));
   }
-  if (HASTHUMB)
-    if (const ControlView* list = window_->Control(ILC); list && list->vScroll != full) {
+  if (hasScrollBar_)
+    if (const ControlView* list = window_->Control(listControl_); list && list->vScroll != full) {
       ControlView changed = *list;
       changed.vScroll = full;
       window_->SetControl(changed);
     }
-  window_->SetRows(ILC, std::move(shown), LISTQUEUE.empty() ? 0 : CURRENTCHOICE, thumb_);
+  window_->SetRows(listControl_, std::move(shown), rows_.empty() ? 0 : highlighted_, thumb_);
 }
 
 // --- Orders ---
@@ -343,28 +342,28 @@ bool BrowseManager::BrowseSelectOrder(int number, bool force) {
     if (KeyLocator* locator = CurrentOrder().locator) locator->LocatorReset();
   }
   bool due = false;
-  if (int visible = window_->VisibleRows(ILC); visible != LASTITEMS) {
-    LASTITEMS = visible;
+  if (int visible = window_->VisibleRows(listControl_); visible != visibleRows_) {
+    visibleRows_ = visible;
     due = true;
   }
   if (CurrentOrder().dirty) due = true;
-  if (!changed && !force && LOADED && !due) {
+  if (!changed && !force && filled_ && !due) {
     CopyBack();
     return false;
   }
   if (Status s = ViewApplyOrder(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (ErrorReporter* errors = WINDOW->Errors()) errors->ErrorRaise(43);
+    if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(43);
   }
-  if (const ControlView* list = window_->Control(ILC); list && list->hidden) {
-    LOADPENDING = true;
+  if (const ControlView* list = window_->Control(listControl_); list && list->hidden) {
+    fillPending_ = true;
     return changed;
   }
-  LOADPENDING = false;
+  fillPending_ = false;
   reachedTop_ = reachedBottom_ = false;
-  if (SELECTING && !LOADED) {
+  if (selecting_ && !filled_) {
     RefillAtBuffer(ViewOrderComponents());
-  } else if (std::optional<ViewPosition> at = RowPosition(CURRENTCHOICE - 1);
+  } else if (std::optional<ViewPosition> at = RowPosition(highlighted_ - 1);
              at && VIEW->SetToPosition(*at).ok()) {
     RefillAround();
   } else {
@@ -388,55 +387,55 @@ void BrowseManager::Press(int control) {
 }
 
 void BrowseManager::UpdateButtons() {
-  const bool rows = !LISTQUEUE.empty();
-  for (int control : {CHANGECONTROL, DELETECONTROL, PRINTCONTROL, VIEWCONTROL})
+  const bool rows = !rows_.empty();
+  for (int control : {changeButton_, deleteButton_, printButton_, viewButton_})
     if (control != 0) window_->SetDisable(control, !rows);
-  if (SELECTCONTROL != 0) {
-    if (SELECTING) {
-      window_->SetDisable(SELECTCONTROL, !rows);
-      if (const ControlView* c = window_->Control(SELECTCONTROL); c && rows && !c->isDefault) {
+  if (selectButton_ != 0) {
+    if (selecting_) {
+      window_->SetDisable(selectButton_, !rows);
+      if (const ControlView* c = window_->Control(selectButton_); c && rows && !c->isDefault) {
         ControlView d = *c;
         d.isDefault = true;
         window_->SetControl(d);
       }
-    } else if (HIDESELECT) {
-      window_->SetDisable(SELECTCONTROL, true);
-      window_->SetHide(SELECTCONTROL, true);
+    } else if (hideSelectButton_) {
+      window_->SetDisable(selectButton_, true);
+      window_->SetHide(selectButton_, true);
     }
   }
-  for (const PopupItem& item : POPUP.Items())
+  for (const PopupItem& item : popup_.Items())
     if (item.mimic && item.control != 0)
-      if (const ControlView* c = window_->Control(item.control)) POPUP.Find(item.name)->disabled = c->disabled;
+      if (const ControlView* c = window_->Control(item.control)) popup_.Find(item.name)->disabled = c->disabled;
 }
 
 void BrowseManager::UpdateWindow() {
   UpdateButtons();
-  if (LOADED) ShowRows();
+  if (filled_) ShowRows();
 }
 
 void BrowseManager::ArmKeys() {
   if (!window_) return;
   // All on the list itself: typed into an entry of the window, these keys
   // stay the entry's.
-  window_->AlertOn(ILC, BrowseKey::ContextMenu);
-  if (EDITVIAPOPUP) {
-    if (INSERTCONTROL) window_->AlertOn(ILC, BrowseKey::Insert);
-    if (CHANGECONTROL) window_->AlertOn(ILC, KeyCode::CtrlBit | KeyCode::Enter);
-    if (DELETECONTROL) window_->AlertOn(ILC, BrowseKey::Delete);
-    if (VIEWCONTROL) window_->AlertOn(ILC, KeyCode::ShiftBit | KeyCode::Enter);
+  window_->AlertOn(listControl_, BrowseKey::ContextMenu);
+  if (formItemsInPopup_) {
+    if (insertButton_) window_->AlertOn(listControl_, BrowseKey::Insert);
+    if (changeButton_) window_->AlertOn(listControl_, KeyCode::CtrlBit | KeyCode::Enter);
+    if (deleteButton_) window_->AlertOn(listControl_, BrowseKey::Delete);
+    if (viewButton_) window_->AlertOn(listControl_, KeyCode::ShiftBit | KeyCode::Enter);
   }
   bool locators = std::any_of(orders_.begin(), orders_.end(), [](const SortOrder& o) { return o.locator; });
   if (locators) {
-    for (int k = 'A'; k <= 'Z'; ++k) window_->AlertOn(ILC, k);
-    for (int k = '0'; k <= '9'; ++k) window_->AlertOn(ILC, k);
-    window_->AlertOn(ILC, BrowseKey::Space);
-    window_->AlertOn(ILC, BrowseKey::Backspace);
+    for (int k = 'A'; k <= 'Z'; ++k) window_->AlertOn(listControl_, k);
+    for (int k = '0'; k <= '9'; ++k) window_->AlertOn(listControl_, k);
+    window_->AlertOn(listControl_, BrowseKey::Space);
+    window_->AlertOn(listControl_, BrowseKey::Backspace);
   }
   BrowseBuildPopup();
 }
 
 void BrowseManager::BrowseBuildPopup() {
-  POPUP.Clear();
+  popup_.Clear();
   auto add = [&](int control, const char* fallback, const char* name) {
     if (control == 0) return;
     PopupItem item;
@@ -450,24 +449,24 @@ void BrowseManager::BrowseBuildPopup() {
       item.icon = c->icon;
       item.disabled = c->disabled;
     }
-    POPUP.Add(item);
+    popup_.Add(item);
   };
-  if (EDITVIAPOPUP) {
-    add(INSERTCONTROL, "&Insert", "Insert");
-    add(CHANGECONTROL, "&Change", "Change");
-    add(DELETECONTROL, "&Delete", "Delete");
-    add(VIEWCONTROL, "&View", "View");
+  if (formItemsInPopup_) {
+    add(insertButton_, "&Insert", "Insert");
+    add(changeButton_, "&Change", "Change");
+    add(deleteButton_, "&Delete", "Delete");
+    add(viewButton_, "&View", "View");
   }
-  add(PRINTCONTROL, "&Print", "Print");
-  if (QUERYCONTROL != 0) {
-    if (!POPUP.Items().empty()) {
+  add(printButton_, "&Print", "Print");
+  if (queryButton_ != 0) {
+    if (!popup_.Items().empty()) {
       PopupItem separator;
       separator.separator = true;
       separator.name = "QuerySeparator";
-      POPUP.Add(separator);
+      popup_.Add(separator);
     }
-    add(QUERYCONTROL, "&Query", "Query");
-    if (QUERY) QUERY->QueryBuildPopup(POPUP, QUERYCONTROL, EventCode::NewSelection);
+    add(queryButton_, "&Query", "Query");
+    if (query_) query_->QueryBuildPopup(popup_, queryButton_, EventCode::NewSelection);
   }
 }
 
@@ -494,40 +493,37 @@ std::vector<PopupMenuEntry> PopupEntries(const PopupMenu& popup, std::string_vie
 }  // namespace
 
 void BrowseManager::BrowseShowPopup(bool atMouse) {
-  if (!USEPOPUP || POPUP.Items().empty()) return;
+  if (!popupShown_ || popup_.Items().empty()) return;
   UpdateButtons();  // items mimic their buttons as they are now
-  PREVCHOICE = CURRENTCHOICE;
   PopupMenuRequest request;
   request.atMouse = atMouse;
-  request.control = ILC;
-  request.items = PopupEntries(POPUP, "");
+  request.control = listControl_;
+  request.items = PopupEntries(popup_, "");
   int chosen = window_->ShowPopup(std::move(request));
-  if (chosen < 1 || chosen > static_cast<int>(POPUP.Items().size())) return;
-  std::string name = POPUP.Items()[static_cast<std::size_t>(chosen - 1)].name;
+  if (chosen < 1 || chosen > static_cast<int>(popup_.Items().size())) return;
+  std::string name = popup_.Items()[static_cast<std::size_t>(chosen - 1)].name;
   BrowseTakePopupChoice(name);
 }
 
 void BrowseManager::BrowseTakePopupChoice(std::string_view name) {
-  const PopupItem* item = POPUP.Find(name);
+  const PopupItem* item = popup_.Find(name);
   if (!item || item->disabled || item->separator || item->submenu) return;
-  if (item->event == EventCode::NewSelection && item->control == QUERYCONTROL) {
+  if (item->event == EventCode::NewSelection && item->control == queryButton_) {
     pendingPopupItem_ = item->name;
-    window_->Post(EventCode::NewSelection, QUERYCONTROL);
+    window_->Post(EventCode::NewSelection, queryButton_);
   } else {
     Press(item->control);
   }
 }
 
 bool BrowseManager::BrowseFetchHighlighted() {
-  std::optional<ViewPosition> at = RowPosition(CURRENTCHOICE - 1);
+  std::optional<ViewPosition> at = RowPosition(highlighted_ - 1);
   if (!at) return false;
   Status s = VIEW->Fetch(*at);
   if (s.ok()) return true;
   SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = WINDOW->Errors()) errors->FileRaise(9, FILE->name());
-  NEEDREFRESH = true;
+  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(9, FILE->name());
   RefillAround();  // the view stands where the failed read left it
-  NEEDREFRESH = false;
   return false;
 }
 
@@ -555,12 +551,12 @@ std::optional<RowId> BrowseManager::ReadBackWritten(FileManager* manager) {
 void BrowseManager::RunForm(Request request) {
   if (request == Request::Insert) {
     if (!BrowsePrimeRecord()) return;
-  } else if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) {
+  } else if (rows_.empty() || !BrowseFetchHighlighted()) {
     return;
   }
   FileManager* manager = ThreadManagerRegistry().FileManagerOf(FILE);
   if (manager) manager->FileTakeLeftByCalled();  // nothing from an earlier call counts
-  Response response = WINDOW->WindowRunChild(static_cast<std::uint16_t>(ASKPROCEDURE), request);
+  Response response = controller_->WindowRunChild(static_cast<std::uint16_t>(formProcedure_), request);
   reachedTop_ = reachedBottom_ = false;
   if (response == Response::Completed) {
     VIEW->Flush();
@@ -571,9 +567,9 @@ void BrowseManager::RunForm(Request request) {
                         (request == Request::Change &&
                          (!written || (!CurrentOrder().applied.empty() && !filter_.Passes())));
     if (leaves) {
-      if (CURRENTCHOICE >= 1 && CURRENTCHOICE <= static_cast<int>(LISTQUEUE.size()))
-        LISTQUEUE.erase(LISTQUEUE.begin() + (CURRENTCHOICE - 1));
-      CURRENTCHOICE = std::min(CURRENTCHOICE, static_cast<int>(LISTQUEUE.size()));
+      if (highlighted_ >= 1 && highlighted_ <= static_cast<int>(rows_.size()))
+        rows_.erase(rows_.begin() + (highlighted_ - 1));
+      highlighted_ = std::min(highlighted_, static_cast<int>(rows_.size()));
       RefillInPlace();
     } else if (written && VIEW->SetToPosition(ViewPosition{{}, {}, *written}).ok()) {
       // Placed by the record's own values and row, so that among records of
@@ -586,13 +582,13 @@ void BrowseManager::RunForm(Request request) {
     RefillInPlace();
   }
   UpdateButtons();
-  window_->Select(ILC);
+  window_->Select(listControl_);
 }
 
 void BrowseManager::BrowseApplyQuery() {
-  if (!QUERY) return;
-  if (QUERY->QueryRunDialog(true) == QueryNothing) return;
-  ViewSetOrderFilter(current_, kQueryFilterId, QUERY->QueryFilterText());
+  if (!query_) return;
+  if (query_->QueryRunDialog(true) == QueryNothing) return;
+  ViewSetOrderFilter(current_, kQueryFilterId, query_->QueryFilterText());
   BrowseReapplyOrder(true);
   BrowseBuildPopup();
 }
@@ -605,40 +601,39 @@ void BrowseManager::ResetLocatorText() {
 }
 
 void BrowseManager::Scroll(int code, std::int64_t data) {
-  CURRENTEVENT = code;
   reachedTop_ = reachedBottom_ = false;
-  const int size = static_cast<int>(LISTQUEUE.size());
+  const int size = static_cast<int>(rows_.size());
   switch (code) {
     case EventCode::ScrollUp:
-      if (CURRENTCHOICE > 1) --CURRENTCHOICE;
+      if (highlighted_ > 1) --highlighted_;
       else LoadFrom(FillBackward, 1);
       break;
     case EventCode::ScrollDown:
-      if (CURRENTCHOICE < size) ++CURRENTCHOICE;
+      if (highlighted_ < size) ++highlighted_;
       else LoadFrom(FillForward, 1);
       break;
     case EventCode::PageUp: {
-      int read = std::max(0, LoadFrom(FillBackward, LASTITEMS));
-      CURRENTCHOICE = std::max(1, CURRENTCHOICE - (LASTITEMS - read));
+      int read = std::max(0, LoadFrom(FillBackward, visibleRows_));
+      highlighted_ = std::max(1, highlighted_ - (visibleRows_ - read));
       break;
     }
     case EventCode::PageDown: {
-      int read = std::max(0, LoadFrom(FillForward, LASTITEMS));
-      CURRENTCHOICE = std::min(static_cast<int>(LISTQUEUE.size()), CURRENTCHOICE + (LASTITEMS - read));
+      int read = std::max(0, LoadFrom(FillForward, visibleRows_));
+      highlighted_ = std::min(static_cast<int>(rows_.size()), highlighted_ + (visibleRows_ - read));
       break;
     }
     case EventCode::ScrollTop:
       ClearQueue();
       VIEW->SetToFirst();
-      LoadFrom(FillForward, LASTITEMS);
-      CURRENTCHOICE = 1;
+      LoadFrom(FillForward, visibleRows_);
+      highlighted_ = 1;
       reachedTop_ = true;
       break;
     case EventCode::ScrollBottom:
       ClearQueue();
       VIEW->SetToLast();
-      LoadFrom(FillBackward, LASTITEMS);
-      CURRENTCHOICE = static_cast<int>(LISTQUEUE.size());
+      LoadFrom(FillBackward, visibleRows_);
+      highlighted_ = static_cast<int>(rows_.size());
       reachedBottom_ = true;
       break;
     case EventCode::ScrollDrag: {
@@ -658,7 +653,7 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
       return;
   }
   ResetLocatorText();
-  CURRENTCHOICE = std::clamp(CURRENTCHOICE, 1, std::max(1, static_cast<int>(LISTQUEUE.size())));
+  highlighted_ = std::clamp(highlighted_, 1, std::max(1, static_cast<int>(rows_.size())));
   CopyBack();
   ShowRows();
   UpdateButtons();
@@ -693,7 +688,7 @@ void BrowseManager::LocatorKey(int keyCode) {
     return;
   }
   if (key == BrowseKey::Backspace) return;
-  if (!LISTQUEUE.empty()) Scroll(EventCode::ScrollDown, 0);
+  if (!rows_.empty()) Scroll(EventCode::ScrollDown, 0);
   std::string current = ReadText(FILE->buffer(), field);
   char first = current.empty() ? '\0' : current[0];
   bool same = locator->NOCASE ? UpperAscii(std::string(1, first)) == UpperAscii(std::string(1, character))
@@ -709,22 +704,22 @@ void BrowseManager::LocatorEntryAccepted() {
   const std::string& text = static_cast<EntryKeyLocator*>(locator)->SHADOW;
   WriteText(FILE->buffer(), FILE->layout().fields()[*locator->FREEELEMENT], text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
-  window_->Select(ILC);
+  window_->Select(listControl_);
   RefillAtBuffer(1);
 }
 
 Severity BrowseManager::TakeEvent(const Event& event) {
-  if (LOADPENDING)
-    if (const ControlView* list = window_->Control(ILC); list && !list->hidden) BrowseReapplyOrder(true);
-  if (event.control == ILC && ILC != 0) {
+  if (fillPending_)
+    if (const ControlView* list = window_->Control(listControl_); list && !list->hidden) BrowseReapplyOrder(true);
+  if (event.control == listControl_ && listControl_ != 0) {
     TakeListEvent(event);
   } else if (event.code == EventCode::Accepted && event.control != 0) {
     TakeButtonPress(event.control);
-  } else if (event.code == EventCode::NewSelection && event.control == QUERYCONTROL && QUERYCONTROL != 0 &&
+  } else if (event.code == EventCode::NewSelection && event.control == queryButton_ && queryButton_ != 0 &&
              !pendingPopupItem_.empty()) {
     std::string item = std::move(pendingPopupItem_);
     pendingPopupItem_.clear();
-    if (QUERY && QUERY->QueryTakePopupChoice(item)) BrowseApplyQuery();
+    if (query_ && query_->QueryTakePopupChoice(item)) BrowseApplyQuery();
   }
   return Severity::None;
 }
@@ -749,13 +744,12 @@ void BrowseManager::TakeListEvent(const Event& event) {
 }
 
 void BrowseManager::ListScrolled(const Event& event) {
-  if (LOADED) Scroll(event.code, event.data);
+  if (filled_) Scroll(event.code, event.data);
 }
 
 void BrowseManager::ListRowHighlighted(const Event& event) {
-  if (event.data < 1 || event.data > static_cast<std::int64_t>(LISTQUEUE.size())) return;
-  LASTCHOICE = CURRENTCHOICE;
-  CURRENTCHOICE = static_cast<int>(event.data);
+  if (event.data < 1 || event.data > static_cast<std::int64_t>(rows_.size())) return;
+  highlighted_ = static_cast<int>(event.data);
   // Up and Down within the rows shown scroll by one row as they do
   // past the first or last row: the typed locator text is emptied.
   if (event.keyCode == KeyCode::Up || event.keyCode == KeyCode::Down) ResetLocatorText();
@@ -766,8 +760,8 @@ void BrowseManager::ListRowHighlighted(const Event& event) {
 void BrowseManager::ListRowAccepted(const Event& event) {
   // A double-click or Enter on a row does what the window's default
   // button does: Change, or Select while selecting.
-  if (event.keyCode == KeyCode::MouseLeft2 || (event.keyCode == KeyCode::Enter && !LISTQUEUE.empty()))
-    Press(SELECTING ? SELECTCONTROL : CHANGECONTROL);
+  if (event.keyCode == KeyCode::MouseLeft2 || (event.keyCode == KeyCode::Enter && !rows_.empty()))
+    Press(selecting_ ? selectButton_ : changeButton_);
 }
 
 void BrowseManager::ListMouseReleased(const Event& event) {
@@ -783,15 +777,15 @@ void BrowseManager::ListKeyPressed(const Event& event) {
     bool needsRow;
   };
   static constexpr KeyButton kKeyButtons[] = {
-      {BrowseKey::Insert, &BrowseManager::INSERTCONTROL, false},
-      {BrowseKey::Delete, &BrowseManager::DELETECONTROL, true},
-      {KeyCode::CtrlBit | KeyCode::Enter, &BrowseManager::CHANGECONTROL, true},
-      {KeyCode::ShiftBit | KeyCode::Enter, &BrowseManager::VIEWCONTROL, true},
+      {BrowseKey::Insert, &BrowseManager::insertButton_, false},
+      {BrowseKey::Delete, &BrowseManager::deleteButton_, true},
+      {KeyCode::CtrlBit | KeyCode::Enter, &BrowseManager::changeButton_, true},
+      {KeyCode::ShiftBit | KeyCode::Enter, &BrowseManager::viewButton_, true},
   };
   const int key = event.keyCode;
   for (const KeyButton& k : kKeyButtons)
     if (key == k.key) {
-      if (!k.needsRow || !LISTQUEUE.empty()) Press(this->*k.button);
+      if (!k.needsRow || !rows_.empty()) Press(this->*k.button);
       return;
     }
   if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
@@ -802,14 +796,14 @@ void BrowseManager::TakeButtonPress(int control) {
   using Handler = void (*)(BrowseManager&);
   // Select is a button of the browse only while it selects a record.
   const std::pair<std::int32_t, Handler> buttons[] = {
-      {INSERTCONTROL, [](BrowseManager& b) { b.RunForm(Request::Insert); }},
-      {CHANGECONTROL, [](BrowseManager& b) { b.RunForm(Request::Change); }},
-      {DELETECONTROL, [](BrowseManager& b) { b.RunForm(Request::Delete); }},
-      {VIEWCONTROL, [](BrowseManager& b) { b.RunForm(Request::View); }},
-      {PRINTCONTROL, [](BrowseManager& b) { b.PrintHighlighted(); }},
-      {QUERYCONTROL, [](BrowseManager& b) { b.QueryAfresh(); }},
-      {SELECTING ? SELECTCONTROL : 0,
-       [](BrowseManager& b) { b.WINDOW->WindowCloseWithResponse(Response::Completed); }},
+      {insertButton_, [](BrowseManager& b) { b.RunForm(Request::Insert); }},
+      {changeButton_, [](BrowseManager& b) { b.RunForm(Request::Change); }},
+      {deleteButton_, [](BrowseManager& b) { b.RunForm(Request::Delete); }},
+      {viewButton_, [](BrowseManager& b) { b.RunForm(Request::View); }},
+      {printButton_, [](BrowseManager& b) { b.PrintHighlighted(); }},
+      {queryButton_, [](BrowseManager& b) { b.QueryAfresh(); }},
+      {selecting_ ? selectButton_ : 0,
+       [](BrowseManager& b) { b.controller_->WindowCloseWithResponse(Response::Completed); }},
   };
   for (const auto& [button, handler] : buttons)
     if (control == button) return handler(*this);
@@ -817,19 +811,19 @@ void BrowseManager::TakeButtonPress(int control) {
 }
 
 void BrowseManager::PrintHighlighted() {
-  if (LISTQUEUE.empty() || !BrowseFetchHighlighted()) return;
-  WINDOW->WindowRunChild(PRINTPROCEDURE, Request::Process);
+  if (rows_.empty() || !BrowseFetchHighlighted()) return;
+  controller_->WindowRunChild(printProcedure_, Request::Process);
   CopyBack();
 }
 
 void BrowseManager::QueryAfresh() {
-  if (QUERY) QUERY->QKCURRENTQUERY.clear();
+  if (query_) query_->QKCURRENTQUERY.clear();
   BrowseApplyQuery();
 }
 
 void BrowseManager::Kill() {
-  if (!SELECTING) return;
-  if (WINDOW->CurrentResponse() == Response::Completed)
+  if (!selecting_) return;
+  if (controller_->CurrentResponse() == Response::Completed)
     CopyBack();
   else if (savedBuffer_.size() == FILE->layout().recordSize())
     std::memcpy(FILE->buffer(), savedBuffer_.data(), savedBuffer_.size());

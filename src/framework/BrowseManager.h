@@ -42,8 +42,7 @@ struct BrowseRow {
   // date field's stored bytes.
   std::vector<std::string> fields;
   std::vector<int> icons;
-  ViewPosition VIEWPOSITION;  // where the row stands in the view's order
-  bool MARK = false;
+  ViewPosition position;  // where the row stands in the view's order
 };
 
 // A column pair: a record field and the list column that shows it.
@@ -73,37 +72,23 @@ class BrowseManager : public ViewManager, public WindowComponent {
   BrowseManager(const BrowseManager&) = delete;
   BrowseManager& operator=(const BrowseManager&) = delete;
 
-  // --- Members ---
-  WindowController* WINDOW = nullptr;
-  std::vector<BrowseRow> LISTQUEUE;   // the rows shown, top first
-  int ILC = 0;                        // the list control
-  std::vector<BrowseColumn> FIELDS;   // column pairs, in the order added
-  std::int32_t CURRENTCHOICE = 0;     // highlighted row, 1 = top
-  std::int32_t LASTCHOICE = 0;
-  std::int32_t PREVCHOICE = 0;
-  std::int32_t LASTITEMS = 0;         // rows the list control shows
-  std::int32_t ITEMSTOFILL = 0;
-  std::int32_t CURRENTEVENT = 0;
-  bool LOADED = false;
-  bool LOADPENDING = false;
-  bool NEEDREFRESH = false;
-  bool RETAINROW = false;
-  bool USEMRP = false;
-  bool HASTHUMB = false;
-  std::int32_t INSERTCONTROL = 0, CHANGECONTROL = 0, DELETECONTROL = 0, VIEWCONTROL = 0;
-  std::int32_t PRINTCONTROL = 0, QUERYCONTROL = 0, TOOLCONTROL = 0, SELECTCONTROL = 0;
-  bool HIDESELECT = false;
-  bool SELECTING = false;
-  std::int32_t ASKPROCEDURE = 0;
-  std::uint16_t PRINTPROCEDURE = 0;
-  QueryByExample* QUERY = nullptr;
-  PopupMenu POPUP;
-  bool USEPOPUP = false;
-  bool EDITVIAPOPUP = false;
+  // --- What the list shows ---
+  // The rows shown, top first.
+  const std::vector<BrowseRow>& Rows() const { return rows_; }
+  // The highlighted row, 1 = top; 0 when the list is empty.
+  int HighlightedRow() const { return highlighted_; }
+  // How many rows the list control shows.
+  int VisibleRows() const { return visibleRows_; }
+  // Empties the list; the next reset fills it afresh.
+  void ClearRows() {
+    rows_.clear();
+    highlighted_ = 0;
+  }
 
   // --- Set-up, in this order ---
-  // Turns USEMRP and RETAINROW on, binds the view and the window, adds the
-  // browse to the window's components. Requires: all outlive the browse.
+  // Turns read-ahead of a page and keeping the highlighted row on, binds the
+  // view and the window, adds the browse to the window's components.
+  // Requires: all outlive the browse.
   void BrowseInit(int listControl, RecordView& view, RecordFile& file, const NameScope& scope,
                   WindowController& window);
   // Appends a sort order over the key `key` (index in the file's layout);
@@ -114,9 +99,36 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // Adds a column pair: record field `field` shown in list column `column`
   // (0: kept in the row, not shown) through `picture` (blank: the field's text).
   void BrowseMapColumn(std::size_t field, int column, std::string_view picture = {});
+  // The buttons that run the window's form for insert, change and delete; 0 for none.
+  void SetFormButtons(int insert, int change, int remove) {
+    insertButton_ = insert;
+    changeButton_ = change;
+    deleteButton_ = remove;
+  }
+  // The Select button, shown only while the list is selecting when `hiddenOtherwise`.
+  void SetSelectButton(int control, bool hiddenOtherwise) {
+    selectButton_ = control;
+    hideSelectButton_ = hiddenOtherwise;
+  }
+  // The procedure the form buttons run.
+  void SetFormProcedure(int procedure) { formProcedure_ = procedure; }
+  // The Print button and the procedure it runs for the highlighted row.
+  void SetPrintProcedure(int printButton, std::uint16_t procedure) {
+    printButton_ = printButton;
+    printProcedure_ = procedure;
+  }
+  // The Query button and the query it asks for (not owned; it outlives the browse).
+  void SetQuery(int queryButton, QueryByExample& query) {
+    queryButton_ = queryButton;
+    query_ = &query;
+  }
+  // A right click (or the context menu key) shows the popup menu.
+  void SetPopupShown(bool on) { popupShown_ = on; }
+  // The popup offers the form buttons' actions as its items.
+  void SetFormItemsInPopup(bool on) { formItemsInPopup_ = on; }
 
   // --- Operations a window may override ---
-  // Reads ITEMSTOFILL rows in `direction`; returns the rows read, -1 after a
+  // Reads a page of rows in `direction`; returns the rows read, -1 after a
   // read failure (message 1 shown, the window closing).
   virtual int BrowseLoadRows(int direction);
   // Picks the order and selects it; the base keeps the current order.
@@ -134,7 +146,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   bool BrowseFetchHighlighted();
   // Applies the query (button or popup choice).
   void BrowseApplyQuery();
-  // With USEPOPUP: shows the popup (at the mouse, or at the list) and takes
+  // When the popup is shown: shows it (at the mouse, or at the list) and takes
   // the item chosen, if any. Blocks while the menu is shown.
   void BrowseShowPopup(bool atMouse);
   // A popup item was chosen: its control gets its event.
@@ -215,7 +227,30 @@ class BrowseManager : public ViewManager, public WindowComponent {
   };
   std::optional<LimitsRead> limitsRead_;
 
-  std::vector<BrowseRow> spareRows_;  // rows dropped from the list, to be filled again (at most LASTITEMS)
+  std::vector<BrowseRow> spareRows_;  // rows dropped from the list, to be filled again (at most a page)
+
+  WindowController* controller_ = nullptr;
+  std::vector<BrowseRow> rows_;         // the rows shown, top first
+  int listControl_ = 0;
+  std::vector<BrowseColumn> columns_;   // column pairs, in the order added
+  int highlighted_ = 0;                 // highlighted row, 1 = top
+  int visibleRows_ = 0;                 // rows the list control shows
+  int rowsToFill_ = 0;                  // rows the next load reads
+  bool filled_ = false;                 // the list has been filled once
+  bool fillPending_ = false;            // a fill waits for the window to be shown
+  bool keepHighlightedRow_ = false;     // a refill in place keeps the highlighted row
+  bool readAheadPage_ = false;          // the view reads ahead the rows a load takes
+  bool hasScrollBar_ = false;
+  int insertButton_ = 0, changeButton_ = 0, deleteButton_ = 0, viewButton_ = 0;
+  int printButton_ = 0, queryButton_ = 0, selectButton_ = 0;
+  bool hideSelectButton_ = false;
+  bool selecting_ = false;              // the window was called to select a record
+  int formProcedure_ = 0;
+  std::uint16_t printProcedure_ = 0;
+  QueryByExample* query_ = nullptr;     // not owned
+  PopupMenu popup_;
+  bool popupShown_ = false;
+  bool formItemsInPopup_ = false;
 
   Window* window_ = nullptr;
   int thumb_ = 0;

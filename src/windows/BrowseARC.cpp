@@ -63,18 +63,15 @@ using ArchiveListView = ThreadListView<ArchiveList>;
 class ArchiveBrowser : public BrowseManager {
  public:
   ArchiveBrowser() {
-    USEPOPUP = true;
-    EDITVIAPOPUP = true;
+    SetPopupShown(true);
+    SetFormItemsInPopup(true);
   }
   // The browse of the archive list: the select button hidden while not
   // selecting, then the view, then the add, change and delete buttons.
   void Init(int listControl, RecordView& view, RecordFile& file, const NameScope& names, WindowController& window) {
-    SELECTCONTROL = kSelect;
-    HIDESELECT = true;
+    SetSelectButton(kSelect, true);
     BrowseInit(listControl, view, file, names, window);
-    INSERTCONTROL = kInsert;
-    CHANGECONTROL = kChange;
-    DELETECONTROL = kDelete;
+    SetFormButtons(kInsert, kChange, kDelete);
   }
 };
 
@@ -95,12 +92,10 @@ class ArchiveWindow : public WindowController {
     InitOpen(/*withResizer=*/true);
     InitListQuery(query_, dialog_, &window());
     DefineOrder();
-    browser_.QUERYCONTROL = kQuery;
-    browser_.QUERY = &query_;
+    browser_.SetQuery(kQuery, query_);
     for (const QueryField& f : kQueryFields) query_.QueryDefineField(f.expression, f.title, f.picture, false);
-    browser_.ASKPROCEDURE = kFormProcedure;
-    browser_.PRINTPROCEDURE = kReportProcedure;
-    browser_.PRINTCONTROL = kPrint;
+    browser_.SetFormProcedure(kFormProcedure);
+    browser_.SetPrintProcedure(kPrint, kReportProcedure);
     WindowArmKeys();
     InitHelp(HelpTopics::WindowAndControls);  // "BrowseNotes.htm" and the control topics
     return Severity::None;
@@ -129,7 +124,7 @@ class ArchiveWindow : public WindowController {
     Severity result = WindowController::WindowOnAccepted();
     if (CurrentEvent().control == kHelp) {
       WindowUpdate();
-      if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
+      if (!browser_.Rows().empty()) browser_.BrowseFetchHighlighted();
       if (ContextHelp* help = Help()) help->HelpShowTopic("", /*windowTopic=*/1);
     }
     return result;

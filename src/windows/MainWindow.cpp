@@ -63,8 +63,8 @@ constexpr const char* kEverythingOrder = "sno:NOTEDATE";
 
 MainWindow::MainWindow(Window& window, FileStructure& notes, SnotesRelationManager& relation, RecordView& view)
     : WindowController(window), notes_(notes), relation_(relation), view_(view) {
-  browser_.USEPOPUP = true;
-  browser_.EDITVIAPOPUP = true;
+  browser_.SetPopupShown(true);
+  browser_.SetFormItemsInPopup(true);
 }
 
 Severity MainWindow::WindowInit() {
@@ -81,12 +81,10 @@ Severity MainWindow::WindowInit() {
   InitOpen(/*withResizer=*/true);
   InitListQuery(query_, dialog_, &window());
   DefineViews();
-  browser_.QUERYCONTROL = kQuery;
-  browser_.QUERY = &query_;
+  browser_.SetQuery(kQuery, query_);
   query_.DefineNoteItems();
-  browser_.ASKPROCEDURE = kNoteFormProcedure;
-  browser_.PRINTPROCEDURE = kNotePrintProcedure;
-  browser_.PRINTCONTROL = kPrint;
+  browser_.SetFormProcedure(kNoteFormProcedure);
+  browser_.SetPrintProcedure(kPrint, kNotePrintProcedure);
   WindowArmKeys();
   InitHelp(HelpTopics::WindowAndControls);  // "Main.htm" and the ten control topics
   return Severity::None;
@@ -140,7 +138,7 @@ Response MainWindow::WindowRunChild(std::uint16_t number, Request request) {
 
 void MainWindow::UpdateForCommand() {
   WindowUpdate();
-  if (!browser_.LISTQUEUE.empty()) browser_.BrowseFetchHighlighted();
+  if (!browser_.Rows().empty()) browser_.BrowseFetchHighlighted();
 }
 
 Severity MainWindow::WindowOnAccepted() {

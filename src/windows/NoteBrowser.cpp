@@ -17,12 +17,9 @@ bool ReminderDue(DayNumber reminderDate, DayNumber today) {
 void NoteBrowser::Init(int listControl, RecordView& view, RecordFile& file, const NameScope& names,
                        WindowController& window, Tabs tabs, int select, int insert, int change, int del) {
   tabs_ = tabs;
-  SELECTCONTROL = select;
-  HIDESELECT = true;
+  SetSelectButton(select, true);
   BrowseInit(listControl, view, file, names, window);
-  INSERTCONTROL = insert;
-  CHANGECONTROL = change;
-  DELETECONTROL = del;
+  SetFormButtons(insert, change, del);
 }
 
 void NoteBrowser::BrowseReapplyOrder(bool force) {

@@ -48,7 +48,7 @@ class NoteRecordForm : public FormController {
   Severity SetUpNoteForm(NoteRecord& recallCopy, std::initializer_list<RecallEntry> recall, int cancelControl,
                     int okControl);
   // "View Record", "Adding a Notes Record" or "Changing a Notes Record" by
-  // current request (blank for any other) as the form's and the window's title.
+  // the current request (blank for any other) as the form's and the window's title.
   void ShowTitleByRequest();
   // A blank note date becomes today and the window shows it; else nothing.
   void FillBlankNoteDate();

@@ -123,11 +123,9 @@ class TestListWindow : public WindowController {
     const NotesFile& n = Notes();
     scope_.Add("SNO:TOPIC", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.topic])); });
     scope_.Add("SNO:DONE", ExprFieldKind::Text, [this, &n] { return ExprValue::Text(ReadText(file_.buffer(), n.layout.fields()[n.done])); });
-    browse_.INSERTCONTROL = 6;
-    browse_.CHANGECONTROL = 7;
-    browse_.DELETECONTROL = 8;
-    browse_.EDITVIAPOPUP = true;
-    browse_.USEPOPUP = true;
+    browse_.SetFormButtons(6, 7, 8);
+    browse_.SetFormItemsInPopup(true);
+    browse_.SetPopupShown(true);
     browse_.BrowseInit(5, view_, file_, scope_, *this);
     InitOpen(false);
     step_.KeyScaleInit(KeyScaleUpper);
@@ -138,11 +136,10 @@ class TestListWindow : public WindowController {
     browse_.ViewAppendOrder("sno:topic");
     browse_.BrowseMapColumn(n.topic, 1);
     browse_.BrowseMapColumn(n.done, 2);
-    browse_.ASKPROCEDURE = 1;
+    browse_.SetFormProcedure(1);
     query_.QueryInit(&dialog_, &AppSettings(), &AppErrorReporter(), "Main");
     query_.QueryDefineField("UPPER(sno:TOPIC)", "Topic", "@s20", true);
-    browse_.QUERYCONTROL = 9;
-    browse_.QUERY = &query_;
+    browse_.SetQuery(9, query_);
     WindowArmKeys();
     return Severity::None;
   }
