@@ -158,47 +158,54 @@ class Parser {
     return Status::Ok();
   }
 
+  // A window property statement is looked up by name in this table; its
+  // handler reads the statement's values into the description.
   Status WindowProperty() {
-    WindowProperties& w = d_.window;
+    using D = WindowDescription;
+    using Handler = Status (*)(Parser&, D&);
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"title", [](Parser& p, D& d) { return p.Text(1, d.window.title); }},
+      {"size", [](Parser& p, D& d) { return p.Pair(d.window.geometry.width, d.window.geometry.height); }},
+      {"at", [](Parser& p, D& d) { return p.Pair(d.window.geometry.x, d.window.geometry.y); }},
+      {"centered", [](Parser& p, D& d) { return p.Flag(d.window.centered); }},
+      {"resizable", [](Parser& p, D& d) { return p.Flag(d.window.resizable); }},
+      {"maximizebox", [](Parser& p, D& d) { return p.Flag(d.window.maximizeBox); }},
+      {"doubleframe", [](Parser& p, D& d) { return p.Flag(d.window.doubleFrame); }},
+      {"escape", [](Parser& p, D& d) { return p.Flag(d.window.escapeCloses); }},
+      {"nosystemmenu", [](Parser&, D& d) { d.window.systemMenu = false; return Status::Ok(); }},
+      {"immediate", [](Parser& p, D& d) { return p.Flag(d.immediate); }},
+      {"font", [](Parser& p, D& d) { return p.Font(d.window.font); }},
+      {"icon", [](Parser& p, D& d) { return p.Text(1, d.window.icon); }},
+      {"wallpaper", [](Parser& p, D& d) { return p.Text(1, d.window.wallpaper); }},
+      {"cursor", [](Parser& p, D& d) { return p.Text(1, d.window.cursor); }},
+      {"help", [](Parser& p, D& d) { return p.Text(1, d.helpId); }},
+      {"color", [](Parser& p, D& d) { return p.Colors(d.window.textColor, d.window.backColor); }},
+      {"timer", [](Parser& p, D& d) { return p.Int(1, d.timer); }},
+      {"status", [](Parser& p, D& d) { return p.StatusWidths(d.window); }},
+      {"alert", [](Parser& p, D& d) { return p.Keys(d.window.alertKeys); }},
+    };
     const std::string& p = t_[0].text;
-    if (p == "title") return Text(1, w.title);
-    if (p == "size") {
-      if (Status s = Int(1, w.geometry.width); !s.ok()) return s;
-      return Int(2, w.geometry.height);
-    }
-    if (p == "at") {
-      if (Status s = Int(1, w.geometry.x); !s.ok()) return s;
-      return Int(2, w.geometry.y);
-    }
-    if (p == "centered") return Flag(w.centered);
-    if (p == "resizable") return Flag(w.resizable);
-    if (p == "maximizebox") return Flag(w.maximizeBox);
-    if (p == "doubleframe") return Flag(w.doubleFrame);
-    if (p == "escape") return Flag(w.escapeCloses);
-    if (p == "nosystemmenu") {
-      w.systemMenu = false;
-      return Status::Ok();
-    }
-    if (p == "immediate") return Flag(d_.immediate);
-    if (p == "font") return Font(w.font);
-    if (p == "icon") return Text(1, w.icon);
-    if (p == "wallpaper") return Text(1, w.wallpaper);
-    if (p == "cursor") return Text(1, w.cursor);
-    if (p == "help") return Text(1, d_.helpId);
-    if (p == "color") return Colors(w.textColor, w.backColor);
-    if (p == "timer") return Int(1, d_.timer);
-    if (p == "status") {
-      if (Status s = Need(1); !s.ok()) return s;
-      for (std::size_t i = 1; i < t_.size(); ++i) {
-        int width = 0;
-        if (Status s = Int(i, width); !s.ok()) return s;
-        w.statusWidths.push_back(width);
-        w.statusTexts.emplace_back();
-      }
-      return Status::Ok();
-    }
-    if (p == "alert") return Keys(w.alertKeys);
+    for (const auto& [name, handler] : kHandlers)
+      if (p == name) return handler(*this, d_);
     return Fail("unknown window property \"" + p + "\"");
+  }
+
+  // Two numbers, as in size WIDTH HEIGHT and at X Y.
+  Status Pair(int& first, int& second) const {
+    if (Status s = Int(1, first); !s.ok()) return s;
+    return Int(2, second);
+  }
+
+  // status WIDTH...: one part of the status bar per width, each with no text yet.
+  Status StatusWidths(WindowProperties& w) const {
+    if (Status s = Need(1); !s.ok()) return s;
+    for (std::size_t i = 1; i < t_.size(); ++i) {
+      int width = 0;
+      if (Status s = Int(i, width); !s.ok()) return s;
+      w.statusWidths.push_back(width);
+      w.statusTexts.emplace_back();
+    }
+    return Status::Ok();
   }
 
   Status Flag(bool& flag) {
