@@ -42,38 +42,31 @@ QPen Pen(const QColor& c, qreal w) {
   return p;
 }
 
+// Draws `draw` (made on a 32-unit grid) at size x size pixels into `file`.
+void WriteIcon(int size, const Draw& draw, const QString& file) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);
+  draw(p);
+  p.end();
+  QDir().mkpath(QFileInfo(file).path());
+  if (!image.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
 // The program's icon for the desktop's menus, in the sizes of the hicolor
 // theme: <folder>/<n>x<n>/apps/quillora.png.
 void DesktopIcons(const QString& folder, const Draw& draw) {
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    draw(p);
-    p.end();
-    const QString file = QString("%1/%2x%2/apps/quillora.png").arg(folder).arg(size);
-    QDir().mkpath(QFileInfo(file).path());
-    if (!image.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-  }
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    WriteIcon(size, draw, QString("%1/%2x%2/apps/quillora.png").arg(folder).arg(size));
 }
 
 // Writes one icon at 32 and at 16 pixels.
 void Icon(const QString& name, const Draw& draw) {
-  for (int size : {32, 16}) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    draw(p);
-    p.end();
-    QFileInfo where(gOut + "/" + name);
-    QString file = size == 16 ? where.path() + "/16/" + where.fileName() : where.filePath();
-    QDir().mkpath(QFileInfo(file).path());
-    if (!image.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-  }
+  const QFileInfo where(gOut + "/" + name);
+  WriteIcon(32, draw, where.filePath());
+  WriteIcon(16, draw, where.path() + "/16/" + where.fileName());
 }
 
 // A sheet of paper with a folded corner and a few ruled lines.
