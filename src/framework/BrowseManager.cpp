@@ -39,7 +39,7 @@ void BrowseManager::BrowseInit(int listControl, RecordView& view, RecordFile& fi
   window.WindowAddItem(*this);
   if (window.CurrentRequest() == Request::Select) {
     selecting_ = true;
-    savedBuffer_.assign(FILE->buffer(), FILE->layout().recordSize());
+    savedBuffer_.assign(file_->buffer(), file_->layout().recordSize());
   }
 }
 
@@ -66,8 +66,8 @@ void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_v
 // --- Rows and the record buffer ---
 
 void BrowseManager::BrowseFillRow(BrowseRow& row) {
-  const RecordLayout& layout = FILE->layout();
-  const char* record = FILE->buffer();
+  const RecordLayout& layout = file_->layout();
+  const char* record = file_->buffer();
   row.fields.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const FieldDesc& f = layout.fields()[columns_[i].field];
@@ -75,15 +75,15 @@ void BrowseManager::BrowseFillRow(BrowseRow& row) {
     row.fields[i].assign(f.kind == FieldKind::kDate ? value : TrimRight(value));
   }
   row.icons.assign(columns_.size(), 0);
-  if (const std::optional<ViewPosition>& at = VIEW->Position())
+  if (const std::optional<ViewPosition>& at = view_->Position())
     row.position = *at;
   else
     row.position = ViewPosition();
 }
 
 void BrowseManager::CopyBack() {
-  const RecordLayout& layout = FILE->layout();
-  char* record = FILE->buffer();
+  const RecordLayout& layout = file_->layout();
+  char* record = file_->buffer();
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const FieldDesc& f = layout.fields()[columns_[i].field];
     if (!rows_.empty() && highlighted_ >= 1) {
@@ -109,7 +109,7 @@ std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
 // --- Filling ---
 
 int BrowseManager::ReadOne(int direction) {
-  Status s = direction == FillForward ? VIEW->Next() : VIEW->Previous();
+  Status s = direction == FillForward ? view_->Next() : view_->Previous();
   if (s.ok()) return 1;
   if (s.code() == store_error::kRecordNotAvailable) return 0;
   ViewFailed(s);
@@ -119,8 +119,8 @@ int BrowseManager::ReadOne(int direction) {
 // A view that cannot be read or placed leaves the list nothing to show: the
 // user is told why and the window closes.
 void BrowseManager::ViewFailed(const Status& s) {
-  SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(1, FILE->name());
+  SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(1, file_->name());
   controller_->WindowCloseWithResponse(Response::Cancelled);
 }
 
@@ -159,11 +159,11 @@ void BrowseManager::AddRow(int direction) {
 int BrowseManager::BrowseLoadRows(int direction) {
   if (!rows_.empty()) {
     std::optional<ViewPosition> from = RowPosition(direction == FillForward ? static_cast<int>(rows_.size()) - 1 : 0);
-    if (!from || !VIEW->SetToPosition(*from, direction == FillForward).ok()) return 0;
+    if (!from || !view_->SetToPosition(*from, direction == FillForward).ok()) return 0;
   }
   int read = 0;
   while (rowsToFill_ > 0) {
-    if (readAheadPage_) VIEW->SetReadAhead(std::min(rowsToFill_, kReadAheadMax));
+    if (readAheadPage_) view_->SetReadAhead(std::min(rowsToFill_, kReadAheadMax));
     int r = ReadOne(direction);
     if (r < 0) return -1;
     if (r == 0) break;
@@ -188,8 +188,8 @@ void BrowseManager::RefillInPlace() {
   std::optional<ViewPosition> highlighted = RowPosition(highlighted_ - 1);
   const int former = highlighted_;
   ClearQueue();
-  const bool fromFirst = !top || !VIEW->SetToPosition(*top).ok();
-  if (fromFirst) VIEW->SetToFirst();
+  const bool fromFirst = !top || !view_->SetToPosition(*top).ok();
+  if (fromFirst) view_->SetToFirst();
   // Rows read backward above the first row; a fill that began with the
   // order's first record has none above it.
   auto above = [&](int count) {
@@ -199,7 +199,7 @@ void BrowseManager::RefillInPlace() {
   };
   if (LoadFrom(FillForward, visibleRows_) < 0) return;
   if (static_cast<int>(rows_.size()) < visibleRows_) {
-    if (rows_.empty()) VIEW->SetToLast();
+    if (rows_.empty()) view_->SetToLast();
     if (above(visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
   }
   int found = 0;
@@ -230,7 +230,7 @@ void BrowseManager::RefillAround() {
   if (r < 0) return;
   if (r == 0) {
     // Nothing at or after the place: the last page, its last row highlighted.
-    VIEW->SetToLast();
+    view_->SetToLast();
     if (LoadFrom(FillBackward, visibleRows_) < 0) return;
     highlighted_ = static_cast<int>(rows_.size());
     AfterRefill();
@@ -251,7 +251,7 @@ void BrowseManager::RefillAround() {
 }
 
 void BrowseManager::RefillAtBuffer(std::size_t components) {
-  if (Status s = VIEW->SetToKeyValues(components); !s.ok()) return ViewFailed(s);
+  if (Status s = view_->SetToKeyValues(components); !s.ok()) return ViewFailed(s);
   RefillAround();
 }
 
@@ -269,19 +269,19 @@ void BrowseManager::SetStepLimits() {
   if (!order.step || !order.freeElement) return;
   // The first and the last record stay the same while the order, its filter,
   // the day and the file do: the limits read for them still hold.
-  LimitsRead now{current_, VIEW->OrderSignature(), order.applied, CurrentClock().Today(), VIEW->Stamp()};
+  LimitsRead now{current_, view_->OrderSignature(), order.applied, CurrentClock().Today(), view_->Stamp()};
   if (limitsRead_ == now) return;
   limitsRead_.reset();
-  const FieldDesc& f = FILE->layout().fields()[*order.freeElement];
-  int readAhead = VIEW->ReadAhead();
-  VIEW->SetReadAhead(1);
-  VIEW->SetToFirst();
-  const bool first = VIEW->Next().ok();
-  std::string low = first ? ReadText(FILE->buffer(), f) : std::string();
-  VIEW->SetToLast();
-  const bool last = VIEW->Previous().ok();
-  std::string high = last ? ReadText(FILE->buffer(), f) : std::string();
-  VIEW->SetReadAhead(readAhead);
+  const FieldDesc& f = file_->layout().fields()[*order.freeElement];
+  int readAhead = view_->ReadAhead();
+  view_->SetReadAhead(1);
+  view_->SetToFirst();
+  const bool first = view_->Next().ok();
+  std::string low = first ? ReadText(file_->buffer(), f) : std::string();
+  view_->SetToLast();
+  const bool last = view_->Previous().ok();
+  std::string high = last ? ReadText(file_->buffer(), f) : std::string();
+  view_->SetReadAhead(readAhead);
   order.step->KeyScaleSetLimit(low, high);
   if (first && last) limitsRead_ = std::move(now);
 }
@@ -291,14 +291,14 @@ void BrowseManager::ShowRows() {
   const int size = static_cast<int>(rows_.size());
   const bool full = size >= visibleRows_ && size > 0;
   if (order.step && order.freeElement && size > 0) {
-    int estimate = order.step->KeyScaleGetPercent(ReadText(FILE->buffer(), FILE->layout().fields()[*order.freeElement]));
+    int estimate = order.step->KeyScaleGetPercent(ReadText(file_->buffer(), file_->layout().fields()[*order.freeElement]));
     thumb_ = full && estimate <= 1 ? 0 : full && estimate >= 99 ? 100 : estimate;
   } else {
     thumb_ = 50;
     if (reachedTop_ && highlighted_ == 1) thumb_ = 0;
     if (reachedBottom_ && highlighted_ == size) thumb_ = 100;
   }
-  const RecordLayout& layout = FILE->layout();
+  const RecordLayout& layout = file_->layout();
   int columns = 0;
   for (const BrowseColumn& pair : columns_) columns = std::max(columns, pair.column);
   std::vector<ListRow> shown;
@@ -364,7 +364,7 @@ bool BrowseManager::BrowseSelectOrder(int number, bool force) {
   if (selecting_ && !filled_) {
     RefillAtBuffer(ViewOrderComponents());
   } else if (std::optional<ViewPosition> at = RowPosition(highlighted_ - 1);
-             at && VIEW->SetToPosition(*at).ok()) {
+             at && view_->SetToPosition(*at).ok()) {
     RefillAround();
   } else {
     ClearQueue();
@@ -519,16 +519,16 @@ void BrowseManager::BrowseTakePopupChoice(std::string_view name) {
 bool BrowseManager::BrowseFetchHighlighted() {
   std::optional<ViewPosition> at = RowPosition(highlighted_ - 1);
   if (!at) return false;
-  Status s = VIEW->Fetch(*at);
+  Status s = view_->Fetch(*at);
   if (s.ok()) return true;
-  SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
-  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(9, FILE->name());
+  SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(9, file_->name());
   RefillAround();  // the view stands where the failed read left it
   return false;
 }
 
 bool BrowseManager::BrowsePrimeRecord() {
-  ClearRecord(FILE->buffer(), FILE->layout());
+  ClearRecord(file_->buffer(), file_->layout());
   return true;
 }
 
@@ -542,9 +542,9 @@ bool BrowseManager::BrowsePrimeRecord() {
 std::optional<RowId> BrowseManager::ReadBackWritten(FileManager* manager) {
   std::optional<FileManager::LeftRecord> left;
   if (manager) left = manager->FileTakeLeftByCalled();
-  std::optional<RowId> row = left ? left->position : FILE->CurrentRowId();
-  if (row && FILE->GetAt(*row).ok()) return row;
-  if (left) std::memcpy(FILE->buffer(), left->record.data(), std::min(left->record.size(), FILE->layout().recordSize()));
+  std::optional<RowId> row = left ? left->position : file_->CurrentRowId();
+  if (row && file_->GetAt(*row).ok()) return row;
+  if (left) std::memcpy(file_->buffer(), left->record.data(), std::min(left->record.size(), file_->layout().recordSize()));
   return std::nullopt;
 }
 
@@ -554,12 +554,12 @@ void BrowseManager::RunForm(Request request) {
   } else if (rows_.empty() || !BrowseFetchHighlighted()) {
     return;
   }
-  FileManager* manager = ThreadManagerRegistry().FileManagerOf(FILE);
+  FileManager* manager = ThreadManagerRegistry().FileManagerOf(file_);
   if (manager) manager->FileTakeLeftByCalled();  // nothing from an earlier call counts
   Response response = controller_->WindowRunChild(static_cast<std::uint16_t>(formProcedure_), request);
   reachedTop_ = reachedBottom_ = false;
   if (response == Response::Completed) {
-    VIEW->Flush();
+    view_->Flush();
     std::optional<RowId> written;
     if (request == Request::Insert || request == Request::Change) written = ReadBackWritten(manager);
     // A changed record that is no longer stored left the list as a deleted one does.
@@ -571,7 +571,7 @@ void BrowseManager::RunForm(Request request) {
         rows_.erase(rows_.begin() + (highlighted_ - 1));
       highlighted_ = std::min(highlighted_, static_cast<int>(rows_.size()));
       RefillInPlace();
-    } else if (written && VIEW->SetToPosition(ViewPosition{{}, {}, *written}).ok()) {
+    } else if (written && view_->SetToPosition(ViewPosition{{}, {}, *written}).ok()) {
       // Placed by the record's own values and row, so that among records of
       // equal key values the one written is found.
       RefillAround();
@@ -624,14 +624,14 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
     }
     case EventCode::ScrollTop:
       ClearQueue();
-      VIEW->SetToFirst();
+      view_->SetToFirst();
       LoadFrom(FillForward, visibleRows_);
       highlighted_ = 1;
       reachedTop_ = true;
       break;
     case EventCode::ScrollBottom:
       ClearQueue();
-      VIEW->SetToLast();
+      view_->SetToLast();
       LoadFrom(FillBackward, visibleRows_);
       highlighted_ = static_cast<int>(rows_.size());
       reachedBottom_ = true;
@@ -641,7 +641,7 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
       if (data <= 1) return Scroll(EventCode::ScrollTop, 0);
       if (data >= 100) return Scroll(EventCode::ScrollBottom, 0);
       if (order.step && order.freeElement) {
-        WriteText(FILE->buffer(), FILE->layout().fields()[*order.freeElement],
+        WriteText(file_->buffer(), file_->layout().fields()[*order.freeElement],
                   order.step->KeyScaleGetValue(static_cast<int>(data)));
         ResetLocatorText();
         RefillAtBuffer(1);
@@ -678,23 +678,23 @@ void BrowseManager::LocatorKey(int keyCode) {
   int key = KeyWithoutModifiers(keyCode);
   char character = static_cast<char>(key);
   if (key >= 'A' && key <= 'Z' && !(keyCode & KeyCode::ShiftBit)) character = static_cast<char>(key - 'A' + 'a');
-  const FieldDesc& field = FILE->layout().fields()[*locator->FREEELEMENT];
+  const FieldDesc& field = file_->layout().fields()[*locator->FREEELEMENT];
   if (locator->HasEntry()) {
     auto* entry = static_cast<EntryKeyLocator*>(locator);
     entry->LocatorType(character);
-    WriteText(FILE->buffer(), field, entry->SHADOW);
+    WriteText(file_->buffer(), field, entry->SHADOW);
     RefillAtBuffer(1);
     window_->Display(locator->CONTROL);
     return;
   }
   if (key == BrowseKey::Backspace) return;
   if (!rows_.empty()) Scroll(EventCode::ScrollDown, 0);
-  std::string current = ReadText(FILE->buffer(), field);
+  std::string current = ReadText(file_->buffer(), field);
   char first = current.empty() ? '\0' : current[0];
   bool same = locator->NOCASE ? UpperAscii(std::string(1, first)) == UpperAscii(std::string(1, character))
                               : first == character;
   if (same) return;
-  WriteText(FILE->buffer(), field, locator->NOCASE ? UpperAscii(std::string(1, character)) : std::string(1, character));
+  WriteText(file_->buffer(), field, locator->NOCASE ? UpperAscii(std::string(1, character)) : std::string(1, character));
   RefillAtBuffer(1);
 }
 
@@ -702,7 +702,7 @@ void BrowseManager::LocatorEntryAccepted() {
   KeyLocator* locator = CurrentOrder().locator;
   if (!locator || !locator->HasEntry() || !locator->FREEELEMENT) return;
   const std::string& text = static_cast<EntryKeyLocator*>(locator)->SHADOW;
-  WriteText(FILE->buffer(), FILE->layout().fields()[*locator->FREEELEMENT], text);
+  WriteText(file_->buffer(), file_->layout().fields()[*locator->FREEELEMENT], text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
   window_->Select(listControl_);
   RefillAtBuffer(1);
@@ -825,8 +825,8 @@ void BrowseManager::Kill() {
   if (!selecting_) return;
   if (controller_->CurrentResponse() == Response::Completed)
     CopyBack();
-  else if (savedBuffer_.size() == FILE->layout().recordSize())
-    std::memcpy(FILE->buffer(), savedBuffer_.data(), savedBuffer_.size());
+  else if (savedBuffer_.size() == file_->layout().recordSize())
+    std::memcpy(file_->buffer(), savedBuffer_.data(), savedBuffer_.size());
   savedBuffer_.clear();
 }
 

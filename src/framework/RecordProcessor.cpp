@@ -61,13 +61,13 @@ std::vector<RecordProcessor::RangeLimit>& RecordProcessor::Range() {
 
 void RecordProcessor::ViewLimitToField(std::size_t field) {
   if (orders_.empty() || !CurrentOrder().key) return;
-  const RecordLayout& layout = FILE->layout();
+  const RecordLayout& layout = file_->layout();
   const KeyDesc& key = layout.keys()[*CurrentOrder().key];
   std::vector<RangeLimit> range;
   bool found = false;
   for (std::size_t component : key.components) {
     const FieldDesc& f = layout.fields()[component];
-    ExprValue value = RecordFieldValue(layout, component, FILE->buffer());
+    ExprValue value = RecordFieldValue(layout, component, file_->buffer());
     std::string name = prefix_.empty() ? f.name : prefix_ + ":" + f.name;
     std::string condition;
     if (f.kind == FieldKind::kDate) {
@@ -86,7 +86,7 @@ void RecordProcessor::ViewLimitToField(std::size_t field) {
   if (!found) return;
   Range() = std::move(range);
   rangeRecords_.resize(orders_.size());
-  const char* buffer = FILE->buffer();
+  const char* buffer = file_->buffer();
   rangeRecords_[static_cast<std::size_t>(current_ - 1)].assign(buffer, buffer + layout.recordSize());
   CurrentOrder().dirty = true;
 }
@@ -116,28 +116,28 @@ Status RecordProcessor::ApplyRange() {
   std::vector<std::size_t> fields;
   if (order < ranges_.size())
     for (const RangeLimit& limit : ranges_[order]) fields.push_back(limit.field);
-  if (fields.empty()) return VIEW->SetRange({});
+  if (fields.empty()) return view_->SetRange({});
   const std::vector<char>& saved = rangeRecords_[order];
-  char* buffer = FILE->buffer();
+  char* buffer = file_->buffer();
   std::vector<char> now(buffer, buffer + saved.size());
   std::memcpy(buffer, saved.data(), saved.size());
-  Status ranged = VIEW->SetRange(fields);
+  Status ranged = view_->SetRange(fields);
   std::memcpy(buffer, now.data(), now.size());
   return ranged;
 }
 
 void RecordProcessor::SetLimits() {
   if (!STEPMGR || !VALUEFIELD) return;
-  const RecordLayout& layout = FILE->layout();
+  const RecordLayout& layout = file_->layout();
   auto value = [&] {
-    std::string v = Trimmed(RecordFieldValue(layout, *VALUEFIELD, FILE->buffer()));
+    std::string v = Trimmed(RecordFieldValue(layout, *VALUEFIELD, file_->buffer()));
     return UpperAscii(v);
   };
-  VIEW->SetToFirst();
-  if (!VIEW->Next().ok()) return;
+  view_->SetToFirst();
+  if (!view_->Next().ok()) return;
   std::string low = value();
-  VIEW->SetToLast();
-  if (!VIEW->Previous().ok()) return;
+  view_->SetToLast();
+  if (!view_->Previous().ok()) return;
   STEPMGR->KeyScaleSetLimit(low, value());
 }
 
@@ -146,16 +146,16 @@ Status RecordProcessor::ProcessReset() {
   SortOrder& order = CurrentOrder();
   order.dirty = false;
   order.applied = ProcessFilterText();
-  VIEW->SetFilter({});
-  VIEW->SetPushedConditions({});
+  view_->SetFilter({});
+  view_->SetPushedConditions({});
   filter_ = Expression();
-  if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
+  if (Status s = view_->SetOrder(order.key, order.appended); !s.ok()) return s;
   if (Status s = ApplyRange(); !s.ok()) return s;
   // The limits come from the range alone: the filter would make finding the
   // last record a scan of the file.
-  std::vector<char> before(FILE->buffer(), FILE->buffer() + FILE->layout().recordSize());
+  std::vector<char> before(file_->buffer(), file_->buffer() + file_->layout().recordSize());
   SetLimits();
-  std::memcpy(FILE->buffer(), before.data(), before.size());
+  std::memcpy(file_->buffer(), before.data(), before.size());
   Status result;
   if (Result<Expression> parsed = Expression::Parse(order.applied, *scope_); parsed.ok()) {
     filter_ = parsed.value();
@@ -163,7 +163,7 @@ Status RecordProcessor::ProcessReset() {
     result = parsed.status();
   }
   UseFilter();
-  VIEW->SetToFirst();
+  view_->SetToFirst();
   return result;
 }
 
@@ -172,28 +172,28 @@ void RecordProcessor::ProcessSetViewFilter(std::string_view text) {
   if (!parsed.ok()) return;
   filter_ = parsed.value();
   UseFilter();
-  VIEW->SetToFirst();
+  view_->SetToFirst();
 }
 
 void RecordProcessor::UseFilter() {
   if (filter_.empty()) {
-    VIEW->SetFilter({});
-    VIEW->SetPushedConditions({});
+    view_->SetFilter({});
+    view_->SetPushedConditions({});
     return;
   }
   Expression* filter = &filter_;
-  VIEW->SetFilter([filter] { return filter->Passes(); });
+  view_->SetFilter([filter] { return filter->Passes(); });
   // Its simple conditions are tested in the database too, so that a filter
   // that passes few notes does not read the whole file.
-  VIEW->SetPushedConditions(PushableConditions(filter_, *FILE));
+  view_->SetPushedConditions(PushableConditions(filter_, *file_));
 }
 
 Severity RecordProcessor::ProcessNext() {
-  Status s = VIEW->Next();
+  Status s = view_->Next();
   if (!s.ok()) {
     if (s.code() == store_error::kRecordNotAvailable) return Severity::Notify;
     if (s.code() == store_error::kReadInterrupted) return Severity::Cancel;
-    SetLastError(s.code(), s.text(), FILE->FileErrorCode(), FILE->FileError());
+    SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
     return Severity::Fatal;
   }
   ++RECORDSPROCESSED;
@@ -203,7 +203,7 @@ Severity RecordProcessor::ProcessNext() {
 
 void RecordProcessor::ProcessShowPercent() {
   if (!PERCENTILE || !STEPMGR || !VALUEFIELD) return;
-  std::string value = Trimmed(RecordFieldValue(FILE->layout(), *VALUEFIELD, FILE->buffer()));
+  std::string value = Trimmed(RecordFieldValue(file_->layout(), *VALUEFIELD, file_->buffer()));
   if (!CASESENSITIVEVALUE) value = UpperAscii(value);
   int percent = STEPMGR->KeyScaleGetPercent(value);
   if (percent > 100) percent = 100;
@@ -224,12 +224,12 @@ void RecordProcessor::ProcessQuickScan(bool on) {
 void RecordProcessor::ProcessShutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (VIEW) {
+  if (view_) {
     // The view outlives the process: it must not keep this process's filter.
-    VIEW->SetFilter({});
-    VIEW->SetPushedConditions({});
-    (void)VIEW->SetRange({});  // removing a range reads no values: it cannot fail
-    VIEW->SetInterruptCheck({});
+    view_->SetFilter({});
+    view_->SetPushedConditions({});
+    (void)view_->SetRange({});  // removing a range reads no values: it cannot fail
+    view_->SetInterruptCheck({});
   }
   if (quickScan_) ProcessQuickScan(false);
 }

@@ -76,7 +76,7 @@ void ReportController::ReportInit(RecordProcessor& process, Report& report, Page
   TIMESLICE = 100;
   // A Cancel pressed while the view looks through many records for one that
   // passes (a filter few notes pass, on a large file) stops that look.
-  if (PROCESS->VIEW) PROCESS->VIEW->SetInterruptCheck([this] { return CancelWaiting(); });
+  if (PROCESS->View()) PROCESS->View()->SetInterruptCheck([this] { return CancelWaiting(); });
 }
 
 bool ReportController::CancelWaiting() const {
@@ -224,9 +224,9 @@ Severity ReportController::TakeCycles() {
     DEFERWINDOW = 0;
   }
   for (;;) {
-    if (USEMRP && PROCESS->VIEW) {
+    if (USEMRP && PROCESS->View()) {
       const int rows = std::min<std::int32_t>(RECORDSPERCYCLE, kReadAheadMax);
-      if (PROCESS->VIEW->ReadAhead() != rows) PROCESS->VIEW->SetReadAhead(rows);
+      if (PROCESS->View()->ReadAhead() != rows) PROCESS->View()->SetReadAhead(rows);
     }
     while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE) {
       // A cycle may take a second or more: a Cancel waiting ends it early.

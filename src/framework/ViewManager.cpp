@@ -9,8 +9,8 @@
 namespace quillora {
 
 void ViewManager::ViewInit(RecordView& view, RecordFile& file, const NameScope& scope) {
-  VIEW = &view;
-  FILE = &file;
+  view_ = &view;
+  file_ = &file;
   scope_ = &scope;
 }
 
@@ -18,8 +18,8 @@ int ViewManager::ViewAddOrder(std::optional<std::size_t> key, KeyScale* step) {
   SortOrder order;
   order.key = key;
   order.step = step;
-  if (key && FILE) {
-    const KeyDesc& k = FILE->layout().keys()[*key];
+  if (key && file_) {
+    const KeyDesc& k = file_->layout().keys()[*key];
     if (!k.components.empty()) order.freeElement = k.components.front();
   }
   orders_.push_back(std::move(order));
@@ -66,7 +66,7 @@ std::string ViewManager::ViewJoinedFilter() const {
 
 std::size_t ViewManager::ViewOrderComponents() const {
   const SortOrder& order = CurrentOrder();
-  std::size_t n = order.key ? FILE->layout().keys()[*order.key].components.size() : 0;
+  std::size_t n = order.key ? file_->layout().keys()[*order.key].components.size() : 0;
   if (Result<std::vector<OrderItem>> items = ParseOrderText(order.appended); items.ok()) n += items.value().size();
   return std::max<std::size_t>(n, 1);
 }
@@ -75,24 +75,24 @@ Status ViewManager::ViewApplyOrder() {
   SortOrder& order = CurrentOrder();
   order.dirty = false;
   order.applied = ViewJoinedFilter();
-  VIEW->SetFilter({});
-  VIEW->SetPushedConditions({});
+  view_->SetFilter({});
+  view_->SetPushedConditions({});
   filter_ = Expression();
-  if (Status s = VIEW->SetOrder(order.key, order.appended); !s.ok()) return s;
+  if (Status s = view_->SetOrder(order.key, order.appended); !s.ok()) return s;
   if (order.parsedText != order.applied) {
     Result<Expression> parsed = Expression::Parse(order.applied, *scope_);
     if (!parsed.ok()) return parsed.status();
     order.parsed = std::move(parsed.value());
     // Its simple conditions are also tested in the database, so that a
     // filter that passes few notes does not read the whole file.
-    order.pushed = order.parsed.empty() ? std::vector<PushedCondition>() : PushableConditions(order.parsed, *FILE);
+    order.pushed = order.parsed.empty() ? std::vector<PushedCondition>() : PushableConditions(order.parsed, *file_);
     order.parsedText = order.applied;
   }
   filter_ = order.parsed;
   if (!filter_.empty()) {
     Expression* filter = &filter_;
-    VIEW->SetFilter([filter] { return filter->Passes(); });
-    VIEW->SetPushedConditions(order.pushed);
+    view_->SetFilter([filter] { return filter->Passes(); });
+    view_->SetPushedConditions(order.pushed);
   }
   return Status();
 }

@@ -74,10 +74,13 @@ class ViewManager {
   int CurrentOrderNumber() const { return current_; }
   std::vector<SortOrder>& Orders() { return orders_; }
 
-  RecordView* VIEW = nullptr;
-  RecordFile* FILE = nullptr;
+  // The view the orders read through and its file; null before ViewInit.
+  RecordView* View() const { return view_; }
+  RecordFile* File() const { return file_; }
 
  protected:
+  RecordView* view_ = nullptr;  // not owned
+  RecordFile* file_ = nullptr;  // not owned
   int current_ = 1;
   std::vector<SortOrder> orders_;
   const NameScope* scope_ = nullptr;

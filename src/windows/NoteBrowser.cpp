@@ -31,7 +31,7 @@ void NoteBrowser::BrowseReapplyOrder(bool force) {
 
 void NoteBrowser::BrowseFillRow(BrowseRow& row) {
   BrowseManager::BrowseFillRow(row);
-  const auto& note = *reinterpret_cast<const NoteRecord*>(FILE->buffer());
+  const auto& note = *reinterpret_cast<const NoteRecord*>(file_->buffer());
   // The reminder date is the first column pair: its cell carries the mark.
   if (!row.icons.empty())
     row.icons[0] = ReminderDue(DayFromStorage(note.REMINDERDATE), CurrentClock().Today()) ? kReminderMarkIcon : 0;
