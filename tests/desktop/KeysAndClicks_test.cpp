@@ -87,5 +87,25 @@ TEST_F(KeysAndClicks, AltAAddsANoteEachTimeAndEnterOnARowChangesIt) {
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 
+// Insert on the list is the Add New Note button: on the empty list the program
+// starts with, and again on the list the first note went into. The window
+// opens with the focus on "Email Support", so the list is clicked first.
+TEST_F(KeysAndClicks, InsertOnTheListAddsANoteEachTime) {
+  WindowId main = StartMain();
+  ClickControl(main, kMainWindow, kMainList);
+  Desk().Settle();
+  for (const char* topic : {"Buy milk", "Call Ann"}) {
+    Desk().Keys(main, "Insert");
+    WindowId form = Desk().WaitForWindow(kNoteForm.title);
+    Desk().Settle();
+    Desk().Type(form, topic);
+    ClickControl(form, kNoteForm, kFormOkButton);
+    Desk().WaitWindowGone(form);
+    Desk().Settle();
+  }
+  EXPECT_THAT(Topics(), ElementsAre("Buy milk", "Call Ann"));
+  EXPECT_EQ(QuitByWindowManager(main), 0);
+}
+
 }  // namespace
 }  // namespace quillora::desktop

@@ -181,5 +181,32 @@ TEST_F(KeysAndClicksQt, ListKeysLocatorEnterAndHelpOnTheTabs) {
   EXPECT_TRUE(CloseMainList(main));
 }
 
+// Insert on the list is Add New Note: on the empty list and again on the list
+// the first note went into. (The window opens with the focus on its first
+// field, "Email Support"; the list takes it by a click or by Tab.)
+TEST_F(KeysAndClicksQt, InsertOnTheListOpensTheFormToAddANote) {
+  QtWindow* main = StartMainList();
+  ASSERT_NE(main, nullptr);
+  auto* list = main->findChild<QtListControl*>();
+  ASSERT_NE(list, nullptr);
+  for (const char* topic : {"Buy milk", "Call Ann"}) {
+    ASSERT_TRUE(FocusIn(main, list));
+    QTest::keyClick(list, Qt::Key_Insert);
+    QtWindow* form = Form("Adding a Notes Record");
+    ASSERT_NE(form, nullptr) << "after " << list->Rows().size() << " rows";
+    auto* entry = qobject_cast<QLineEdit*>(form->ControlWidget(kTopic));
+    ASSERT_TRUE(FocusIn(form, entry));
+    QTest::keyClicks(entry, topic);
+    QAbstractButton* ok = ButtonIn(form, "OK");
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    ASSERT_TRUE(PumpUntil([] { return TopLevel("Adding a Notes Record") == nullptr; }));
+    ASSERT_TRUE(Settle());
+  }
+  std::vector<std::string> listed;
+  for (const ListRow& row : list->Rows()) listed.push_back(row.cells.size() > 2 ? row.cells[2].text : "");
+  EXPECT_EQ(listed, (std::vector<std::string>{"Buy milk", "Call Ann"}));
+  EXPECT_TRUE(CloseMainList(main));
+}
+
 }  // namespace
 }  // namespace quillora::testing
