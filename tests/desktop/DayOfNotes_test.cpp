@@ -106,10 +106,9 @@ TEST_F(DayOfNotes, NotesFoundByAQueryAreTheOnesListedAndPrinted) {
   Desk().Type(query, "Contains");
   Desk().Keys(query, "Tab");
   Desk().Type(query, "an");
-  // Tab takes the value, so the row stands before OK is clicked.
-  Desk().Keys(query, "Tab");
-  Desk().Settle();
   Desk().Screenshot("query");
+  // OK clicked at once: leaving the value takes the row, and OK still closes
+  // the dialog when the focus moves back to the criteria during the click.
   ClickControl(query, kQueryDialog, kQueryOkButton);
   Desk().WaitWindowGone(query);
   Desk().Settle();

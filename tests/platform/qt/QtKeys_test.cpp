@@ -16,6 +16,7 @@
 #include "SampleWindows.h"
 #include "platform/display/qt/QtWindow.h"
 #include "platform/event/KeyCode.h"
+#include "platform/thread/ProgramRuntime.h"
 #include "platform/ui/ControlKindRegistry.h"
 #include "platform/ui/WindowBuilder.h"
 
@@ -335,6 +336,55 @@ TEST_F(QtDisplayTest, AClickOverAHotSpotComesAfterTheTypedText) {
                                       Ev(EventCode::Accepted, kMail, KeyCode::MouseLeft),
                                       Ev(EventCode::Accepted, kEntry, KeyCode::Tab, "ann@example.comx"),
                                       Ev(EventCode::MouseUp, kOverNothing, KeyCode::MouseLeft),
+                                      Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft)}));
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// ---- A click on a button while the program moves the focus ----
+
+// The program takes the entry's text and puts the focus on its list, as the
+// query dialog does with a row's value. That move can reach the display
+// between the press and the release of a click on OK; the click still
+// presses OK.
+TEST_F(QtDisplayTest, AClickOnAButtonSurvivesTheProgramMovingTheFocusDuringIt) {
+  constexpr int kList = 5;
+  WindowView view;
+  view.window.id = 64;
+  view.window.thread = 1;
+  view.window.title = "Moved focus";
+  view.window.geometry = {0, 0, 200, 100};
+  view.window.font = {"MS Sans Serif", 8};
+  view.controls.push_back(MakeControl(kEntry, ControlKind::Entry, {10, 10, 100, 10}));
+  view.controls.push_back(MakeControl(kOk, ControlKind::Button, {10, 80, 40, 14}, "OK"));
+  view.controls.push_back(MakeControl(kList, ControlKind::List, {10, 25, 100, 50}));
+  view.controls.push_back(MakeControl(kSentinel, ControlKind::Button, {150, 80, 40, 14}, "Done"));
+  EventLog log;
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    for (;;) {
+      Event event = queue->Wait();
+      log.Add(event);
+      if (event.code == EventCode::Accepted && event.control == kEntry) CurrentDisplay().SetFocus(view.window.id, kList);
+      if (event.code == EventCode::CloseWindow) break;
+    }
+    CurrentDisplay().CloseWindow(view.window.id);
+  });
+  QtWindow* window = WaitForWindow(64);
+  ASSERT_NE(window, nullptr);
+  auto* entry = qobject_cast<QLineEdit*>(window->ControlWidget(kEntry));
+  QWidget* ok = window->ControlWidget(kOk);
+  QWidget* list = window->ControlWidget(kList);
+  Focus(entry);
+  QTest::keyClicks(entry, "an");
+  QTest::mousePress(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == list; }));
+  QTest::mouseRelease(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  PressSentinel(*window, log);
+  EXPECT_EQ(Only(log.All(), {EventCode::Accepted}),
+            (std::vector<std::string>{Ev(EventCode::Accepted, kEntry, KeyCode::Tab, "an"),
+                                      Ev(EventCode::Accepted, kOk, KeyCode::MouseLeft),
                                       Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft)}));
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));

@@ -1,7 +1,9 @@
 #include "platform/display/qt/QtControlWidgets.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QProxyStyle>
@@ -107,6 +109,30 @@ void QtButton::PaintFlatIcon() {
                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
   QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
   painter.drawPixmap(place.topLeft(), icon().pixmap(size, devicePixelRatioF(), mode));
+}
+
+void QtButton::mousePressEvent(QMouseEvent* event) {
+  QToolButton::mousePressEvent(event);
+  heldByMouse_ = isDown();
+}
+
+void QtButton::mouseReleaseEvent(QMouseEvent* event) {
+  heldByMouse_ = false;
+  QToolButton::mouseReleaseEvent(event);
+}
+
+void QtButton::focusOutEvent(QFocusEvent* event) {
+  // A button gives up a press when it loses the focus. The program moves the
+  // focus on its own (a dialog that takes a typed value puts the focus back
+  // on its list), and that move may land between the press and the release
+  // of a click on this button: the click must still press it. Any other loss
+  // of the focus (Tab, another window coming up) ends the press as usual.
+  if (heldByMouse_ && isDown() && event->reason() == Qt::OtherFocusReason) {
+    QWidget::focusOutEvent(event);
+    return;
+  }
+  heldByMouse_ = false;
+  QToolButton::focusOutEvent(event);
 }
 
 void QtButton::paintEvent(QPaintEvent* event) {

@@ -49,11 +49,15 @@ class QtButton : public QToolButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void PaintAligned();
   void PaintFlatIcon();
   Qt::Alignment alignment_ = Qt::AlignHCenter;
+  bool heldByMouse_ = false;  // pressed with the mouse, not yet released
   QPixmap picture_;
   QPixmap scaled_;  // picture_ at PictureRect()'s size, made when first drawn at it
 };
