@@ -458,7 +458,9 @@ void FillRow(ScriptedDisplay& display, int dialog, bool valueFirst) {
   }
   ASSERT_TRUE(display.Type(dialog, "?EDITFIELD", "1: Topic"));
   ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
-  if (!valueFirst) ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
+  if (!valueFirst) {
+    ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
+  }
   ScriptedDisplay::WaitUntilIdle();
 }
 
