@@ -406,7 +406,9 @@ TEST(ScriptedDisplayKeys, EscapeAndTheListsKeysDoWhatTheWindowDoes) {
     WindowView view = Sample(kWindow);
     c.shape(view);
     display.OpenWindow(view, queue);
-    if (c.focusList) ASSERT_TRUE(display.Focus(kWindow, "?LIST")) << c.name;
+    if (c.focusList) {
+      ASSERT_TRUE(display.Focus(kWindow, "?LIST")) << c.name;
+    }
     Drain(*queue);
     EXPECT_EQ(display.PressKey(kWindow, c.key), c.done) << c.name;
     std::vector<std::tuple<int, int, std::int64_t>> posted;

@@ -169,7 +169,9 @@ TEST_F(PageQueueTest, APageFileThatIsGoneEmptyCutShortOrNotAPageIsAnErrorWhenRea
     c.damage(queue.PageFile(1));
     Result<QPicture> read = queue.Load(1);
     EXPECT_FALSE(read.ok()) << c.name;
-    if (!read.ok()) EXPECT_NE(read.status().text().find(queue.PageFile(1)), std::string::npos) << c.name;
+    if (!read.ok()) {
+      EXPECT_NE(read.status().text().find(queue.PageFile(1)), std::string::npos) << c.name;
+    }
   }
 }
 
