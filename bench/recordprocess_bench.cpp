@@ -72,8 +72,8 @@ void Process(benchmark::State& state) {
   RecordFile file(SnotesLayout(), path + "\\!notes", reinterpret_cast<char*>(&note));
   if (!file.Open(open_mode::kReadWrite | open_mode::kDenyNone).ok()) std::exit(1);
   FileManager manager;
-  manager.FILE = &file;
-  manager.PREFIX = "SNO";
+  manager.SetFile(&file);
+  manager.SetFieldPrefix("SNO");
   RelationManager relation;
   relation.ME = &manager;
   NameTable names;
@@ -97,7 +97,7 @@ void Process(benchmark::State& state) {
     process.ProcessShutdown();
   }
   state.counters["notes_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
-  manager.FILE = nullptr;
+  manager.SetFile(nullptr);
   if (!file.Close().ok()) std::exit(1);
 }
 

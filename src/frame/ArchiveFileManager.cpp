@@ -16,13 +16,11 @@ constexpr NoteKeyText kKeys[] = {
 }  // namespace
 
 void ArchiveFileManager::Init() {
-  INITIALIZED = false;
-  BUFFER = Archive().buffer();
-  BUFFERSIZE = sizeof(ArchiveRecord);
-  FILENAMEVALUE = "Archive";
-  PREFIX = "ARC";
+  SetRecordBuffer(Archive().buffer(), sizeof(ArchiveRecord));
+  SetFileName("Archive");
+  SetFieldPrefix("ARC");
   FileSetErrorReporter(AppErrorReporter());
-  FILE = &Archive().file();
+  SetFile(&Archive().file());
   FileInit();
   CurrentThreadManagers().accessArchive = this;
 }
@@ -34,7 +32,7 @@ void ArchiveFileManager::Shutdown() {
 
 Severity ArchiveFileManager::EnsureOpen(std::uint8_t useType) {
   if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
-  if (useType == UseSetUpOnly && !INITIALIZED) SetUpNoteFile(*this, Archive().file(), kKeys);
+  if (useType == UseSetUpOnly && !IsSetUp()) SetUpNoteFile(*this, Archive().file(), kKeys);
   return FileEnsureOpen(useType);
 }
 

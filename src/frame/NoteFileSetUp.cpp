@@ -5,11 +5,8 @@
 namespace quillora {
 
 void SetUpNoteFile(FileManager& manager, RecordFile& file, std::span<const NoteKeyText> keys) {
-  manager.INUSEFILE = true;
   manager.FileInitWithFile(file, AppErrorReporter());
-  if (!manager.OPENMODEOVERRIDDEN) manager.OPENMODE = kNoteFileOpenMode;
-  manager.CREATE = true;
-  manager.LOCKRECOVER = 10;
+  manager.SetOpenMode(kNoteFileOpenMode);
   for (const NoteKeyText& k : keys) manager.FileDescribeKey(k.key, k.description, false);
 }
 

@@ -18,13 +18,11 @@ constexpr NoteKeyText kKeys[] = {
 }  // namespace
 
 void SnotesFileManager::Init() {
-  INITIALIZED = false;
-  BUFFER = Snotes().buffer();
-  BUFFERSIZE = sizeof(NoteRecord);
-  FILENAMEVALUE = "Snotes";
-  PREFIX = "SNO";
+  SetRecordBuffer(Snotes().buffer(), sizeof(NoteRecord));
+  SetFileName("Snotes");
+  SetFieldPrefix("SNO");
   FileSetErrorReporter(AppErrorReporter());
-  FILE = &Snotes().file();
+  SetFile(&Snotes().file());
   FileInit();
   CurrentThreadManagers().accessSnotes = this;
 }
@@ -41,7 +39,7 @@ void SnotesFileManager::SetDefaults() {
 
 Severity SnotesFileManager::EnsureOpen(std::uint8_t useType) {
   if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
-  if (useType == UseSetUpOnly && !INITIALIZED) SetUpNoteFile(*this, Snotes().file(), kKeys);
+  if (useType == UseSetUpOnly && !IsSetUp()) SetUpNoteFile(*this, Snotes().file(), kKeys);
   return FileEnsureOpen(useType);
 }
 

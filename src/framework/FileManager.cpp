@@ -10,48 +10,48 @@ namespace quillora {
 
 FileManager::~FileManager() {
   FileShutdown();
-  if (registered_) ThreadManagerRegistry().Leave(FILE, this);
+  if (registered_) ThreadManagerRegistry().Leave(file_, this);
 }
 
 void FileManager::FileInit() {
-  OPENED = 0;
-  LAZYOPEN = true;
-  KILLED = false;
-  ThreadManagerRegistry().Enter(FILE, this);
+  setUp_ = false;
+  openCount_ = 0;
+  lazyOpen_ = true;
+  shutDown_ = false;
+  ThreadManagerRegistry().Enter(file_, this);
   registered_ = true;
 }
 
 void FileManager::FileInitWithFile(RecordFile& file, ErrorReporter& errors) {
-  FILE = &file;
-  ERRORS = &errors;
+  file_ = &file;
+  errors_ = &errors;
   ReleaseLists();
-  if (!OPENMODEOVERRIDDEN) OPENMODE = kDefaultOpenMode;
-  CREATE = true;
-  LOCKRECOVER = 10;
-  PRIMARYKEY = 0;
-  FILENAMEVALUE = file.name();
-  INITIALIZED = true;
-  KILLED = false;
+  openMode_ = kDefaultOpenMode;
+  createWhenMissing_ = true;
+  lockRecoverSeconds_ = 10;
+  fileName_ = file.name();
+  setUp_ = true;
+  shutDown_ = false;
 }
 
 void FileManager::FileShutdown() {
-  if (!INITIALIZED || KILLED) return;
-  if (OPENED > 0 || USED) {
-    OPENED = 0;
-    Noted(FILE->Close());
-    USED = false;
+  if (!setUp_ || shutDown_) return;
+  if (openCount_ > 0 || openInStore_) {
+    openCount_ = 0;
+    Noted(file_->Close());
+    openInStore_ = false;
   }
   ReleaseLists();
   if (registered_) {
-    ThreadManagerRegistry().Leave(FILE, this);
+    ThreadManagerRegistry().Leave(file_, this);
     registered_ = false;
   }
-  KILLED = true;
-  INITIALIZED = false;
+  shutDown_ = true;
+  setUp_ = false;
 }
 
 void FileManager::ReleaseLists() {
-  KEYS.clear();
+  keys_.clear();
   saved_.clear();
   leftByCalled_.reset();
 }
@@ -63,32 +63,30 @@ std::optional<FileManager::LeftRecord> FileManager::FileTakeLeftByCalled() {
 }
 
 const Status& FileManager::Noted(const Status& status) const {
-  if (FILE->ErrorCode() == 0) {
+  if (file_->ErrorCode() == 0) {
     ClearLastError();
   } else {
-    SetLastError(FILE->ErrorCode(), FILE->ErrorText(), FILE->FileErrorCode(), FILE->FileError());
+    SetLastError(file_->ErrorCode(), file_->ErrorText(), file_->FileErrorCode(), file_->FileError());
   }
   return status;
 }
 
-std::string FileManager::FileName() const { return std::string(TrimRight(FILENAMEVALUE)); }
+std::string FileManager::FileName() const { return std::string(TrimRight(fileName_)); }
 
 Severity FileManager::FileRaise(std::int32_t id) {
-  LASTERROR = id;
-  return ERRORS->FileRaise(id, FileName());
+  lastMessage_ = id;
+  return errors_->FileRaise(id, FileName());
 }
 
 Severity FileManager::FileEnsureOpen(std::uint8_t useType) {
-  const bool wasInUse = INUSEFILE;
-  INUSEFILE = true;
   Severity result = Severity::None;
   // A set-up-only use needs nothing beyond the set-up, which the file's own
   // EnsureOpen has done; it never opens the file, so that a record
   // operation on a file no procedure has open still ends in message 42.
   if (useType != UseSetUpOnly) {
     if (useType != 4) NoteUse(useType);
-    if (LAZYOPEN && !USED) {
-      if (OPENED < 1) {
+    if (lazyOpen_ && !openInStore_) {
+      if (openCount_ < 1) {
         result = FileRaise(file_message::kUsageError);
       } else {
         std::uint16_t copy = FileSaveBuffer();
@@ -97,13 +95,12 @@ Severity FileManager::FileEnsureOpen(std::uint8_t useType) {
       }
     }
   }
-  INUSEFILE = wasInUse;
   return result;
 }
 
 void FileManager::NoteUse(std::uint8_t useType) {
-  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
-  const std::string procedure = ERRORS->CurrentProcedure();
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(file_);
+  const std::string procedure = errors_->CurrentProcedure();
   if (!uses.empty() && uses.back().procedure == procedure) {
     if (useType > uses.back().useType) uses.back().useType = useType;
     return;
@@ -115,17 +112,17 @@ void FileManager::NoteUse(std::uint8_t useType) {
 }
 
 Severity FileManager::FileOpen(bool forced) {
-  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
-  if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) ++uses.back().furtherOpens;
-  ++OPENED;
-  if (LAZYOPEN && !forced) return Severity::None;
-  if (USED) return Severity::None;
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(file_);
+  if (!uses.empty() && uses.back().procedure == errors_->CurrentProcedure()) ++uses.back().furtherOpens;
+  ++openCount_;
+  if (lazyOpen_ && !forced) return Severity::None;
+  if (openInStore_) return Severity::None;
   return FileOpenWithRetry(true);
 }
 
 Severity FileManager::FileClose() {
-  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(FILE);
-  if (!uses.empty() && uses.back().procedure == ERRORS->CurrentProcedure()) {
+  std::vector<FileUse>& uses = ThreadManagerRegistry().Uses(file_);
+  if (!uses.empty() && uses.back().procedure == errors_->CurrentProcedure()) {
     FileUse& use = uses.back();
     if (use.furtherOpens > 0) {
       --use.furtherOpens;
@@ -136,16 +133,16 @@ Severity FileManager::FileClose() {
         // The caller gets its own buffer back; what this procedure wrote stays
         // findable, for a list that must show the record its form added.
         LeftRecord left;
-        left.record.assign(BUFFER, BUFFER + BUFFERSIZE);
-        if (FILE->IsOpen()) left.position = FILE->CurrentRowId();
+        left.record.assign(buffer_, buffer_ + bufferSize_);
+        if (file_->IsOpen()) left.position = file_->CurrentRowId();
         leftByCalled_ = std::move(left);
         FileRestoreBuffer(copy, true);
       }
     }
   }
-  if (OPENED > 0 && --OPENED == 0) {
-    if (INITIALIZED) Noted(FILE->Close());
-    USED = false;
+  if (openCount_ > 0 && --openCount_ == 0) {
+    if (setUp_) Noted(file_->Close());
+    openInStore_ = false;
   }
   return Severity::None;
 }

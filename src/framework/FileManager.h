@@ -4,7 +4,7 @@
 // read-only fallback), counts the opens of the thread's procedures and runs
 // the record operations with their numbered messages. Results are severity
 // codes (Severity.h) unless a function says otherwise; every message is
-// raised through ERRORS with %File = FileName().
+// raised through the error reporter with %File = FileName().
 //
 // A manager, its lists, its file handle and its record buffer belong to the
 // thread that made it; no other thread may touch them.
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/KeyDescription.h"
@@ -60,26 +61,43 @@ class FileManager {
   FileManager(const FileManager&) = delete;
   FileManager& operator=(const FileManager&) = delete;
 
-  // --- Members ---
-  char* BUFFER = nullptr;       // the thread's record buffer (not owned)
-  std::size_t BUFFERSIZE = 0;   // its size in bytes
-  RecordFile* FILE = nullptr;   // the thread's copy of the file (not owned)
-  std::string FILENAMEVALUE;    // the name messages show
-  std::string PREFIX;           // field prefix for key labels ("SNO")
-  ErrorReporter* ERRORS = nullptr;
-  bool CREATE = false;
-  std::int16_t LOCKRECOVER = 0;
-  std::uint8_t OPENMODE = 0;
-  bool OPENMODEOVERRIDDEN = false;
-  bool LAZYOPEN = false;
-  std::int32_t OPENED = 0;
-  bool USED = false;
-  bool INUSEFILE = false;
-  bool INITIALIZED = false;
-  bool KILLED = false;
-  std::vector<KeyDescription> KEYS;
-  std::uint8_t PRIMARYKEY = 0;
-  std::int32_t LASTERROR = 0;
+  // --- What a file's own manager sets before FileInit ---
+  // The thread's record buffer (not owned) and its size in bytes.
+  void SetRecordBuffer(char* buffer, std::size_t size) {
+    buffer_ = buffer;
+    bufferSize_ = size;
+  }
+  // The thread's copy of the file (not owned).
+  void SetFile(RecordFile* file) { file_ = file; }
+  // The name messages show until the set-up puts the store's name there.
+  void SetFileName(std::string name) { fileName_ = std::move(name); }
+  // The field prefix key labels carry ("SNO").
+  void SetFieldPrefix(std::string prefix) { fieldPrefix_ = std::move(prefix); }
+  // The mode the file is opened in; the set-up puts kDefaultOpenMode there first.
+  void SetOpenMode(std::uint8_t mode) { openMode_ = mode; }
+
+  // --- State ---
+  char* Buffer() const { return buffer_; }
+  std::size_t BufferSize() const { return bufferSize_; }
+  RecordFile* File() const { return file_; }
+  const std::string& FieldPrefix() const { return fieldPrefix_; }
+  std::uint8_t OpenMode() const { return openMode_; }
+  // Seconds the store waits for a stale lock before it recovers it.
+  std::int16_t LockRecoverSeconds() const { return lockRecoverSeconds_; }
+  // Whether a counted open leaves the opening in the store to the first use.
+  bool IsLazyOpen() const { return lazyOpen_; }
+  // How many opens the thread's procedures hold.
+  std::int32_t OpenCount() const { return openCount_; }
+  // Whether the file is open in the store.
+  bool IsOpenInStore() const { return openInStore_; }
+  // Whether the one-time set-up (FileInitWithFile) has run since FileInit.
+  bool IsSetUp() const { return setUp_; }
+  bool IsShutDown() const { return shutDown_; }
+  // The descriptions of the file's keys, in the order FileDescribeKey added them.
+  const std::vector<KeyDescription>& Keys() const { return keys_; }
+  // The number of the message the last failed operation meant (raised or not).
+  std::int32_t LastMessage() const { return lastMessage_; }
+  void SetLastMessage(std::int32_t id) { lastMessage_ = id; }
 
   // --- Operations a file's own manager overrides ---
   // The file's set-up of members and buffer; derived managers call FileInit.
@@ -91,16 +109,17 @@ class FileManager {
   virtual Severity EnsureOpen(std::uint8_t useType) { return FileEnsureOpen(useType); }
 
   // --- Set-up and tear-down ---
-  void FileSetErrorReporter(ErrorReporter& errors) { ERRORS = &errors; }
-  // OPENED 0, LAZYOPEN on, KILLED off; enters the thread's ManagerRegistry.
-  // Requires: FILE set.
+  void FileSetErrorReporter(ErrorReporter& errors) { errors_ = &errors; }
+  // Not set up, no opens counted, lazy open on, not shut down; enters the
+  // thread's ManagerRegistry. Requires: SetFile done.
   void FileInit();
-  // The one-time set-up with `file`: lists cleared, OPENMODE 0x42 (unless
-  // overridden), CREATE on, LOCKRECOVER 10, FILENAMEVALUE the store name,
-  // INITIALIZED on.
+  // The one-time set-up with `file`: lists cleared, open mode
+  // kDefaultOpenMode, a missing file created, stale locks recovered after 10
+  // seconds, the store's name the file's name; set up from now on.
   void FileInitWithFile(RecordFile& file, ErrorReporter& errors);
   // When set up and not shut down: closes every counted open (the store file
-  // with the last), drops the lists, KILLED on, INITIALIZED off. Later calls do nothing.
+  // with the last), drops the lists; shut down and no longer set up. Later
+  // calls do nothing.
   void FileShutdown();
 
   // --- Opening and closing ---
@@ -129,10 +148,10 @@ class FileManager {
   // Reads the record whose key `key` components equal the buffer's. 0 found;
   // 5 not found; 3 unusable. Never a message.
   Severity FileTryFetch(std::size_t key);
-  // Rewrites the current record, no message. 0; 3 unusable; 5 with LASTERROR
+  // Rewrites the current record, no message. 0; 3 unusable; 5 with LastMessage()
   // 7 (changed by another: the buffer now holds the stored version) or 28.
   Severity FileTryUpdate();
-  // Deletes the current record, no question or message. 0, or 5 with LASTERROR 13.
+  // Deletes the current record, no question or message. 0, or 5 with LastMessage() 13.
   Severity FileDeleteRecord();
 
   // What a procedure called on top of another left behind when its last
@@ -158,17 +177,17 @@ class FileManager {
   // unknown or the file is unusable.
   int FileEqualsSaved(std::uint16_t number);
 
-  // Adds the description of layout key `key` to KEYS.
+  // Adds the description of layout key `key` to Keys().
   void FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber);
 
-  // Raises message `id` with %File = FileName(); LASTERROR = id. The reporter's result.
+  // Raises message `id` with %File = FileName(); LastMessage() = id. The reporter's result.
   Severity FileRaise(std::int32_t id);
 
-  // FILENAMEVALUE without trailing blanks.
+  // The file's name without trailing blanks.
   std::string FileName() const;
 
 
-  // Copies FILE's last result into the thread's LastError (what %ErrorText
+  // Copies the file's last result into the thread's LastError (what %ErrorText
   // shows) and returns `status`. Call after every store call.
   const Status& Noted(const Status& status) const;
 
@@ -185,6 +204,22 @@ class FileManager {
   void ReleaseLists();
   const KeyDescription* DuplicatedKey();
 
+  char* buffer_ = nullptr;
+  std::size_t bufferSize_ = 0;
+  RecordFile* file_ = nullptr;
+  std::string fileName_;
+  std::string fieldPrefix_;
+  ErrorReporter* errors_ = nullptr;
+  bool createWhenMissing_ = false;
+  std::int16_t lockRecoverSeconds_ = 0;
+  std::uint8_t openMode_ = 0;
+  bool lazyOpen_ = false;
+  std::int32_t openCount_ = 0;
+  bool openInStore_ = false;
+  bool setUp_ = false;
+  bool shutDown_ = false;
+  std::vector<KeyDescription> keys_;
+  std::int32_t lastMessage_ = 0;
   std::vector<SavedCopy> saved_;
   std::optional<LeftRecord> leftByCalled_;
   std::uint16_t lastCopy_ = 0;

@@ -35,36 +35,36 @@ Severity FileManager::FileOpenWithRetry(bool messagesWanted) {
 Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
   again = false;
   auto opened = [this] {
-    const int code = Noted(FILE->Open(OPENMODE)).code();
+    const int code = Noted(file_->Open(openMode_)).code();
     return code == 0 || code == err::kFileAlreadyOpen;
   };
   bool ok = opened();
-  if (!ok && FILE->ErrorCode() == err::kAccessDenied) {
-    Noted(FILE->Send("Recover=" + std::to_string(LOCKRECOVER)));
+  if (!ok && file_->ErrorCode() == err::kAccessDenied) {
+    Noted(file_->Send("Recover=" + std::to_string(lockRecoverSeconds_)));
     ok = opened();
   }
   if (ok) {
-    USED = true;
+    openInStore_ = true;
     return Severity::None;
   }
   lastRefusal_ = LastError();
-  switch (FILE->ErrorCode()) {
+  switch (file_->ErrorCode()) {
     case err::kAccessDenied:
-      if ((OPENMODE & 0x03) == 0) return FailOpen(file_message::kAccessError, messagesWanted);
-      OPENMODE &= 0xF0;
+      if ((openMode_ & 0x03) == 0) return FailOpen(file_message::kAccessError, messagesWanted);
+      openMode_ &= 0xF0;
       if (messagesWanted) FileRaise(file_message::kAccessDenied);
       again = true;
       return Severity::None;
     case err::kFileNotFound:
-      if (!CREATE) return FailOpen(file_message::kAccessError, messagesWanted);
-      if (!Noted(FILE->Create()).ok()) return FailOpen(file_message::kCreationError, messagesWanted);
+      if (!createWhenMissing_) return FailOpen(file_message::kAccessError, messagesWanted);
+      if (!Noted(file_->Create()).ok()) return FailOpen(file_message::kCreationError, messagesWanted);
       again = true;
       return Severity::None;
     case err::kKeyFileMustBeRebuilt:
-      LASTERROR = file_message::kInvalidKey;
+      lastMessage_ = file_message::kInvalidKey;
       if (!messagesWanted) return Severity::Notify;
       FileRaise(file_message::kInvalidKey);
-      if (!Noted(FILE->BuildKeys()).ok()) return FileRaise(file_message::kKeyNotBuilt);
+      if (!Noted(file_->BuildKeys()).ok()) return FileRaise(file_message::kKeyNotBuilt);
       again = true;
       return Severity::None;
     default:
@@ -73,7 +73,7 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
 }
 
 Severity FileManager::FailOpen(std::int32_t id, bool messagesWanted) {
-  LASTERROR = id;
+  lastMessage_ = id;
   if (!messagesWanted) return Severity::Notify;
   return FileRaise(id);
 }

@@ -15,19 +15,19 @@ namespace err = store_error;
 
 Severity FileManager::FilePrimeRecord(bool keep) {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
-  if (!keep) ClearRecord(BUFFER, FILE->layout());
+  if (!keep) ClearRecord(buffer_, file_->layout());
   SetDefaults();
   return Severity::None;
 }
 
 Severity FileManager::FileInsert() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
-  if (Noted(FILE->Add()).ok()) return Severity::None;
-  if (FILE->ErrorCode() == err::kCreatesDuplicateKey) {
+  if (Noted(file_->Add()).ok()) return Severity::None;
+  if (file_->ErrorCode() == err::kCreatesDuplicateKey) {
     const KeyDescription* key = DuplicatedKey();
     if (!key) return Severity::Notify;
-    const std::string& name = FILE->layout().keys()[key->key].name;
-    ERRORS->ThreadStatus().MESSAGETEXT =
+    const std::string& name = file_->layout().keys()[key->key].name;
+    errors_->ThreadStatus().MESSAGETEXT =
         Cut(TrimRight(key->description.empty() ? std::string_view(name) : key->description), kSavedValueLimit);
     FileRaise(file_message::kDuplicateKey);
     return Severity::Notify;
@@ -41,9 +41,9 @@ const KeyDescription* FileManager::DuplicatedKey() {
   const LastRuntimeError refused = LastError();
   const KeyDescription* found = nullptr;
   std::uint16_t copy = FileSaveBuffer();
-  for (const KeyDescription& key : KEYS) {
+  for (const KeyDescription& key : keys_) {
     if (key.duplicatesAllowed) continue;
-    if (FILE->Get(key.key).ok()) {
+    if (file_->Get(key.key).ok()) {
       found = &key;
       break;
     }
@@ -55,31 +55,31 @@ const KeyDescription* FileManager::DuplicatedKey() {
 
 Severity FileManager::FileTryFetch(std::size_t key) {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
-  return Noted(FILE->Get(key)).ok() ? Severity::None : Severity::Notify;
+  return Noted(file_->Get(key)).ok() ? Severity::None : Severity::Notify;
 }
 
 Severity FileManager::FileTryUpdate() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
-  const std::optional<RowId> kept = FILE->CurrentRowId();
-  if (Noted(FILE->Put()).ok()) return Severity::None;
-  if (FILE->ErrorCode() == err::kRecordChangedByAnotherStation) {
-    LASTERROR = file_message::kChangedByAnother;
+  const std::optional<RowId> kept = file_->CurrentRowId();
+  if (Noted(file_->Put()).ok()) return Severity::None;
+  if (file_->ErrorCode() == err::kRecordChangedByAnotherStation) {
+    lastMessage_ = file_message::kChangedByAnother;
     // Watch the record again: the buffer now shows the other station's version.
     // The change is what the user is told; a record deleted meanwhile leaves
     // the buffer as it was, and the next write reports that.
     const LastRuntimeError changed = LastError();
-    if (kept) (void)FILE->GetAt(*kept);
+    if (kept) (void)file_->GetAt(*kept);
     SetLastError(changed.code, changed.text, changed.storeCode, changed.storeText);
   } else {
-    LASTERROR = file_message::kNotUpdated;
+    lastMessage_ = file_message::kNotUpdated;
   }
   return Severity::Notify;
 }
 
 Severity FileManager::FileDeleteRecord() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
-  if (Noted(FILE->Delete()).ok()) return Severity::None;
-  LASTERROR = file_message::kNotDeleted;
+  if (Noted(file_->Delete()).ok()) return Severity::None;
+  lastMessage_ = file_message::kNotDeleted;
   return Severity::Notify;
 }
 
@@ -90,8 +90,8 @@ std::uint16_t FileManager::FileSaveBuffer() {
            std::any_of(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == lastCopy_; }));
   SavedCopy copy;
   copy.number = lastCopy_;
-  copy.record.assign(BUFFER, BUFFER + BUFFERSIZE);
-  if (FILE->IsOpen()) copy.position = FILE->CurrentRowId();
+  copy.record.assign(buffer_, buffer_ + bufferSize_);
+  if (file_->IsOpen()) copy.position = file_->CurrentRowId();
   saved_.push_back(std::move(copy));
   return lastCopy_;
 }
@@ -102,7 +102,7 @@ void FileManager::FileRestoreBuffer(std::uint16_t& number, bool restore) {
   if (it == saved_.end()) return;
   if (restore) {
     PutPositionBack(it->position);
-    std::memcpy(BUFFER, it->record.data(), BUFFERSIZE);
+    std::memcpy(buffer_, it->record.data(), bufferSize_);
   }
   saved_.erase(it);
 }
@@ -111,8 +111,8 @@ void FileManager::FileRestoreBuffer(std::uint16_t& number, bool restore) {
 // by the caller); a record deleted meanwhile leaves no current record, which
 // the caller's next write or delete of it reports.
 void FileManager::PutPositionBack(const std::optional<RowId>& position) {
-  if (!position || !FILE->IsOpen() || FILE->CurrentRowId() == position) return;
-  (void)FILE->GetAt(*position);
+  if (!position || !file_->IsOpen() || file_->CurrentRowId() == position) return;
+  (void)file_->GetAt(*position);
 }
 
 int FileManager::FileEqualsSaved(std::uint16_t number) {
@@ -120,11 +120,11 @@ int FileManager::FileEqualsSaved(std::uint16_t number) {
   auto it = std::find_if(saved_.begin(), saved_.end(), [&](const SavedCopy& c) { return c.number == number; });
   if (it == saved_.end()) return 0;
   // The store keeps no blob contents in the buffer, so the record is all there is to compare.
-  return std::memcmp(BUFFER, it->record.data(), BUFFERSIZE) == 0 ? 1 : 0;
+  return std::memcmp(buffer_, it->record.data(), bufferSize_) == 0 ? 1 : 0;
 }
 
 void FileManager::FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber) {
-  const RecordLayout& layout = FILE->layout();
+  const RecordLayout& layout = file_->layout();
   const KeyDesc& k = layout.keys()[key];
   KeyDescription d;
   d.key = key;
@@ -134,11 +134,11 @@ void FileManager::FileDescribeKey(std::size_t key, std::string_view description,
   d.caseIgnored = !k.options.caseSensitive;
   for (std::size_t field : k.components) {
     const FieldDesc& f = layout.fields()[field];
-    std::string label = PREFIX + ":" + f.name;
+    std::string label = fieldPrefix_ + ":" + f.name;
     if (d.caseIgnored && f.kind != FieldKind::kDate) label = "UPPER(" + label + ")";
     d.components.push_back(KeyComponent{field, std::move(label), true});
   }
-  KEYS.push_back(std::move(d));
+  keys_.push_back(std::move(d));
 }
 
 }  // namespace quillora

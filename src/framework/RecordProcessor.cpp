@@ -44,8 +44,8 @@ void RecordProcessor::ProcessInit(RecordView& view, RelationManager& primary, co
   CASESENSITIVEVALUE = true;
   primary_ = &primary;
   window_ = &window;
-  prefix_ = primary.ME ? primary.ME->PREFIX : std::string();
-  ViewInit(view, *primary.ME->FILE, scope);
+  prefix_ = primary.ME ? primary.ME->FieldPrefix() : std::string();
+  ViewInit(view, *primary.ME->File(), scope);
 }
 
 void RecordProcessor::ViewDefineOrder(std::size_t key) {

@@ -13,23 +13,21 @@ RelationManager::~RelationManager() { RelationShutdown(); }
 
 void RelationManager::RelationInit(FileManager& me, bool useLogout) {
   ME = &me;
-  RELATIONS.clear();
-  USELOGOUT = useLogout;
-  LOGOUTTIMEOUT = 2;
-  ThreadManagerRegistry().Enter(ME->FILE, this);
+  useTransactions_ = useLogout;
+  transactionTimeout_ = 2;
+  ThreadManagerRegistry().Enter(ME->File(), this);
   registered_ = true;
 }
 
 void RelationManager::RelationShutdown() {
   if (registered_) {
-    ThreadManagerRegistry().Leave(ME->FILE, this);
+    ThreadManagerRegistry().Leave(ME->File(), this);
     registered_ = false;
   }
-  RELATIONS.clear();
 }
 
 Severity RelationManager::RelationOpen(bool cascade) {
-  Severity result = ME->FileOpen(FORCINGOPEN);
+  Severity result = ME->FileOpen(forcingOpen_);
   if (result != Severity::None) return result;
   if (!cascade) result = ME->EnsureOpen(UseRecords);
   return result;
@@ -38,26 +36,26 @@ Severity RelationManager::RelationOpen(bool cascade) {
 Severity RelationManager::RelationClose(bool /*cascade*/) { return ME->FileClose(); }
 
 Severity RelationManager::ForcedOpen() {
-  FORCINGOPEN = true;
+  forcingOpen_ = true;
   const Severity result = RelationOpen(false);
-  FORCINGOPEN = false;
+  forcingOpen_ = false;
   return result;
 }
 
 bool RelationManager::BeginLogout(bool& begun) {
   begun = false;
-  if (!USELOGOUT) return true;
+  if (!useTransactions_) return true;
   // Every handle of this store can take part in a transaction, so marking the
   // file is part of beginning one.
   if (ME->EnsureOpen(UseRecords) != Severity::None) return false;
-  RecordFile& file = *ME->FILE;
-  const Status st = ME->Noted(file.Begin(LOGOUTTIMEOUT));
+  RecordFile& file = *ME->File();
+  const Status st = ME->Noted(file.Begin(transactionTimeout_));
   if (st.ok()) {
     begun = true;
     return true;
   }
   if (st.code() == err::kUnsupportedFunction) {
-    USELOGOUT = false;  // this store cannot frame: unframed from now on
+    useTransactions_ = false;  // this store cannot frame: unframed from now on
     return true;
   }
   ME->FileRaise(file_message::kTransactionCancelled);
@@ -68,7 +66,7 @@ bool RelationManager::BeginLogout(bool& begun) {
 // reported: a rollback the store refuses (it has already undone the
 // transaction itself, as after a full disk) leaves nothing more to tell, and
 // the file is out of the transaction either way.
-void RelationManager::DropTransaction() { (void)ME->FILE->Rollback(); }
+void RelationManager::DropTransaction() { (void)ME->File()->Rollback(); }
 
 Severity RelationManager::RelationUpdate(bool fromForm) {
   if (Severity opened = ForcedOpen(); opened != Severity::None) {
@@ -82,20 +80,20 @@ Severity RelationManager::RelationUpdate(bool fromForm) {
   }
   Severity result = ME->FileTryUpdate();
   if (result == Severity::None && begun) {
-    if (!ME->Noted(ME->FILE->Commit()).ok()) {
+    if (!ME->Noted(ME->File()->Commit()).ok()) {
       // A commit the store refused wrote nothing: report it as a refused rewrite.
-      ME->LASTERROR = file_message::kNotUpdated;
+      ME->SetLastMessage(file_message::kNotUpdated);
       result = Severity::Notify;
     }
   }
   if (result != Severity::None) {
-    if (ME->FILE->InTransaction()) DropTransaction();
-    if (fromForm && ME->LASTERROR == file_message::kChangedByAnother) {
-      ME->LASTERROR = file_message::kChangedByAnotherRecall;
+    if (ME->File()->InTransaction()) DropTransaction();
+    if (fromForm && ME->LastMessage() == file_message::kChangedByAnother) {
+      ME->SetLastMessage(file_message::kChangedByAnotherRecall);
     }
-    if (result == Severity::Notify) ME->FileRaise(ME->LASTERROR);
-    const bool changed = ME->LASTERROR == file_message::kChangedByAnother ||
-                         ME->LASTERROR == file_message::kChangedByAnotherRecall;
+    if (result == Severity::Notify) ME->FileRaise(ME->LastMessage());
+    const bool changed = ME->LastMessage() == file_message::kChangedByAnother ||
+                         ME->LastMessage() == file_message::kChangedByAnotherRecall;
     result = changed ? Severity::Notify : Severity::User;
   }
   RelationClose();
@@ -106,7 +104,7 @@ Severity RelationManager::RelationDelete(bool ask) {
   if (ask && ME->FileRaise(file_message::kConfirmDelete) != Severity::None) return Severity::Cancel;
   for (;;) {
     ShowWaitCursor(true);
-    const std::optional<RowId> kept = ME->FILE->CurrentRowId();
+    const std::optional<RowId> kept = ME->File()->CurrentRowId();
     if (Severity opened = ForcedOpen(); opened != Severity::None) {
       ShowWaitCursor(false);
       RelationClose();
@@ -119,21 +117,21 @@ Severity RelationManager::RelationDelete(bool ask) {
       return Severity::Notify;
     }
     Severity result = Severity::None;
-    if (kept && !ME->Noted(ME->FILE->GetAt(*kept)).ok()) {
+    if (kept && !ME->Noted(ME->File()->GetAt(*kept)).ok()) {
       // The record cannot be read again (another station deleted it): the
       // reason is the read's, not that of a delete of a record not read.
-      ME->LASTERROR = file_message::kNotDeleted;
+      ME->SetLastMessage(file_message::kNotDeleted);
       result = Severity::Notify;
     } else {
       result = ME->FileDeleteRecord();
     }
-    if (result == Severity::None && begun && !ME->Noted(ME->FILE->Commit()).ok()) {
+    if (result == Severity::None && begun && !ME->Noted(ME->File()->Commit()).ok()) {
       // A commit the store refused deleted nothing.
-      ME->LASTERROR = file_message::kNotDeleted;
+      ME->SetLastMessage(file_message::kNotDeleted);
       result = Severity::Notify;
     }
     if (result != Severity::None) {
-      if (ME->FILE->InTransaction()) DropTransaction();
+      if (ME->File()->InTransaction()) DropTransaction();
       ME->FileRaise(file_message::kNotDeleted);
       result = Severity::Notify;
     }
@@ -145,8 +143,8 @@ Severity RelationManager::RelationDelete(bool ask) {
 }
 
 void RelationManager::RelationQuickScan(bool on) {
-  if (!ME || !ME->INITIALIZED || ME->OPENED < 1) return;
-  ME->Noted(ME->FILE->Send(on ? "QUICKSCAN=on" : "QUICKSCAN=off"));
+  if (!ME || !ME->IsSetUp() || ME->OpenCount() < 1) return;
+  ME->Noted(ME->File()->Send(on ? "QUICKSCAN=on" : "QUICKSCAN=off"));
 }
 
 }  // namespace quillora

@@ -5,7 +5,6 @@
 // Results are severity codes. Belongs to the thread that made it.
 
 #include <cstdint>
-#include <vector>
 
 #include "framework/Severity.h"
 
@@ -15,26 +14,26 @@ class FileManager;
 
 class RelationManager {
  public:
-  RelationManager() = default;  // RelationConstruct: DEFEREDRELATIONSDONE off
+  RelationManager() = default;
   virtual ~RelationManager();
   RelationManager(const RelationManager&) = delete;
   RelationManager& operator=(const RelationManager&) = delete;
 
   // --- Members ---
   FileManager* ME = nullptr;  // the file's manager (not owned)
-  std::vector<RelationManager*> RELATIONS;  // related files (not owned)
-  bool USELOGOUT = false;
-  std::uint8_t LOGOUTTIMEOUT = 0;  // seconds
-  bool FORCINGOPEN = false;
-  bool DEFEREDRELATIONSDONE = false;
+
+  // Whether updates and deletes are framed in a transaction; off for good
+  // once the store turns a transaction down as unsupported.
+  void SetUseTransactions(bool on) { useTransactions_ = on; }
 
   // The base Shutdown: RelationShutdown.
   virtual void Shutdown() { RelationShutdown(); }
 
-  // ME = `me`, an empty related list, USELOGOUT = `useLogout`, a 2-second
-  // time-out; enters the thread's ManagerRegistry. Requires: me.FILE set.
+  // ME = `me`; writes framed in transactions when `useLogout`, with a
+  // 2-second time-out; enters the thread's ManagerRegistry. Requires: me's
+  // file set.
   void RelationInit(FileManager& me, bool useLogout);
-  // Leaves the registry and drops the related list. Later calls do nothing.
+  // Leaves the registry. Later calls do nothing.
   void RelationShutdown();
 
   // Opens the file for the calling procedure (counted; set up and opened in
@@ -55,11 +54,14 @@ class RelationManager {
 
  private:
   Severity ForcedOpen();
-  // Begins the transaction when USELOGOUT; false after message 24. `begun`
+  // Begins the transaction when writes are framed; false after message 24. `begun`
   // tells whether one was begun.
   bool BeginLogout(bool& begun);
   // Rolls back the transaction of a write whose failure is being reported.
   void DropTransaction();
+  bool useTransactions_ = false;
+  std::uint8_t transactionTimeout_ = 0;  // seconds
+  bool forcingOpen_ = false;
   bool registered_ = false;
 };
 

@@ -48,12 +48,12 @@ TEST_F(NoteFilesTest, FirstOpenCreatesTheFileWithoutAMessageAndOnlyThatFile) {
     ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
     EXPECT_TRUE(std::filesystem::exists("QVX.db"));
     EXPECT_FALSE(std::filesystem::exists("arcnotes.tps"));
-    EXPECT_EQ(AccessSnotes()->FILENAMEVALUE, "QVX\\!notes");
-    EXPECT_EQ(AccessSnotes()->OPENMODE, 0x22);
-    EXPECT_EQ(AccessSnotes()->LOCKRECOVER, 10);
+    EXPECT_EQ(AccessSnotes()->FileName(), "QVX\\!notes");
+    EXPECT_EQ(AccessSnotes()->OpenMode(), 0x22);
+    EXPECT_EQ(AccessSnotes()->LockRecoverSeconds(), 10);
     ASSERT_EQ(RelateArchive()->RelationOpen(), Severity::None);
     EXPECT_TRUE(std::filesystem::exists("arcnotes.tps"));
-    EXPECT_EQ(AccessArchive()->FILENAMEVALUE, "arcnotes.tps");
+    EXPECT_EQ(AccessArchive()->FileName(), "arcnotes.tps");
     RelateArchive()->RelationClose();
     EXPECT_FALSE(Archive().file().IsOpen());
     RelateSnotes()->RelationClose();
@@ -70,13 +70,13 @@ TEST_F(NoteFilesTest, KeysAreDescribedOnceWithTheirLabels) {
       RelateArchive()->RelationClose();
       RelateSnotes()->RelationClose();
     }
-    for (const KeyDescription& k : AccessSnotes()->KEYS) {
+    for (const KeyDescription& k : AccessSnotes()->Keys()) {
       std::string line = k.description + ":";
       for (const KeyComponent& c : k.components) line += " " + c.label;
       notes.push_back(line);
       EXPECT_TRUE(k.duplicatesAllowed && k.caseIgnored && !k.autoNumber);
     }
-    for (const KeyDescription& k : AccessArchive()->KEYS) {
+    for (const KeyDescription& k : AccessArchive()->Keys()) {
       std::string line = k.description + ":";
       for (const KeyComponent& c : k.components) line += " " + c.label;
       archive.push_back(line);

@@ -82,7 +82,7 @@ TEST_F(SharedNotesFileTest, DeniedWriteFallsBackToReadOnlyAndWritesFailWithTheir
   std::uint8_t modeAfter = 0;
   Run([&] {
     ASSERT_EQ(RelateSnotes()->RelationOpen(), Severity::None);
-    modeAfter = AccessSnotes()->OPENMODE;
+    modeAfter = AccessSnotes()->OpenMode();
     read = FetchShopping();
     AccessSnotes()->FilePrimeRecord();
     SetFieldText(Snotes().record().TOPIC, "Groceries");
@@ -93,7 +93,7 @@ TEST_F(SharedNotesFileTest, DeniedWriteFallsBackToReadOnlyAndWritesFailWithTheir
     FetchShopping();
     del = RelateSnotes()->RelationDelete(true);
     // A store without transactions meets the refusal at the write itself.
-    RelateSnotes()->USELOGOUT = false;
+    RelateSnotes()->SetUseTransactions(false);
     FetchShopping();
     SetFieldText(Snotes().record().MAINMEMO, "changed");
     unframedUpdate = RelateSnotes()->RelationUpdate(false);

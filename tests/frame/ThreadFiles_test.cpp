@@ -55,9 +55,9 @@ TEST_F(ThreadFilesTest, ThreadThatNeverUsesTheFilesMakesAndDropsManagersWithoutT
           started = true;
           own = &Snotes().file() != thread1Notes && AccessSnotes() != nullptr;
           linked = RelateSnotes()->ME == AccessSnotes() && RelateArchive()->ME == AccessArchive() &&
-                   AccessSnotes()->FILE == &Snotes().file() && AccessArchive()->FILE == &Archive().file();
-          unopened = !AccessSnotes()->INITIALIZED && AccessSnotes()->FILENAMEVALUE == "Snotes" &&
-                     AccessArchive()->FILENAMEVALUE == "Archive" && AccessSnotes()->LAZYOPEN;
+                   AccessSnotes()->File() == &Snotes().file() && AccessArchive()->File() == &Archive().file();
+          unopened = !AccessSnotes()->IsSetUp() && AccessSnotes()->FileName() == "Snotes" &&
+                     AccessArchive()->FileName() == "Archive" && AccessSnotes()->IsLazyOpen();
         },
         25000);
   });

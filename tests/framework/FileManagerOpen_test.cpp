@@ -51,9 +51,9 @@ TEST_F(FileManagerOpenTest, MissingFileIsCreatedOnFirstOpenWithoutAMessage) {
   EXPECT_EQ(items.relate.RelationOpen(), Severity::None);
   EXPECT_TRUE(std::filesystem::exists("items.db"));
   EXPECT_TRUE(items.file.IsOpen());
-  EXPECT_TRUE(items.access.USED);
+  EXPECT_TRUE(items.access.IsOpenInStore());
   EXPECT_EQ(items.file.Mode(), 0x22);
-  EXPECT_EQ(items.access.FILENAMEVALUE, "items.db");
+  EXPECT_EQ(items.access.FileName(), "items.db");
   EXPECT_TRUE(display_.Messages().empty());
   EXPECT_EQ(items.relate.RelationClose(), Severity::None);
   EXPECT_FALSE(items.file.IsOpen());
@@ -66,28 +66,28 @@ TEST_F(FileManagerOpenTest, SetUpRunsOncePerManagerAndDescribesKeysWithTheirLabe
     ASSERT_EQ(items.relate.RelationClose(), Severity::None);
   }
   EXPECT_EQ(items.access.setUps, 1);
-  ASSERT_EQ(items.access.KEYS.size(), 3u);
-  const KeyDescription& byWhen = items.access.KEYS[1];
+  ASSERT_EQ(items.access.Keys().size(), 3u);
+  const KeyDescription& byWhen = items.access.Keys()[1];
   EXPECT_EQ(byWhen.description, "itm:bywhen");
   EXPECT_TRUE(byWhen.duplicatesAllowed);
   EXPECT_TRUE(byWhen.caseIgnored);
   ASSERT_EQ(byWhen.components.size(), 2u);
   EXPECT_EQ(byWhen.components[0].label, "ITM:WHEN");          // a date keeps its bare name
   EXPECT_EQ(byWhen.components[1].label, "UPPER(ITM:NAME)");   // text in a case-ignoring key
-  EXPECT_FALSE(items.access.KEYS[kByCode].duplicatesAllowed);
+  EXPECT_FALSE(items.access.Keys()[kByCode].duplicatesAllowed);
 }
 
 TEST_F(FileManagerOpenTest, FileStaysOpenUntilTheLastCountedOpenIsClosed) {
   Items items;
   ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
   ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
-  EXPECT_EQ(items.access.OPENED, 2);
+  EXPECT_EQ(items.access.OpenCount(), 2);
   items.relate.RelationClose();
   EXPECT_TRUE(items.file.IsOpen());
   items.relate.RelationClose();
   EXPECT_FALSE(items.file.IsOpen());
-  EXPECT_FALSE(items.access.USED);
-  EXPECT_EQ(items.access.OPENED, 0);
+  EXPECT_FALSE(items.access.IsOpenInStore());
+  EXPECT_EQ(items.access.OpenCount(), 0);
 }
 
 TEST_F(FileManagerOpenTest, ShutdownClosesAFileStillCountedOpen) {
@@ -95,11 +95,11 @@ TEST_F(FileManagerOpenTest, ShutdownClosesAFileStillCountedOpen) {
   ASSERT_EQ(items.relate.RelationOpen(), Severity::None);
   items.access.Shutdown();
   EXPECT_FALSE(items.file.IsOpen());
-  EXPECT_TRUE(items.access.KILLED);
-  EXPECT_FALSE(items.access.INITIALIZED);
-  EXPECT_TRUE(items.access.KEYS.empty());
+  EXPECT_TRUE(items.access.IsShutDown());
+  EXPECT_FALSE(items.access.IsSetUp());
+  EXPECT_TRUE(items.access.Keys().empty());
   items.access.Shutdown();  // a second shutdown does nothing
-  EXPECT_TRUE(items.access.KILLED);
+  EXPECT_TRUE(items.access.IsShutDown());
 }
 
 TEST_F(FileManagerOpenTest, DamagedKeysAreReportedRebuiltAndTheFileOpened) {
@@ -128,7 +128,7 @@ TEST_F(FileManagerOpenTest, FileThatCannotBeCreatedIsFatal) {
   ASSERT_GE(display_.Messages().size(), 1u);
   EXPECT_EQ(display_.Messages()[0].request.caption, "File Creation Error");
   EXPECT_NE(display_.Messages()[0].request.text.find("creating no-such-folder/items.db."), std::string::npos);
-  EXPECT_EQ(items.access.LASTERROR, 12);
+  EXPECT_EQ(items.access.LastMessage(), 12);
 }
 
 TEST_F(FileManagerOpenTest, RecordUseBeforeAnyOpenIsAUsageError) {

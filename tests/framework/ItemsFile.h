@@ -41,22 +41,20 @@ class ItemsFileManager : public FileManager {
   ItemsFileManager(RecordFile& file, char* buffer) : file_(file), buffer_(buffer) {}
 
   void Init() override {
-    INITIALIZED = false;
-    BUFFER = buffer_;
-    BUFFERSIZE = ItemsLayout().recordSize();
-    FILENAMEVALUE = "Items";
-    PREFIX = "ITM";
+    SetRecordBuffer(buffer_, ItemsLayout().recordSize());
+    SetFileName("Items");
+    SetFieldPrefix("ITM");
     FileSetErrorReporter(AppErrorReporter());
-    FILE = &file_;
+    SetFile(&file_);
     FileInit();
   }
-  void SetDefaults() override { WriteText(BUFFER, ItemsLayout().fields()[kMemo], "new item"); }
+  void SetDefaults() override { WriteText(Buffer(), ItemsLayout().fields()[kMemo], "new item"); }
   Severity EnsureOpen(std::uint8_t useType) override {
     if (useType != UseSetUpOnly) EnsureOpen(UseSetUpOnly);
-    if (useType == UseSetUpOnly && !INITIALIZED) {
+    if (useType == UseSetUpOnly && !IsSetUp()) {
       ++setUps;
       FileInitWithFile(file_, AppErrorReporter());
-      OPENMODE = 0x22;
+      SetOpenMode(0x22);
       FileDescribeKey(kByName, "itm:byname", false);
       FileDescribeKey(kByWhen, "itm:bywhen", false);
       FileDescribeKey(kByCode, "itm:bycode", false);

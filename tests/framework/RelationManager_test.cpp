@@ -65,7 +65,7 @@ TEST_F(RelationManagerTest, UpdateWritesTheBufferAndKeepsTheOpenCount) {
   Fetch("alpha");
   items_.Set(kMemo, "changed");
   EXPECT_EQ(items_.relate.RelationUpdate(false), Severity::None);
-  EXPECT_EQ(items_.access.OPENED, 1);
+  EXPECT_EQ(items_.access.OpenCount(), 1);
   EXPECT_FALSE(items_.file.InTransaction());
   Items other;
   ASSERT_EQ(other.relate.RelationOpen(), Severity::None);
@@ -98,7 +98,7 @@ TEST_P(RecordChangedTest, ShowsTheMessageAndTheStoredVersion) {
   ASSERT_EQ(Captions(), std::vector<std::string>{"Record Was Not Updated"});
   EXPECT_EQ(display_.Messages()[0].request.text, GetParam().text);
   EXPECT_EQ(items_.Get(kMemo), "theirs");
-  EXPECT_EQ(items_.access.OPENED, 1);
+  EXPECT_EQ(items_.access.OpenCount(), 1);
   EXPECT_FALSE(items_.file.InTransaction());
   // The record is watched again: a second try writes.
   items_.Set(kMemo, "mine");
@@ -127,7 +127,7 @@ TEST_F(RelationManagerTest, DeleteConfirmedRemovesTheCurrentRecord) {
   EXPECT_EQ(CountRows("items.db", "items"), 1);
   items_.Set(kName, "Beta");
   EXPECT_EQ(items_.access.FileTryFetch(kByName), Severity::Notify);
-  EXPECT_EQ(items_.access.OPENED, 1);
+  EXPECT_EQ(items_.access.OpenCount(), 1);
 }
 
 int gBusyCalls = 0;
@@ -156,7 +156,7 @@ TEST_F(RelationManagerTest, RefusedDeleteReportsAndRetriesWithoutANewConfirmatio
   EXPECT_EQ(CountRows("items.db", "items"), 1);
   EXPECT_EQ(gBusyCalls, 2);
   EXPECT_EQ(gIdleCalls, 2);
-  EXPECT_EQ(items_.access.OPENED, 1);
+  EXPECT_EQ(items_.access.OpenCount(), 1);
 }
 
 TEST_F(RelationManagerTest, RefusedDeleteGivenUpLeavesTheRecord) {
@@ -214,7 +214,7 @@ TEST_F(RelationManagerTest, CalledProcedureLeavesTheCallersBufferAndPosition) {
   EXPECT_FALSE(items_.access.FileTakeLeftByCalled());
   EXPECT_EQ(items_.buffer, callers) << "taking it changes nothing";
   EXPECT_TRUE(items_.file.IsOpen());
-  EXPECT_EQ(items_.access.OPENED, 1);
+  EXPECT_EQ(items_.access.OpenCount(), 1);
   // The caller's record is current again: its own rewrite goes to Alpha.
   items_.Set(kMemo, "edited in the list");
   ASSERT_EQ(items_.relate.RelationUpdate(false), Severity::None);

@@ -82,17 +82,15 @@ class NotesFileManager : public FileManager {
  public:
   explicit NotesFileManager(RecordFile& file) : file_(file) {}
   void Init() override {
-    INITIALIZED = false;
-    BUFFER = file_.buffer();
-    BUFFERSIZE = Notes().layout.recordSize();
-    FILENAMEVALUE = "Notes";
-    PREFIX = "SNO";
+    SetRecordBuffer(file_.buffer(), Notes().layout.recordSize());
+    SetFileName("Notes");
+    SetFieldPrefix("SNO");
     FileSetErrorReporter(AppErrorReporter());
-    FILE = &file_;
+    SetFile(&file_);
     FileInit();
   }
   Severity EnsureOpen(std::uint8_t useType) override {
-    if (useType == UseSetUpOnly && !INITIALIZED) {
+    if (useType == UseSetUpOnly && !IsSetUp()) {
       FileInitWithFile(file_, AppErrorReporter());
       FileDescribeKey(Notes().byTopic, "sno:mainkey", false);
       FileDescribeKey(Notes().byDone, "sno:donyet", false);
