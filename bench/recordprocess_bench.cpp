@@ -88,7 +88,7 @@ void Process(benchmark::State& state) {
   for (auto _ : state) {
     RecordProcessor process;
     process.ProcessInit(view, relation, names, *window.value(), 3, note_field::kReminder, &step, &progress);
-    process.CASESENSITIVEVALUE = false;
+    process.SetValueCaseSensitive(false);
     process.ViewDefineOrder(snotes_key::kSnot);
     process.ViewSetFilter(kDoneItems);
     if (!process.ProcessReset().ok()) std::exit(1);

@@ -36,12 +36,12 @@ RecordProcessor::~RecordProcessor() { ProcessShutdown(); }
 void RecordProcessor::ProcessInit(RecordView& view, RelationManager& primary, const NameScope& scope, Window& window,
                                   int percentText, std::size_t valueField, KeyScale* step,
                                   std::int32_t* progress) {
-  PERCENTILE = progress;
-  if (PERCENTILE) *PERCENTILE = 0;
-  PTEXT = percentText;
-  STEPMGR = step;
-  VALUEFIELD = valueField;
-  CASESENSITIVEVALUE = true;
+  progress_ = progress;
+  if (progress_) *progress_ = 0;
+  percentTextControl_ = percentText;
+  step_ = step;
+  valueField_ = valueField;
+  valueCaseSensitive_ = true;
   primary_ = &primary;
   window_ = &window;
   prefix_ = primary.ME ? primary.ME->FieldPrefix() : std::string();
@@ -49,7 +49,7 @@ void RecordProcessor::ProcessInit(RecordView& view, RelationManager& primary, co
 }
 
 void RecordProcessor::ViewDefineOrder(std::size_t key) {
-  current_ = ViewAddOrder(key, STEPMGR);
+  current_ = ViewAddOrder(key, step_);
   ranges_.resize(orders_.size());
   rangeRecords_.resize(orders_.size());
 }
@@ -127,10 +127,10 @@ Status RecordProcessor::ApplyRange() {
 }
 
 void RecordProcessor::SetLimits() {
-  if (!STEPMGR || !VALUEFIELD) return;
+  if (!step_ || !valueField_) return;
   const RecordLayout& layout = file_->layout();
   auto value = [&] {
-    std::string v = Trimmed(RecordFieldValue(layout, *VALUEFIELD, file_->buffer()));
+    std::string v = Trimmed(RecordFieldValue(layout, *valueField_, file_->buffer()));
     return UpperAscii(v);
   };
   view_->SetToFirst();
@@ -138,11 +138,11 @@ void RecordProcessor::SetLimits() {
   std::string low = value();
   view_->SetToLast();
   if (!view_->Previous().ok()) return;
-  STEPMGR->KeyScaleSetLimit(low, value());
+  step_->KeyScaleSetLimit(low, value());
 }
 
 Status RecordProcessor::ProcessReset() {
-  RECORDSPROCESSED = 0;
+  recordsRead_ = 0;
   SortOrder& order = CurrentOrder();
   order.dirty = false;
   order.applied = ProcessFilterText();
@@ -196,21 +196,21 @@ Severity RecordProcessor::ProcessNext() {
     SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
     return Severity::Fatal;
   }
-  ++RECORDSPROCESSED;
-  if (PERCENTILE) ProcessShowPercent();
+  ++recordsRead_;
+  if (progress_) ProcessShowPercent();
   return Severity::None;
 }
 
 void RecordProcessor::ProcessShowPercent() {
-  if (!PERCENTILE || !STEPMGR || !VALUEFIELD) return;
-  std::string value = Trimmed(RecordFieldValue(file_->layout(), *VALUEFIELD, file_->buffer()));
-  if (!CASESENSITIVEVALUE) value = UpperAscii(value);
-  int percent = STEPMGR->KeyScaleGetPercent(value);
+  if (!progress_ || !step_ || !valueField_) return;
+  std::string value = Trimmed(RecordFieldValue(file_->layout(), *valueField_, file_->buffer()));
+  if (!valueCaseSensitive_) value = UpperAscii(value);
+  int percent = step_->KeyScaleGetPercent(value);
   if (percent > 100) percent = 100;
-  if (percent == *PERCENTILE) return;
-  *PERCENTILE = percent;
+  if (percent == *progress_) return;
+  *progress_ = percent;
   if (window_) {
-    if (PTEXT != 0) window_->SetText(PTEXT, std::to_string(percent) + "% Complete");
+    if (percentTextControl_ != 0) window_->SetText(percentTextControl_, std::to_string(percent) + "% Complete");
     window_->Display();
   }
 }

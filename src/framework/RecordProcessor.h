@@ -34,18 +34,17 @@ class RecordProcessor : public ViewManager {
   RecordProcessor(const RecordProcessor&) = delete;
   RecordProcessor& operator=(const RecordProcessor&) = delete;
 
-  // --- Members ---
-  std::int32_t* PERCENTILE = nullptr;  // the run's progress value, 0..100 (not owned)
-  std::int32_t PTEXT = 0;              // the control showing the percent text
-  std::int32_t RECORDSPROCESSED = 0;   // records read so far in this run
-  KeyScale* STEPMGR = nullptr;         // not owned
-  std::optional<std::size_t> VALUEFIELD;  // the field the step object places
-  bool CASESENSITIVEVALUE = true;      // off: the value is upper-cased first
+  // The records read so far in this run.
+  std::int32_t RecordsRead() const { return recordsRead_; }
+  // The run's progress value, 0..100 (0 without one).
+  std::int32_t ProgressPercent() const { return progress_ ? *progress_ : 0; }
+  // Off: the value field is upper-cased before the step object places it.
+  void SetValueCaseSensitive(bool on) { valueCaseSensitive_ = on; }
 
   // Binds the process to `view` over `primary`'s file, filter names from
   // `scope`, the percent text control `percentText` of `window`, the value
-  // field and step object; PERCENTILE = `progress`, cleared to 0;
-  // CASESENSITIVEVALUE on. Requires: all outlive the process; primary.ME set.
+  // field and step object; the progress value `progress`, cleared to 0;
+  // the value case-sensitive. Requires: all outlive the process; primary.ME set.
   void ProcessInit(RecordView& view, RelationManager& primary, const NameScope& scope, Window& window,
                    int percentText, std::size_t valueField, KeyScale* step, std::int32_t* progress);
 
@@ -64,7 +63,7 @@ class RecordProcessor : public ViewManager {
   std::string ProcessFilterText() const;
 
   // --- Operations ---
-  // RECORDSPROCESSED 0; the step object's limits from the first and the last
+  // No record read yet; the step object's limits from the first and the last
   // record of the range; the view before its first record with range and
   // filter applied. A filter text the view cannot use is dropped (the view
   // then reads the range without it) and its failure returned (for message 43).
@@ -80,7 +79,7 @@ class RecordProcessor : public ViewManager {
   // nothing and returns Severity::None.
   virtual Severity ProcessOnRecord() { return Severity::None; }
   // Places the current record's value field with the step object and, when
-  // the whole percent changed, shows it in PERCENTILE and the percent text.
+  // the whole percent changed, shows it in the progress value and the percent text.
   virtual void ProcessShowPercent();
   // Takes the range, filter and interrupt check off the view and turns the
   // quick scan of the file off again. Later calls do nothing.
@@ -115,6 +114,12 @@ class RecordProcessor : public ViewManager {
   std::vector<std::vector<char>> rangeRecords_;  // per order: the buffer when the range was set
   bool quickScan_ = false;
   bool shutDown_ = false;
+  std::int32_t* progress_ = nullptr;       // the run's progress value, 0..100 (not owned)
+  std::int32_t percentTextControl_ = 0;    // the control showing the percent text; 0 none
+  std::int32_t recordsRead_ = 0;
+  KeyScale* step_ = nullptr;               // not owned
+  std::optional<std::size_t> valueField_;  // the field the step object places
+  bool valueCaseSensitive_ = true;
 };
 
 }  // namespace quillora

@@ -34,6 +34,9 @@ constexpr int kViewOpenErrorMessage = 43;
 // this: a cycle can grow to many thousands of records and each read-ahead row
 // is held in memory.
 constexpr int kReadAheadMax = 500;
+// Hundredths of a second one cycle of records should take: the cycle's size
+// doubles while cycles take well under it and halves when they take well over.
+constexpr int kCycleHundredths = 100;
 
 constexpr const char* kPrintedToFileCaption = "Printed to File";
 constexpr const char* kPrintedToFileText = "No printer is set up, so the printout was saved as";
@@ -65,18 +68,16 @@ ReportController::~ReportController() {
 }
 
 void ReportController::ReportInit(RecordProcessor& process, Report& report, PagePreview* preview) {
-  PROCESS = &process;
-  REPORT = &report;
-  PREVIEW = preview;
-  USEMRP = true;
-  PREVIEWQUEUE = std::make_unique<PageQueue>(report.Description().paperWidth, report.Description().paperHeight);
-  OUTPUTFILEQUEUE.clear();
-  if (PREVIEW) PREVIEW->PreviewBind(*PREVIEWQUEUE, Errors());
-  RECORDSPERCYCLE = 1;
-  TIMESLICE = 100;
+  processor_ = &process;
+  runReport_ = &report;
+  runPreview_ = preview;
+  readAheadByCycle_ = true;
+  pages_ = std::make_unique<PageQueue>(report.Description().paperWidth, report.Description().paperHeight);
+  if (runPreview_) runPreview_->PreviewBind(*pages_, Errors());
+  recordsPerCycle_ = 1;
   // A Cancel pressed while the view looks through many records for one that
   // passes (a filter few notes pass, on a large file) stops that look.
-  if (PROCESS->View()) PROCESS->View()->SetInterruptCheck([this] { return CancelWaiting(); });
+  if (processor_->View()) processor_->View()->SetInterruptCheck([this] { return CancelWaiting(); });
 }
 
 bool ReportController::CancelWaiting() const {
@@ -134,12 +135,12 @@ void ReportController::SetProgressTimer(int hundredths) {
 
 void ReportController::WindowEventLoop() {
   if (IsShutDown()) return;
-  if (DEFERWINDOW != 0) {
-    if (WAITCURSOR) {
+  if (deferSeconds_ != 0) {
+    if (waitCursorWhileHidden_) {
       ShowWaitCursor(true);
       cursorShown_ = true;
     }
-    STARTTIME = Now();
+    hiddenSince_ = Now();
     SetProgressTimer(window().Timer());
     window().Post(EventCode::OpenWindow);
   } else {
@@ -154,17 +155,17 @@ void ReportController::WindowOpen() {
 }
 
 void ReportController::ReportOpenReport() {
-  if (Status s = PROCESS->ProcessReset(); !s.ok()) {
+  if (Status s = processor_->ProcessReset(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
     if (Errors()) Errors()->ErrorRaise(kViewOpenErrorMessage);
   }
   if (ReportNextRecord() != Severity::None) {
-    OPENFAILED = true;
+    openFailed_ = true;
     if (!stopped_) ReportNoRecords();
     return;
   }
-  OPENFAILED = false;
-  REPORT->Open(*PREVIEWQUEUE);
+  openFailed_ = false;
+  runReport_->Open(*pages_);
 }
 
 void ReportController::ReportNoRecords() {
@@ -172,9 +173,9 @@ void ReportController::ReportNoRecords() {
 }
 
 Severity ReportController::ReportNextRecord() {
-  const Severity r = PROCESS->ProcessNext();
+  const Severity r = processor_->ProcessNext();
   if (r == Severity::None) return Severity::None;
-  if (r == Severity::Notify && PROCESS->RECORDSPROCESSED != 0) {
+  if (r == Severity::Notify && processor_->RecordsRead() != 0) {
     SetResponse(Response::Completed);
     window().Post(EventCode::CloseWindow);
     return Severity::Notify;
@@ -189,13 +190,13 @@ Severity ReportController::ReportNextRecord() {
 
 // A record that cannot be read ends the run; the user is told why.
 void ReportController::ReportReadError() {
-  RelationManager* primary = PROCESS->Primary();
+  RelationManager* primary = processor_->Primary();
   if (!Errors() || !primary || !primary->ME) return;
   Errors()->FileRaise(kReadErrorMessage, primary->ME->FileName());
 }
 
 Severity ReportController::ReportTakeRecord() {
-  if (PROCESS->ProcessOnRecord() != Severity::None) {
+  if (processor_->ProcessOnRecord() != Severity::None) {
     // The record could not be printed: the run cannot complete.
     SetResponse(Response::Cancelled);
     window().Post(EventCode::CloseWindow);
@@ -209,7 +210,7 @@ Severity ReportController::ReportTakeRecord() {
 
 Severity ReportController::WindowOnWindowEvent() {
   if (CurrentEvent().code != EventCode::Timer) return WindowController::WindowOnWindowEvent();
-  if (OPENFAILED) return Severity::Fatal;
+  if (openFailed_) return Severity::Fatal;
   // A timer event queued before the run ended, or behind a Cancel, takes nothing.
   if (!finished_ && CurrentResponse() == Response::None && OpenHandled())
     if (Severity r = TakeCycles(); r != Severity::None) return r;
@@ -217,27 +218,27 @@ Severity ReportController::WindowOnWindowEvent() {
 }
 
 Severity ReportController::TakeCycles() {
-  const std::int32_t n0 = PROCESS->RECORDSPROCESSED;
+  const std::int32_t n0 = processor_->RecordsRead();
   const int t0 = Now();
-  if (DEFERWINDOW != 0 && Elapsed(STARTTIME, t0) > DEFERWINDOW * 100) {
+  if (deferSeconds_ != 0 && Elapsed(hiddenSince_, t0) > deferSeconds_ * 100) {
     ShowProgress();
-    DEFERWINDOW = 0;
+    deferSeconds_ = 0;
   }
   for (;;) {
-    if (USEMRP && PROCESS->View()) {
-      const int rows = std::min<std::int32_t>(RECORDSPERCYCLE, kReadAheadMax);
-      if (PROCESS->View()->ReadAhead() != rows) PROCESS->View()->SetReadAhead(rows);
+    if (readAheadByCycle_ && processor_->View()) {
+      const int rows = std::min<std::int32_t>(recordsPerCycle_, kReadAheadMax);
+      if (processor_->View()->ReadAhead() != rows) processor_->View()->SetReadAhead(rows);
     }
-    while (PROCESS->RECORDSPROCESSED - n0 < RECORDSPERCYCLE) {
+    while (processor_->RecordsRead() - n0 < recordsPerCycle_) {
       // A cycle may take a second or more: a Cancel waiting ends it early.
       if (CancelWaiting()) return Severity::None;
       if (Severity r = ReportTakeRecord(); r != Severity::None) return r;
     }
     const int e = Elapsed(t0, Now());
-    if (5 * e < 4 * TIMESLICE && RECORDSPERCYCLE <= std::numeric_limits<std::int32_t>::max() / 2)
-      RECORDSPERCYCLE *= 2;
-    if (2 * e < TIMESLICE) continue;
-    if (2 * e > 3 * TIMESLICE && RECORDSPERCYCLE > 1) RECORDSPERCYCLE /= 2;
+    if (5 * e < 4 * kCycleHundredths && recordsPerCycle_ <= std::numeric_limits<std::int32_t>::max() / 2)
+      recordsPerCycle_ *= 2;
+    if (2 * e < kCycleHundredths) continue;
+    if (2 * e > 3 * kCycleHundredths && recordsPerCycle_ > 1) recordsPerCycle_ /= 2;
     return Severity::None;
   }
 }
@@ -252,12 +253,12 @@ Severity ReportController::WindowOnCloseRequest() {
   SetProgressTimer(0);
   finished_ = true;
   HideProgress();
-  if (!OPENFAILED) ReportEnd();
+  if (!openFailed_) ReportEnd();
   // ReportEnd has finished the last page (and reported a page it could not
   // write): closing only detaches the report from its pages.
-  if (REPORT && REPORT->IsOpen()) (void)REPORT->Close();
+  if (runReport_ && runReport_->IsOpen()) (void)runReport_->Close();
   ReportSendPages();
-  if (PREVIEWQUEUE) PREVIEWQUEUE->Clear();
+  if (pages_) pages_->Clear();
   return Severity::None;
 }
 
@@ -265,7 +266,7 @@ void ReportController::ReportEnd() {
   ReportEndPage();
   if (CurrentResponse() != Response::Completed) return;
   bool print = true;
-  if (!SKIPPREVIEW && PREVIEW) print = PREVIEW->PreviewShow(ZOOM, 1, 1, 1);
+  if (runPreview_) print = runPreview_->PreviewShow(0, 1, 1, 1);  // the preview's own first zoom
   if (print)
     ReportPrintPages();
   else
@@ -273,8 +274,8 @@ void ReportController::ReportEnd() {
 }
 
 void ReportController::ReportEndPage() {
-  if (!REPORT || !REPORT->IsOpen()) return;
-  Status s = REPORT->EndPage();
+  if (!runReport_ || !runReport_->IsOpen()) return;
+  Status s = runReport_->EndPage();
   if (s.ok()) return;
   if (Errors()) Errors()->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
   // A run that lost a page cannot be shown or printed as if it were whole.
@@ -282,24 +283,21 @@ void ReportController::ReportEndPage() {
 }
 
 void ReportController::ReportPrintPages() {
-  OUTPUTFILEQUEUE.clear();
-  for (int page = 1; page <= PREVIEWQUEUE->Count(); ++page) OUTPUTFILEQUEUE.push_back(PREVIEWQUEUE->PageFile(page));
   sendPages_ = ReportAskPrint();
 }
 
 void ReportController::ReportDiscardPages() {
-  OUTPUTFILEQUEUE.clear();
   sendPages_ = false;
 }
 
 void ReportController::ReportSendPages() {
-  if (!sendPages_ || !PREVIEWQUEUE || PREVIEWQUEUE->Count() == 0) return;
+  if (!sendPages_ || !pages_ || pages_->Count() == 0) return;
   sendPages_ = false;
   // Writing the pages and talking to the print server can take a while (and a
   // print server that hangs is waited for up to its time-out): the wait
   // cursor says the program is busy meanwhile.
   ShowWaitCursor(true);
-  Result<PrintOutcome> printed = CurrentPrinter().Print(*PREVIEWQUEUE, ProcedureName());
+  Result<PrintOutcome> printed = CurrentPrinter().Print(*pages_, ProcedureName());
   ShowWaitCursor(false);
   MessageBoxRequest box;
   if (printed.ok() && printed->failure.empty()) {
@@ -327,14 +325,13 @@ Severity ReportController::WindowShutdown() {
   if (!IsShutDown()) {
     SetProgressTimer(0);
     HideProgress();
-    if (PROCESS) PROCESS->ProcessShutdown();
+    if (processor_) processor_->ProcessShutdown();
     // The pages of a run ending here are thrown away below: a page that
     // cannot be finished concerns no one.
-    if (REPORT && REPORT->IsOpen()) (void)REPORT->Close();
-    if (PREVIEW) PREVIEW->IMAGEQUEUE = nullptr;
-    PREVIEWQUEUE.reset();
-    OUTPUTFILEQUEUE.clear();
-  }
+    if (runReport_ && runReport_->IsOpen()) (void)runReport_->Close();
+    if (runPreview_) runPreview_->IMAGEQUEUE = nullptr;
+    pages_.reset();
+    }
   return ShutdownBegin();
 }
 

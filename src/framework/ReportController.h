@@ -12,9 +12,9 @@
 // button, or a failure to read a record or to write a page: Response::Cancelled,
 // no preview, the pages written so far deleted, nothing printed).
 //
-// While DEFERWINDOW is not 0 the progress window is not shown: the run goes on
-// on its timer events and the window appears only once the run has lasted
-// DEFERWINDOW seconds.
+// A run may keep its progress window off the screen for a while
+// (DeferProgressWindow): the run goes on on its timer events and the window
+// appears only once the run has lasted that many seconds.
 
 #include <cstdint>
 #include <memory>
@@ -38,30 +38,29 @@ class ReportController : public WindowController {
   explicit ReportController(Window& progressWindow);
   ~ReportController() override;
 
-  // --- The run's state, read and set by the report procedures ---
-  std::uint16_t DEFERWINDOW = 0;  // seconds the progress window stays hidden; 0 shown from the start
-  bool OPENFAILED = false;        // the run did not get its first record
-  PagePreview* PREVIEW = nullptr; // not owned; none: the pages are printed without preview
-  std::unique_ptr<PageQueue> PREVIEWQUEUE;   // the run's pages, one page file each
-  std::vector<std::string> OUTPUTFILEQUEUE;  // the page files handed to the printer
-  RecordProcessor* PROCESS = nullptr;        // not owned
-  std::int32_t RECORDSPERCYCLE = 1;
-  Report* REPORT = nullptr;       // not owned
-  bool SKIPPREVIEW = false;       // pages go to the printer without the preview
-  std::int32_t STARTTIME = 0;     // time of day (hundredths) the hidden window began to wait
-  std::uint16_t TIMESLICE = 100;  // hundredths one cycle should take
-  bool WAITCURSOR = false;        // the wait cursor while the progress window is hidden
-  std::int16_t ZOOM = 0;          // the preview's first zoom; 0 its default
-  bool USEMRP = false;            // the view reads ahead as many records as a cycle takes
+  // --- The run's settings, set by the report procedures ---
+  // Keeps the progress window off the screen for its first `seconds` of
+  // the run; 0 shows it from the start.
+  void DeferProgressWindow(std::uint16_t seconds) { deferSeconds_ = seconds; }
+  // Whether the wait cursor is up while the progress window is kept hidden.
+  void SetWaitCursorWhileHidden(bool on) { waitCursorWhileHidden_ = on; }
+  // The records one cycle takes; the run doubles or halves it as cycles
+  // take well under or well over their time.
+  std::int32_t RecordsPerCycle() const { return recordsPerCycle_; }
+  void SetRecordsPerCycle(std::int32_t records) { recordsPerCycle_ = records; }
+  // Whether the view reads ahead as many records as a cycle takes.
+  bool ReadsAheadByCycle() const { return readAheadByCycle_; }
+  void SetReadAheadByCycle(bool on) { readAheadByCycle_ = on; }
 
   // Binds the controller to its process, report and preview (not owned);
-  // USEMRP on; a new page queue on the report's paper, bound to the preview
-  // with the controller's error reporter; RECORDSPERCYCLE 1; TIMESLICE 100.
+  // read-ahead by cycle on; a new page queue on the report's paper, bound to
+  // the preview with the controller's error reporter; one record per cycle.
   void ReportInit(RecordProcessor& process, Report& report, PagePreview* preview);
 
   // --- WindowController operations replaced ---
-  // ReportEventLoop: hides the window (wait cursor, STARTTIME) when
-  // DEFERWINDOW is set, otherwise shows it; then the base event loop.
+  // ReportEventLoop: hides the window (wait cursor, the time it began to
+  // wait) when the window is deferred, otherwise shows it; then the base
+  // event loop.
   void WindowEventLoop() override;
   // ReportShutdown: the process shut down, the pages freed, then the base
   // shut-down with the window's geometry saved (ShutdownBegin).
@@ -77,15 +76,13 @@ class ReportController : public WindowController {
   Severity WindowOnWindowEvent() override;
 
   // --- Its own operations ---
-  void SetUseMRP(bool on) { USEMRP = on; }
-  bool GetUseMRP() const { return USEMRP; }
-  // When completed: ReportEndPage, the preview (unless SKIPPREVIEW), then
+  // When completed: ReportEndPage, the preview (when there is one), then
   // ReportPrintPages or ReportDiscardPages; otherwise ReportEndPage only.
   virtual void ReportEnd();
   // Finishes the current page; a page that cannot be written is message 22
   // and ends the run as cancelled (no preview; the pages are thrown away).
   virtual void ReportEndPage();
-  // The pages left in PREVIEWQUEUE are marked to be sent (OUTPUTFILEQUEUE).
+  // The run's pages are marked to be sent.
   virtual void ReportPrintPages();
   // No page is sent.
   virtual void ReportDiscardPages();
@@ -95,7 +92,7 @@ class ReportController : public WindowController {
   // all (cancelled, close posted).
   virtual Severity ReportNextRecord();
   // Resets the process (message 43 for a filter it cannot use), reads the
-  // first record, then opens the report into PREVIEWQUEUE, or ReportNoRecords
+  // first record, then opens the report into the run's pages, or ReportNoRecords
   // (not when a Cancel stopped the read).
   virtual void ReportOpenReport();
   // Always agrees to print.
@@ -132,6 +129,17 @@ class ReportController : public WindowController {
   bool sendPages_ = false;   // the pages marked for sending
   bool cursorShown_ = false; // the wait cursor is up
   bool stopped_ = false;     // a read was stopped by a Cancel waiting
+
+  std::uint16_t deferSeconds_ = 0;  // seconds the progress window stays hidden; 0 shown from the start
+  bool waitCursorWhileHidden_ = false;
+  std::int32_t hiddenSince_ = 0;    // time of day (hundredths) the hidden window began to wait
+  std::int32_t recordsPerCycle_ = 1;
+  bool readAheadByCycle_ = false;
+  bool openFailed_ = false;         // the run did not get its first record
+  RecordProcessor* processor_ = nullptr;  // not owned
+  Report* runReport_ = nullptr;           // not owned
+  PagePreview* runPreview_ = nullptr;     // not owned; none: the pages are printed without preview
+  std::unique_ptr<PageQueue> pages_;      // the run's pages, one page file each
 };
 
 }  // namespace quillora

@@ -31,7 +31,7 @@ class MultiNoteReport : public NoteReportController {
   }
 
   Severity ReportNextRecord() override {
-    if (process_.RECORDSPROCESSED == 0) process_.ProcessSetViewFilter(SavedQueryFilter());
+    if (process_.RecordsRead() == 0) process_.ProcessSetViewFilter(SavedQueryFilter());
     return NoteReportController::ReportNextRecord();
   }
 };

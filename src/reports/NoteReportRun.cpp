@@ -61,19 +61,18 @@ Severity NoteReportController::WindowInit() {
   parts_.step.KeyScaleInit(kReportStepClasses, KeyScaleCharacterSetMode);
   process_.ProcessInit(parts_.view, *relation, parts_.names, window(), progress_control::kPercentText,
                        note_field::kReminder, &parts_.step, &parts_.progress);
-  process_.CASESENSITIVEVALUE = false;
+  process_.SetValueCaseSensitive(false);
   process_.ViewDefineOrder(s.key);
   WindowAddButtonAction(progress_control::kCancel, Response::Cancelled);
   ReportInit(process_, parts_.report, &parts_.preview);
   window().SetText(progress_control::kUserString, "");
   process_.ProcessQuickScan(true);
-  SKIPPREVIEW = false;
   parts_.preview.PreviewSetSettings(AppSettings());
   parts_.preview.ALLOWUSERZOOM = true;
-  DEFERWINDOW = 0;
-  WAITCURSOR = s.waitCursor;
+  DeferProgressWindow(0);
+  SetWaitCursorWhileHidden(s.waitCursor);
   if (s.limitOnProcess && OriginalRequest() == Request::Process) {
-    DEFERWINDOW = kHiddenForGood;
+    DeferProgressWindow(kHiddenForGood);
     process_.ViewLimitToField(note_field::kTopic);
   }
   WindowArmKeys();

@@ -104,9 +104,9 @@ TEST_F(RecordProcessorTest, TheRangeOfTheRecordInTheBufferIsWrittenIntoTheFilter
   EXPECT_EQ(process_.ProcessFilterText(), "ITM:WHEN = " + std::to_string(kDay) +
                                               " AND UPPER(ITM:NAME) = UPPER('O''Brien') AND (ITM:CODE <> '1')");
   ASSERT_TRUE(process_.ProcessReset().ok());
-  EXPECT_EQ(process_.RECORDSPROCESSED, 0);
+  EXPECT_EQ(process_.RecordsRead(), 0);
   EXPECT_EQ(ReadAll(), (std::vector<std::string>{"2"}));
-  EXPECT_EQ(process_.RECORDSPROCESSED, 1);
+  EXPECT_EQ(process_.RecordsRead(), 1);
 }
 
 TEST_F(RecordProcessorTest, ARangeIsTakenOnlyOnAFieldOfTheOrdersKey) {

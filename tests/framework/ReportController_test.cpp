@@ -94,8 +94,8 @@ class ItemProcess : public RecordProcessor {
   }
   void ProcessShowPercent() override {
     RecordProcessor::ProcessShowPercent();
-    seen_.highestPercent = std::max(seen_.highestPercent.load(), *PERCENTILE);
-    seen_.lowestPercent = std::min(seen_.lowestPercent.load(), *PERCENTILE);
+    seen_.highestPercent = std::max(seen_.highestPercent.load(), ProgressPercent());
+    seen_.lowestPercent = std::min(seen_.lowestPercent.load(), ProgressPercent());
   }
 
  private:
@@ -121,20 +121,20 @@ class ItemReport : public ReportController {
     window().Bind(1, BindNumber(&progress_));
     step_.KeyScaleInit(KeyScaleUpper | KeyScaleDigits);
     process_.ProcessInit(view_, items_.relate, names_, window(), 3, kName, &step_, &progress_);
-    process_.CASESENSITIVEVALUE = false;
+    process_.SetValueCaseSensitive(false);
     process_.ViewDefineOrder(kByName);
     if (!run_.filter.empty()) process_.ViewSetFilter(run_.filter);
     WindowAddButtonAction(4, Response::Cancelled);
     ReportInit(process_, report_, &preview_);
-    RECORDSPERCYCLE = run_.startPerCycle;
-    DEFERWINDOW = run_.deferWindow;
-    WAITCURSOR = run_.waitCursor;
+    SetRecordsPerCycle(run_.startPerCycle);
+    DeferProgressWindow(run_.deferWindow);
+    SetWaitCursorWhileHidden(run_.waitCursor);
     return Severity::None;
   }
   Severity WindowOnWindowEvent() override {
     Severity r = ReportController::WindowOnWindowEvent();
     if (CurrentEvent().code == EventCode::Timer && seen_.perCycleAfterFirstTimer < 0) {
-      seen_.perCycleAfterFirstTimer = RECORDSPERCYCLE;
+      seen_.perCycleAfterFirstTimer = RecordsPerCycle();
       seen_.printedInFirstTimer = seen_.printed.load();
     }
     return r;
