@@ -24,9 +24,9 @@ void FormController::WindowSetRecallBuffer(char* buffer, std::vector<RecordField
   recallCopy_ = copy;
 }
 
-void FormController::WindowAddRecallField(int control, int field) { HISTORY.push_back(RecallEntry{control, field}); }
+void FormController::WindowAddRecallField(int control, int field) { recallControls_.push_back(RecallEntry{control, field}); }
 
-void FormController::WindowAddFormFile(FormRecordFile& file) { FILES.push_back(UpdateFile{&file, 0}); }
+void FormController::WindowAddFormFile(FormRecordFile& file) { updateFiles_.push_back(UpdateFile{&file, 0}); }
 
 Severity FormController::FormSetUpByRequest(int okControl) {
   if (CurrentRequest() == Request::View) {
@@ -41,8 +41,8 @@ Severity FormController::FormSetUpByRequest(int okControl) {
 }
 
 Severity FormController::WindowPrimeUpdate() {
-  if (PRIMARYFILE) PRIMARYFILE->FormReady();
-  for (UpdateFile& f : FILES) f.saved = f.file->FormSaveBuffer();
+  if (primaryRecordFile_) primaryRecordFile_->FormReady();
+  for (UpdateFile& f : updateFiles_) f.saved = f.file->FormSaveBuffer();
   switch (CurrentRequest()) {
     case Request::Insert:
       SetResponse(Response::Completed);
@@ -52,7 +52,7 @@ Severity FormController::WindowPrimeUpdate() {
       break;
     case Request::Delete:
       if (DeleteAction() == 2) {
-        Severity r = PRIMARYFILE ? PRIMARYFILE->FormDelete(/*ask=*/true) : Severity::Notify;
+        Severity r = primaryRecordFile_ ? primaryRecordFile_->FormDelete(/*ask=*/true) : Severity::Notify;
         SetResponse(r == Severity::None ? Response::Completed : Response::Cancelled);
         return kPrimeFinished;
       }
@@ -60,7 +60,7 @@ Severity FormController::WindowPrimeUpdate() {
     default:
       break;
   }
-  if (PRIMARYFILE) savedRecord_ = PRIMARYFILE->FormSaveBuffer();
+  if (primaryRecordFile_) savedRecord_ = primaryRecordFile_->FormSaveBuffer();
   return Severity::None;
 }
 
@@ -77,7 +77,7 @@ Severity FormController::WindowOnCompleted() {
 }
 
 Severity FormController::WindowCompleteInsert() {
-  if (!PRIMARYFILE || PRIMARYFILE->FormInsert() != Severity::None) {
+  if (!primaryRecordFile_ || primaryRecordFile_->FormInsert() != Severity::None) {
     window().Select(FirstField());
     return Severity::Notify;
   }
@@ -86,12 +86,12 @@ Severity FormController::WindowCompleteInsert() {
 }
 
 Severity FormController::WindowCompleteChange() {
-  if (!PRIMARYFILE) return Severity::None;
+  if (!primaryRecordFile_) return Severity::None;
   for (;;) {
     SetResponse(Response::Cancelled);
     window().SetCursor(kWaitCursor);
     Severity r = Severity::None;
-    if (!PRIMARYFILE->FormEqualsSaved(savedRecord_)) r = PRIMARYFILE->FormUpdate(/*fromForm=*/RecallKey() != 0);
+    if (!primaryRecordFile_->FormEqualsSaved(savedRecord_)) r = primaryRecordFile_->FormUpdate(/*fromForm=*/RecallKey() != 0);
     window().SetCursor("");
     if (r == Severity::None) {
       SetResponse(Response::Completed);
@@ -117,10 +117,10 @@ Severity FormController::WindowCompleteChange() {
   }
 }
 
-bool FormController::FormRecordChanged() { return PRIMARYFILE && !PRIMARYFILE->FormEqualsSaved(savedRecord_); }
+bool FormController::FormRecordChanged() { return primaryRecordFile_ && !primaryRecordFile_->FormEqualsSaved(savedRecord_); }
 
 Severity FormController::WindowOnCloseRequest() {
-  if (CurrentResponse() == Response::Completed || !PRIMARYFILE) return Severity::None;
+  if (CurrentResponse() == Response::Completed || !primaryRecordFile_) return Severity::None;
   if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) || !FormRecordChanged())
     return Severity::None;
   int answer = Errors()->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
@@ -138,8 +138,8 @@ void FormController::WindowTakeRecallCopy() {
 
 void FormController::WindowRecallField(int control) {
   if (!recallBuffer_ || !recallCopy_) return;
-  auto entry = std::find_if(HISTORY.begin(), HISTORY.end(), [&](const RecallEntry& e) { return e.control == control; });
-  if (entry == HISTORY.end()) return;
+  auto entry = std::find_if(recallControls_.begin(), recallControls_.end(), [&](const RecallEntry& e) { return e.control == control; });
+  if (entry == recallControls_.end()) return;
   if (entry->field < 1 || entry->field > static_cast<int>(recallFields_.size())) return;
   const RecordFieldSpan& span = recallFields_[static_cast<std::size_t>(entry->field - 1)];
   if (span.offset + span.size > recallLength_) return;
@@ -149,16 +149,16 @@ void FormController::WindowRecallField(int control) {
 
 void FormController::WindowArmKeys() {
   WindowController::WindowArmKeys();
-  if (RecallKey() != 0 && !HISTORY.empty()) {
+  if (RecallKey() != 0 && !recallControls_.empty()) {
     window().Alert(RecallKey());
     window().Alert(KeyCode::RecallAlternate);
   }
 }
 
 Severity FormController::ShutdownBegin() {
-  for (UpdateFile& f : FILES)
+  for (UpdateFile& f : updateFiles_)
     if (f.saved != 0) f.file->FormRestoreBuffer(f.saved, /*restore=*/false);
-  if (PRIMARYFILE && savedRecord_ != 0) PRIMARYFILE->FormRestoreBuffer(savedRecord_, /*restore=*/false);
+  if (primaryRecordFile_ && savedRecord_ != 0) primaryRecordFile_->FormRestoreBuffer(savedRecord_, /*restore=*/false);
   return WindowController::ShutdownBegin();
 }
 

@@ -65,12 +65,9 @@ class FormController : public WindowController {
 
   explicit FormController(Window& window);
 
-  // --- Form members ---
-  std::vector<UpdateFile> FILES;
-  std::vector<RecallEntry> HISTORY;
   // The primary file's record operations (not owned); PrimaryFile() stays the
   // relation manager where the caller has one.
-  FormRecordFile* PRIMARYFILE = nullptr;
+  void SetPrimaryRecordFile(FormRecordFile& file) { primaryRecordFile_ = &file; }
 
   // --- Set-up, after InitBegin and before the window opens ---
   // Makes `buffer` (its fields `fields`, `length` bytes) and `copy`, a buffer of
@@ -115,6 +112,9 @@ class FormController : public WindowController {
   bool FormRecordChanged();
 
  private:
+  std::vector<UpdateFile> updateFiles_;
+  std::vector<RecallEntry> recallControls_;
+  FormRecordFile* primaryRecordFile_ = nullptr;
   std::uint16_t savedRecord_ = 0;  // the primary record as the window opened with it
   char* recallBuffer_ = nullptr;
   char* recallCopy_ = nullptr;

@@ -51,7 +51,7 @@ Severity NoteRecordForm::SetUpNoteForm(NoteRecord& recallCopy, std::initializer_
   notes_.RelationOpen();
   SetFilesOpened(true);
   SetPrimaryFile(&primary_);
-  PRIMARYFILE = &primaryFile_;
+  SetPrimaryRecordFile(primaryFile_);
   if (FormSetUpByRequest(okControl) != Severity::None) return Severity::Notify;
   return Severity::None;
 }

@@ -114,7 +114,7 @@ class TestForm : public FormController {
     WindowAddRecallField(2, 2);
     WindowAddFormFile(file_);
     WindowAddButtonAction(5, Response::Cancelled);
-    PRIMARYFILE = &file_;
+    SetPrimaryRecordFile(file_);
     SetFilesOpened(true);
     if (Severity r = FormSetUpByRequest(4); r != Severity::None) return r;
     window().Bind(1, BindField(buffer_, kFieldSize));
