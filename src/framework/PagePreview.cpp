@@ -160,8 +160,8 @@ class AskPagesDialog : public WindowController {
   Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
-    Restore(p_.INIMGR, kPreviewAskPagesSection, window());
-    window().SetText(2, p_.PAGESTOPRINT);
+    Restore(p_.Settings(), kPreviewAskPagesSection, window());
+    window().SetText(2, p_.PagesToPrint());
     SetFirstField(2);
     return Severity::None;
   }
@@ -172,7 +172,7 @@ class AskPagesDialog : public WindowController {
         window().Select(2);
         return Severity::Notify;
       case 4:
-        p_.PAGESTOPRINT = Cut(window().Text(2), 255);
+        p_.SetPagesToPrint(window().Text(2));
         WindowCloseWithResponse(Response::Completed);
         return Severity::Notify;
       case 5:
@@ -183,7 +183,7 @@ class AskPagesDialog : public WindowController {
     }
   }
   Severity WindowShutdown() override {
-    if (IsOpened()) Save(p_.INIMGR, kPreviewAskPagesSection, window());
+    if (IsOpened()) Save(p_.Settings(), kPreviewAskPagesSection, window());
     return WindowController::WindowShutdown();
   }
 
@@ -193,12 +193,24 @@ class AskPagesDialog : public WindowController {
 
 class PreviewWindow : public WindowController {
  public:
-  PreviewWindow(Window& window, PagePreview& preview) : WindowController(window), p_(preview) {}
+  // Opens on `firstPage` with `zoom` (a value of kPreviewZooms, or a
+  // percent) and `across` x `down` tiles.
+  PreviewWindow(Window& window, PagePreview& preview, int zoom, int firstPage, int across, int down)
+      : WindowController(window),
+        p_(preview),
+        initialZoom_(static_cast<std::int16_t>(zoom)),
+        currentPage_(firstPage),
+        firstPage_(firstPage),
+        across_(static_cast<std::uint16_t>(across)),
+        down_(static_cast<std::uint16_t>(down)) {}
+
+  // Whether the user left the preview with Print.
+  bool PrintChosen() const { return printChosen_; }
 
   Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
-    Restore(p_.INIMGR, kPreviewWindowSection, window());
+    Restore(p_.Settings(), kPreviewWindowSection, window());
     for (int i = 0; i < kPreviewZoomCount; ++i) {
       ControlView item;
       item.number = kFirstZoomItem + i;
@@ -211,10 +223,10 @@ class PreviewWindow : public WindowController {
     }
     int entry = 0;
     for (int i = 0; i < kPreviewZoomCount; ++i)
-      if (kPreviewZooms[i].value == p_.INITZOOM) entry = i + 1;
+      if (kPreviewZooms[i].value == initialZoom_) entry = i + 1;
     if (entry) SelectZoom(entry);
-    else TypeZoom(p_.INITZOOM);
-    if (p_.ALLOWUSERZOOM) {
+    else TypeZoom(initialZoom_);
+    if (p_.UserZoomAllowed()) {
       window().SetHide(kZoomPrompt, false);
       window().SetHide(kZoomList, false);
     }
@@ -223,7 +235,7 @@ class PreviewWindow : public WindowController {
     if (pages > 1) {
       window().SetDisable(kViewMenu, false);
       std::string message = "Enter a page number from 1 to " + std::to_string(pages);
-      SetSpin(window(), kCurrentPage, 1, pages, p_.CURRENTPAGE, &message);
+      SetSpin(window(), kCurrentPage, 1, pages, currentPage_, &message);
     } else {
       for (int c : {kPagePrompt, kCurrentPage, kAcrossPrompt, kAcross, kDownPrompt, kDown})
         window().SetDisable(c, true);
@@ -234,14 +246,14 @@ class PreviewWindow : public WindowController {
 
   Severity WindowShutdown() override {
     if (IsShutDown()) return Severity::Notify;
-    if (IsOpened()) Save(p_.INIMGR, kPreviewWindowSection, window());
+    if (IsOpened()) Save(p_.Settings(), kPreviewWindowSection, window());
     return WindowController::WindowShutdown();
   }
 
   Severity WindowDispatchEvent(const Event& event) override {
     if (event.code == EventCode::AlertKey) {
-      if (event.keyCode == KeyCode::PageUp && p_.CURRENTPAGE > 1) GoTo(p_.CURRENTPAGE - 1);
-      if (event.keyCode == KeyCode::PageDown && p_.CURRENTPAGE < p_.PageCount()) GoTo(p_.CURRENTPAGE + 1);
+      if (event.keyCode == KeyCode::PageUp && currentPage_ > 1) GoTo(currentPage_ - 1);
+      if (event.keyCode == KeyCode::PageDown && currentPage_ < p_.PageCount()) GoTo(currentPage_ + 1);
       int line = std::max(1, room_.height / 8);  // as the bar's own arrows move
       if (event.keyCode == KeyCode::Up) ScrollTo(scrollX_, scrollY_ - line);
       if (event.keyCode == KeyCode::Down) ScrollTo(scrollX_, scrollY_ + line);
@@ -273,19 +285,19 @@ class PreviewWindow : public WindowController {
       case kHorizontalBar: ScrollTo(static_cast<int>(e.data), scrollY_); return Severity::None;
       case kPagesToPrint: p_.PreviewAskPages(); return Severity::None;
       case kPrint: case kToolbarPrint:
-        p_.PRINTOK = true;
+        printChosen_ = true;
         WindowCloseWithResponse(Response::Completed);
         return Severity::Notify;
       case kExit: case kToolbarExit:
-        p_.PRINTOK = false;
+        printChosen_ = false;
         WindowCloseWithResponse(Response::Completed);
         return Severity::Notify;
-      case kNext: GoTo(p_.CURRENTPAGE + 1); return Severity::None;
-      case kPrevious: GoTo(p_.CURRENTPAGE - 1); return Severity::None;
+      case kNext: GoTo(currentPage_ + 1); return Severity::None;
+      case kPrevious: GoTo(currentPage_ - 1); return Severity::None;
       case kJump: Jump(); return Severity::None;
       case kChangeDisplay: ChangeDisplay(); return Severity::None;
       case kToolbarZoom: ZoomPopup(); return Severity::None;
-      case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), p_.CURRENTPAGE)); return Severity::None;
+      case kCurrentPage: GoTo(NumberOf(window().Text(kCurrentPage), currentPage_)); return Severity::None;
       case kAcross: case kDown: ChangeTiles(c); return Severity::None;
       case kZoomList: ZoomText(window().Text(kZoomList)); return Severity::None;
       default: return WindowController::WindowOnAccepted();
@@ -293,9 +305,9 @@ class PreviewWindow : public WindowController {
   }
 
  private:
-  bool Tiled() const { return p_.ZOOMINDEX == 1; }
+  bool Tiled() const { return zoomIndex_ == 1; }
   int Shown() const {
-    return Tiled() ? std::max(1, std::min(p_.PAGESACROSS * p_.PAGESDOWN, p_.PageCount() - p_.FIRSTPAGE + 1)) : 1;
+    return Tiled() ? std::max(1, std::min(across_ * down_, p_.PageCount() - firstPage_ + 1)) : 1;
   }
 
   // The zoom button: the zoom table as a popup, the zoom in use checked.
@@ -307,7 +319,7 @@ class PreviewWindow : public WindowController {
       PopupMenuEntry entry;
       entry.id = i + 1;
       entry.text = kPreviewZooms[i].menuText;
-      entry.checked = i + 1 == p_.ZOOMINDEX;
+      entry.checked = i + 1 == zoomIndex_;
       request.items.push_back(std::move(entry));
     }
     int chosen = window().ShowPopup(std::move(request));
@@ -317,17 +329,17 @@ class PreviewWindow : public WindowController {
   }
 
   void SelectZoom(int entry) {
-    p_.ZOOMINDEX = static_cast<std::uint8_t>(entry);
+    zoomIndex_ = static_cast<std::uint8_t>(entry);
     scrollX_ = scrollY_ = 0;
     for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, i + 1 == entry);
     window().SetText(kZoomList, kPreviewZooms[entry - 1].menuText);
   }
   void TypeZoom(int percent) {
-    p_.ZOOMINDEX = 0;
+    zoomIndex_ = 0;
     scrollX_ = scrollY_ = 0;
-    p_.USERPERCENTILE = static_cast<std::uint16_t>(std::clamp(percent, 1, 1000));
+    typedPercent_ = static_cast<std::uint16_t>(std::clamp(percent, 1, 1000));
     for (int i = 0; i < kPreviewZoomCount; ++i) window().SetChecked(kFirstZoomItem + i, false);
-    window().SetText(kZoomList, std::to_string(p_.USERPERCENTILE));
+    window().SetText(kZoomList, std::to_string(typedPercent_));
   }
   void ZoomText(const std::string& text) {
     for (int i = 0; i < kPreviewZoomCount; ++i)
@@ -349,14 +361,14 @@ class PreviewWindow : public WindowController {
   void GoTo(int page) {
     int pages = p_.PageCount();
     page = std::clamp(page, 1, std::max(1, pages));
-    if (page != p_.CURRENTPAGE) scrollY_ = 0;  // another page is shown from its top
-    p_.CURRENTPAGE = page;
-    if (p_.ZOOMINDEX != 2) {
-      int shown = p_.PAGESACROSS * p_.PAGESDOWN;
+    if (page != currentPage_) scrollY_ = 0;  // another page is shown from its top
+    currentPage_ = page;
+    if (zoomIndex_ != 2) {
+      int shown = across_ * down_;
       if (!Tiled()) shown = 1;
-      if (page < p_.FIRSTPAGE || page >= p_.FIRSTPAGE + shown) {
-        p_.FIRSTPAGE = page;
-        while (p_.FIRSTPAGE > 1 && p_.FIRSTPAGE + shown - 1 > pages) --p_.FIRSTPAGE;
+      if (page < firstPage_ || page >= firstPage_ + shown) {
+        firstPage_ = page;
+        while (firstPage_ > 1 && firstPage_ + shown - 1 > pages) --firstPage_;
       }
     }
     Refresh();
@@ -367,18 +379,18 @@ class PreviewWindow : public WindowController {
     if (!built.ok()) return;
     int chosen = 0;
     {
-      JumpDialog dialog(*built.value(), p_.PageCount(), p_.CURRENTPAGE);
+      JumpDialog dialog(*built.value(), p_.PageCount(), currentPage_);
       if (dialog.WindowRun() == Response::Completed) chosen = dialog.chosen;
     }
     built.value()->Close();
-    if (chosen && chosen != p_.CURRENTPAGE) GoTo(chosen);
+    if (chosen && chosen != currentPage_) GoTo(chosen);
   }
 
   void ChangeDisplay() {
     Result<std::unique_ptr<Window>> built = Built("PreviewDisplay");
     if (!built.ok()) return;
     bool changed = false;
-    int across = p_.PAGESACROSS, down = p_.PAGESDOWN;
+    int across = across_, down = down_;
     {
       DisplayDialog dialog(*built.value(), p_.PageCount(), across, down);
       changed = dialog.WindowRun() == Response::Completed;
@@ -387,31 +399,31 @@ class PreviewWindow : public WindowController {
     }
     built.value()->Close();
     if (!changed) return;
-    p_.PAGESACROSS = static_cast<std::uint16_t>(across);
-    p_.PAGESDOWN = static_cast<std::uint16_t>(down);
-    p_.CURRENTPAGE = p_.FIRSTPAGE = 1;
+    across_ = static_cast<std::uint16_t>(across);
+    down_ = static_cast<std::uint16_t>(down);
+    currentPage_ = firstPage_ = 1;
     Refresh();
   }
 
   void ChangeTiles(int control) {
     int value = std::clamp(NumberOf(window().Text(control), 1), 1, 10);
-    int across = control == kAcross ? value : p_.PAGESACROSS;
-    int down = control == kDown ? value : p_.PAGESDOWN;
+    int across = control == kAcross ? value : across_;
+    int down = control == kDown ? value : down_;
     int pages = p_.PageCount();
-    while (across > 1 && down > 1 && p_.FIRSTPAGE - 1 + across * down > pages)
+    while (across > 1 && down > 1 && firstPage_ - 1 + across * down > pages)
       (control == kAcross ? across : down) -= 1;
-    p_.PAGESACROSS = static_cast<std::uint16_t>(across);
-    p_.PAGESDOWN = static_cast<std::uint16_t>(down);
+    across_ = static_cast<std::uint16_t>(across);
+    down_ = static_cast<std::uint16_t>(down);
     Refresh();
   }
 
   void ClickPage(int page) {
     if (Tiled()) {
-      p_.CURRENTPAGE = page;
+      currentPage_ = page;
       SelectZoom(2);
     } else {
-      p_.FIRSTPAGE = p_.CURRENTPAGE;
-      while (p_.FIRSTPAGE > 1 && p_.FIRSTPAGE + p_.PAGESACROSS * p_.PAGESDOWN - 1 > p_.PageCount()) --p_.FIRSTPAGE;
+      firstPage_ = currentPage_;
+      while (firstPage_ > 1 && firstPage_ + across_ * down_ - 1 > p_.PageCount()) --firstPage_;
       SelectZoom(1);
     }
     Refresh();
@@ -420,23 +432,23 @@ class PreviewWindow : public WindowController {
   void Refresh() {
     int pages = p_.PageCount();
     bool tiled = Tiled();
-    int first = tiled ? p_.FIRSTPAGE : p_.CURRENTPAGE;
+    int first = tiled ? firstPage_ : currentPage_;
     int shown = Shown();
     // Controls.
-    window().SetDisable(kPrevious, p_.CURRENTPAGE <= 1);
-    window().SetDisable(kNext, p_.CURRENTPAGE >= pages);
+    window().SetDisable(kPrevious, currentPage_ <= 1);
+    window().SetDisable(kNext, currentPage_ >= pages);
     window().SetDisable(kJump, pages <= 1);
     window().SetDisable(kChangeDisplay, !(tiled && pages > 1));
     bool spins = tiled && pages > 1;
     for (int c : {kAcrossPrompt, kAcross, kDownPrompt, kDown}) window().SetDisable(c, !spins);
-    window().SetText(kCurrentPage, std::to_string(p_.CURRENTPAGE));
-    window().SetText(kAcross, std::to_string(p_.PAGESACROSS));
-    window().SetText(kDown, std::to_string(p_.PAGESDOWN));
+    window().SetText(kCurrentPage, std::to_string(currentPage_));
+    window().SetText(kAcross, std::to_string(across_));
+    window().SetText(kDown, std::to_string(down_));
     // Status bar.
-    window().SetStatusText(1, p_.ZOOMINDEX ? std::string(kPreviewZooms[p_.ZOOMINDEX - 1].statusText)
-                                           : "Zoom: " + std::to_string(p_.USERPERCENTILE) + "%");
+    window().SetStatusText(1, zoomIndex_ ? std::string(kPreviewZooms[zoomIndex_ - 1].statusText)
+                                           : "Zoom: " + std::to_string(typedPercent_) + "%");
     std::string where = tiled && shown > 1 ? std::to_string(first) + "-" + std::to_string(first + shown - 1)
-                                           : std::to_string(p_.CURRENTPAGE);
+                                           : std::to_string(currentPage_);
     window().SetStatusText(2, "Page " + where + " of " + std::to_string(pages));
     DrawPages(first, shown);
   }
@@ -452,20 +464,20 @@ class PreviewWindow : public WindowController {
 
   Room Measure() {
     Room r;
-    PageQueue* queue = p_.IMAGEQUEUE;
+    PageQueue* queue = p_.Pages();
     WindowGeometry g = window().Geometry();
     int areaWidth = std::max(40, g.width);
     int areaHeight = std::max(40, g.height - kToolbarHeight);
     double aspect = static_cast<double>(queue->PaperHeight()) / queue->PaperWidth();
     auto widthIn = [&](int width, int height) {
-      switch (p_.ZOOMINDEX) {
+      switch (zoomIndex_) {
         case 1:
-          return static_cast<int>(std::min<double>(width / p_.PAGESACROSS - kTileGap,
-                                                   (height / p_.PAGESDOWN - kTileGap) / aspect));
+          return static_cast<int>(std::min<double>(width / across_ - kTileGap,
+                                                   (height / down_ - kTileGap) / aspect));
         case 2:
           return width - kTileGap * 2;
         default: {
-          int percent = p_.ZOOMINDEX ? kPreviewZooms[p_.ZOOMINDEX - 1].value : p_.USERPERCENTILE;
+          int percent = zoomIndex_ ? kPreviewZooms[zoomIndex_ - 1].value : typedPercent_;
           return static_cast<int>(queue->PaperWidth() / 1000.0 * kDialogUnitsPerInch * percent / 100.0);
         }
       }
@@ -507,8 +519,8 @@ class PreviewWindow : public WindowController {
   DialogRect TileRect(int i) const {
     const Room& r = room_;
     if (Tiled()) {
-      int cellWidth = r.width / p_.PAGESACROSS, cellHeight = r.height / p_.PAGESDOWN;
-      int column = i % p_.PAGESACROSS, row = i / p_.PAGESACROSS;
+      int cellWidth = r.width / across_, cellHeight = r.height / down_;
+      int column = i % across_, row = i / across_;
       return DialogRect{column * cellWidth + std::max(kTileGap / 2, (cellWidth - r.pageWidth) / 2),
                         kToolbarHeight + row * cellHeight + kTileGap / 2, r.pageWidth, r.pageHeight};
     }
@@ -545,7 +557,7 @@ class PreviewWindow : public WindowController {
   }
 
   void DrawPages(int first, int shown) {
-    PageQueue* queue = p_.IMAGEQUEUE;
+    PageQueue* queue = p_.Pages();
     if (!queue || queue->Count() == 0) {
       for (std::size_t i = 0; i < tilePages_.size(); ++i) window().DestroyControl(kFirstTile + static_cast<int>(i));
       tilePages_.clear();
@@ -606,10 +618,17 @@ class PreviewWindow : public WindowController {
   void ReportDrawFailure(const Status& failure) {
     if (failure.text() == drawFailure_) return;
     drawFailure_ = failure.text();
-    if (p_.ERRORS) p_.ERRORS->ErrorRaiseWithMessage(kPageErrorMessage, failure.text());
+    if (p_.Errors()) p_.Errors()->ErrorRaiseWithMessage(kPageErrorMessage, failure.text());
   }
 
   PagePreview& p_;
+  std::int16_t initialZoom_;
+  std::int32_t currentPage_;
+  std::int32_t firstPage_;         // the first page of the tiles
+  std::uint16_t across_, down_;    // the tiles across and down
+  std::uint8_t zoomIndex_ = 1;     // 1-based entry of kPreviewZooms; 0 a typed zoom
+  std::uint16_t typedPercent_ = 100;  // the typed zoom's percent
+  bool printChosen_ = false;
   std::vector<int> tilePages_;  // the page each tile (kFirstTile + i) shows
   std::vector<std::string> tileFiles_;  // and the image file it shows
   Room room_;
@@ -622,40 +641,38 @@ class PreviewWindow : public WindowController {
 }  // namespace
 
 bool PagePreview::PreviewShow(int zoom, int firstPage, int across, int down) {
-  INITZOOM = static_cast<std::int16_t>(zoom == 0 ? -2 : zoom);
-  CURRENTPAGE = FIRSTPAGE = std::max(1, firstPage);
-  PAGESACROSS = static_cast<std::uint16_t>(std::clamp(across, 1, 10));
-  PAGESDOWN = static_cast<std::uint16_t>(std::clamp(down, 1, 10));
-  PAGESTOPRINT = AllPagesText(PageCount());
-  PRINTOK = false;
-  if (!IMAGEQUEUE) return false;
+  pagesToPrint_ = AllPagesText(PageCount());
+  if (!queue_) return false;
   Result<std::unique_ptr<Window>> built = Built("PagePreview");
   if (!built.ok()) return false;
+  bool print;
   {
-    PreviewWindow window(*built.value(), *this);
+    PreviewWindow window(*built.value(), *this, zoom == 0 ? -2 : zoom, std::max(1, firstPage),
+                         std::clamp(across, 1, 10), std::clamp(down, 1, 10));
     window.WindowRun();
+    print = window.PrintChosen();
   }
   built.value()->Close();
-  if (PRINTOK)
-    for (int page = IMAGEQUEUE->Count(); page >= 1; --page)
-      if (!PreviewPageListed(page)) IMAGEQUEUE->Remove(page);
-  return PRINTOK;
+  if (print)
+    for (int page = queue_->Count(); page >= 1; --page)
+      if (!PreviewPageListed(page)) queue_->Remove(page);
+  return print;
 }
 
 int PagePreview::PreviewAskPages() {
   Result<std::unique_ptr<Window>> built = Built("PreviewAskPages");
   if (!built.ok()) return 0;
-  std::string before = PAGESTOPRINT;
+  std::string before = pagesToPrint_;
   Response response;
   {
     AskPagesDialog dialog(*built.value(), *this);
     response = dialog.WindowRun();
   }
   built.value()->Close();
-  if (response != Response::Completed) PAGESTOPRINT = before;
+  if (response != Response::Completed) pagesToPrint_ = before;
   return response == Response::Completed ? 1 : 0;
 }
 
-bool PagePreview::PreviewPageListed(int page) const { return PagesListed(PAGESTOPRINT, page); }
+bool PagePreview::PreviewPageListed(int page) const { return PagesListed(pagesToPrint_, page); }
 
 }  // namespace quillora

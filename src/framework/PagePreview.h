@@ -44,44 +44,51 @@ class PagePreview {
   PagePreview(const PagePreview&) = delete;
   PagePreview& operator=(const PagePreview&) = delete;
 
-  bool ALLOWUSERZOOM = false;
-  std::int32_t CURRENTPAGE = 1;
-  std::int32_t FIRSTPAGE = 1;
-  PageQueue* IMAGEQUEUE = nullptr;      // not owned: the report's page queue
-  SettingsStore* INIMGR = nullptr;      // not owned
-  ErrorReporter* ERRORS = nullptr;      // not owned
-  std::int16_t INITZOOM = -2;
-  std::uint16_t PAGESACROSS = 1;
-  std::uint16_t PAGESDOWN = 1;
-  std::string PAGESTOPRINT;             // at most 255 characters
-  bool PRINTOK = false;
-  std::uint16_t USERPERCENTILE = 100;
-  std::uint8_t ZOOMINDEX = 1;           // 1-based entry of kPreviewZooms; 0 a typed zoom
-
   // The preview keeps its window geometries in `settings` (not owned).
-  void PreviewSetSettings(SettingsStore& settings) { INIMGR = &settings; }
+  void PreviewSetSettings(SettingsStore& settings) { settings_ = &settings; }
+  SettingsStore* Settings() const { return settings_; }
   // Binds the preview to the report's page queue and error reporter (not owned).
   void PreviewBind(PageQueue& queue, ErrorReporter* errors) {
-    IMAGEQUEUE = &queue;
-    ERRORS = errors;
+    queue_ = &queue;
+    errors_ = errors;
   }
+  // Lets go of the page queue (it is about to go away).
+  void PreviewUnbind() { queue_ = nullptr; }
+  PageQueue* Pages() const { return queue_; }
+  ErrorReporter* Errors() const { return errors_; }
+
+  // Whether the user may type a zoom percent of their own.
+  void SetUserZoomAllowed(bool allowed) { userZoomAllowed_ = allowed; }
+  bool UserZoomAllowed() const { return userZoomAllowed_; }
+
+  // The pages to print as the user wrote them ("1-3,5"); every page when
+  // the preview opens. A text is kept to its first 255 characters.
+  const std::string& PagesToPrint() const { return pagesToPrint_; }
+  void SetPagesToPrint(const std::string& text) { pagesToPrint_ = text.substr(0, 255); }
 
   // Opens the preview on the queue's pages with `zoom` (0: "Tile pages"),
   // `firstPage`, `across` x `down` pages, and runs it until it closes.
-  // Returns PRINTOK; when on, the pages PAGESTOPRINT does not list have been
-  // removed from the queue. A window that cannot be built is shown as a stop
+  // Returns whether the user chose Print; when so, the pages PagesToPrint
+  // does not list have been removed from the queue. A window that cannot be built is shown as a stop
   // message and returns false. Requires: a bound queue; a program thread.
   bool PreviewShow(int zoom, int firstPage, int across, int down);
 
   // Runs the "Pages to Print" dialog: 1 when closed with "&Ok", 0 otherwise
-  // (PAGESTOPRINT then keeps the text it had).
+  // (PagesToPrint then keeps the text it had).
   int PreviewAskPages();
 
-  // Whether PAGESTOPRINT lists `page`.
+  // Whether PagesToPrint lists `page`.
   bool PreviewPageListed(int page) const;
 
   // The number of pages in the queue.
-  int PageCount() const { return IMAGEQUEUE ? IMAGEQUEUE->Count() : 0; }
+  int PageCount() const { return queue_ ? queue_->Count() : 0; }
+
+ private:
+  PageQueue* queue_ = nullptr;          // not owned: the report's page queue
+  SettingsStore* settings_ = nullptr;   // not owned
+  ErrorReporter* errors_ = nullptr;     // not owned
+  bool userZoomAllowed_ = false;
+  std::string pagesToPrint_;            // at most 255 characters
 };
 
 }  // namespace quillora

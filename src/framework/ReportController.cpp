@@ -329,7 +329,7 @@ Severity ReportController::WindowShutdown() {
     // The pages of a run ending here are thrown away below: a page that
     // cannot be finished concerns no one.
     if (runReport_ && runReport_->IsOpen()) (void)runReport_->Close();
-    if (runPreview_) runPreview_->IMAGEQUEUE = nullptr;
+    if (runPreview_) runPreview_->PreviewUnbind();
     pages_.reset();
     }
   return ShutdownBegin();

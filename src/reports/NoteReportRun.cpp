@@ -68,7 +68,7 @@ Severity NoteReportController::WindowInit() {
   window().SetText(progress_control::kUserString, "");
   process_.ProcessQuickScan(true);
   parts_.preview.PreviewSetSettings(AppSettings());
-  parts_.preview.ALLOWUSERZOOM = true;
+  parts_.preview.SetUserZoomAllowed(true);
   DeferProgressWindow(0);
   SetWaitCursorWhileHidden(s.waitCursor);
   if (s.limitOnProcess && OriginalRequest() == Request::Process) {

@@ -60,10 +60,10 @@ class PagePreviewTest : public testing::WindowScenario {
       PagePreview preview;
       preview.PreviewSetSettings(AppSettings());
       preview.PreviewBind(queue, &AppErrorReporter());
-      preview.ALLOWUSERZOOM = true;
+      preview.SetUserZoomAllowed(true);
       printed_ = preview.PreviewShow(0, 1, 1, 1);
       pagesLeft_ = queue.Count();
-      pagesText_ = preview.PAGESTOPRINT;
+      pagesText_ = preview.PagesToPrint();
     });
     preview_ = display.WindowTitled("Report Preview");
     ASSERT_NE(preview_, 0);

@@ -161,7 +161,7 @@ TEST_F(QtPagePreviewTest, ShowsTheReportPagesAsWholePicturesAndRedrawsThemAtTheN
     pages = queue.Count();
     PagePreview preview;
     preview.PreviewBind(queue, nullptr);
-    preview.ALLOWUSERZOOM = true;
+    preview.SetUserZoomAllowed(true);
     printed = preview.PreviewShow(0, 1, 1, 1) ? 1 : 0;
   });
   QtWindow* window = WaitForTitle("Report Preview");
@@ -214,7 +214,7 @@ TEST_F(QtPagePreviewTest, APageAtPageWidthScrollsDownToItsFootAboveTheStatusBar)
     PrintSampleReport(queue, 4);
     PagePreview preview;
     preview.PreviewBind(queue, nullptr);
-    preview.ALLOWUSERZOOM = true;
+    preview.SetUserZoomAllowed(true);
     printed = preview.PreviewShow(-1, 1, 1, 1) ? 1 : 0;  // opens at Page Width
   });
   QtWindow* window = WaitForTitle("Report Preview");
