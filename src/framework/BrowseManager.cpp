@@ -817,7 +817,7 @@ void BrowseManager::PrintHighlighted() {
 }
 
 void BrowseManager::QueryAfresh() {
-  if (query_) query_->QKCURRENTQUERY.clear();
+  if (query_) query_->ForgetChosenQuery();
   BrowseApplyQuery();
 }
 

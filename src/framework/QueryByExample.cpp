@@ -91,62 +91,62 @@ std::string_view WithoutUpper(std::string_view e) {
 
 void QueryByExample::QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors,
                                std::string_view family) {
-  WIN = dialog;
-  if (dialog) dialog->QUERY = this;
-  INIMGR = settings;
-  ERRORS = errors;
-  FAMILY = std::string(family);
-  FIELDS.clear();
-  POPUPLIST.clear();
+  dialog_ = dialog;
+  if (dialog) dialog->SetQuery(this);
+  settings_ = settings;
+  errors_ = errors;
+  family_ = std::string(family);
+  items_.clear();
+  popupEntries_.clear();
 }
 
 void QueryByExample::QueryDefineField(std::string_view expression, std::string_view title,
                                       std::string_view picture, bool forceEditPicture) {
   QueryItem item;
-  item.NAME = Cut(UpperAscii(expression), kNameMax);
-  item.TITLE = Cut(std::string(title), kNameMax);
+  item.expression = Cut(UpperAscii(expression), kNameMax);
+  item.title = Cut(std::string(title), kNameMax);
   std::string p(StartsWith(picture, "@") ? picture.substr(1) : picture);
   while (!p.empty() && p.back() == ' ') p.pop_back();
   if (p.empty()) p = "S255";
   if (p[0] == 's') p[0] = 'S';
   if (p[0] == 'n') p[0] = 'N';
-  item.PICTURE = Cut(p, kPictureMax);
-  item.FORCEEDITPICTURE = forceEditPicture;
-  FIELDS.push_back(std::move(item));
+  item.picture = Cut(p, kPictureMax);
+  item.forceEditPicture = forceEditPicture;
+  items_.push_back(std::move(item));
 }
 
 QueryItem* QueryByExample::FindItem(std::string_view name) {
-  for (QueryItem& item : FIELDS)
-    if (EqualNoCase(item.NAME, name) || item.TITLE == name) return &item;
+  for (QueryItem& item : items_)
+    if (EqualNoCase(item.expression, name) || item.title == name) return &item;
   return nullptr;
 }
 
 void QueryByExample::QueryClearLimits(std::string_view name, bool all) {
-  for (QueryItem& item : FIELDS)
-    if (all || EqualNoCase(item.NAME, name) || item.TITLE == name) item.LOW = item.MIDDLE = item.HIGH = "";
+  for (QueryItem& item : items_)
+    if (all || EqualNoCase(item.expression, name) || item.title == name) item.low = item.middle = item.high = "";
 }
 
 int QueryByExample::QueryRunDialog(bool useLast) {
-  if (!Blank(QKCURRENTQUERY)) return QueryPopupChosen;
+  if (!Blank(chosenQuery_)) return QueryPopupChosen;
   if (!useLast) QueryClearLimits({}, true);
-  if (!WIN) return QueryNothing;
-  return WIN->QueryDialogRun(useLast);
+  if (!dialog_) return QueryNothing;
+  return dialog_->QueryDialogRun(useLast);
 }
 
 std::vector<QueryCriterion> QueryByExample::QueryCriteria() const {
   std::vector<QueryCriterion> rows;
-  for (const QueryItem& item : FIELDS) {
+  for (const QueryItem& item : items_) {
     auto add = [&](std::string op, std::string value) {
       bool keepBlank = op != "Contains" && op != "Begins";
       if (Blank(value) && !keepBlank) return;
-      rows.push_back(QueryCriterion{item.TITLE, std::move(op), std::move(value), item.PICTURE});
+      rows.push_back(QueryCriterion{item.title, std::move(op), std::move(value), item.picture});
     };
-    if (!item.LOW.empty()) add(">=", StartsWith(item.LOW, ">=") ? item.LOW.substr(2) : item.LOW);
-    if (!item.MIDDLE.empty()) {
-      SplitLimit s = SplitMiddle(item.MIDDLE);
+    if (!item.low.empty()) add(">=", StartsWith(item.low, ">=") ? item.low.substr(2) : item.low);
+    if (!item.middle.empty()) {
+      SplitLimit s = SplitMiddle(item.middle);
       add(std::move(s.op), std::move(s.value));
     }
-    if (!item.HIGH.empty()) add("<=", StartsWith(item.HIGH, "<=") ? item.HIGH.substr(2) : item.HIGH);
+    if (!item.high.empty()) add("<=", StartsWith(item.high, "<=") ? item.high.substr(2) : item.high);
   }
   return rows;
 }
@@ -155,27 +155,27 @@ void QueryByExample::QuerySetCriteria(const std::vector<QueryCriterion>& rows) {
   QueryClearLimits({}, true);
   for (const QueryCriterion& row : rows) {
     QueryItem* item = nullptr;
-    for (QueryItem& i : FIELDS)
-      if (i.TITLE == row.title) item = &i;
+    for (QueryItem& i : items_)
+      if (i.title == row.title) item = &i;
     if (!item) continue;
     std::string limit = Cut(LimitText(row.op, row.value), kLimitMax);
     switch (KindOf(row.op)) {
-      case LimitKind::Low: item->LOW = limit; break;
-      case LimitKind::High: item->HIGH = limit; break;
-      case LimitKind::Middle: item->MIDDLE = limit; break;
+      case LimitKind::Low: item->low = limit; break;
+      case LimitKind::High: item->high = limit; break;
+      case LimitKind::Middle: item->middle = limit; break;
     }
   }
 }
 
 std::string QueryByExample::QueryFilterText() const {
   std::string filter;
-  for (const QueryItem& item : FIELDS) {
+  for (const QueryItem& item : items_) {
     QueryByExample single;
-    single.FIELDS.push_back(item);
+    single.items_.push_back(item);
     for (const QueryCriterion& c : single.QueryCriteria()) {
-      std::string e = item.NAME;
+      std::string e = item.expression;
       std::string v = c.value;
-      std::string p = item.PICTURE;
+      std::string p = item.picture;
       std::string op = c.op == "NOT =" ? "<>" : c.op;
       // 1. The case flag.
       bool noCase = Contains(e, kUpperCall);
@@ -184,7 +184,7 @@ std::string QueryByExample::QueryFilterText() const {
         noCase = true;
       }
       if (noCase) v = UpperAscii(v);
-      if (item.FORCEEDITPICTURE && !StartsWith(p, "S")) {
+      if (item.forceEditPicture && !StartsWith(p, "S")) {
         noCase = false;
         p.clear();
       }
@@ -230,79 +230,79 @@ std::string QueryByExample::QueryFilterText() const {
 }
 
 void QueryByExample::QuerySave(std::string_view name) {
-  if (!INIMGR || Blank(name)) return;
-  std::string sector = SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind);
-  INIMGR->SettingsAddSector(sector);
+  if (!settings_ || Blank(name)) return;
+  std::string sector = SettingsStore::SettingsSectorName(family_, name, kQueryKind);
+  settings_->SettingsAddSector(sector);
   std::vector<SettingsRecord> lines;
-  for (const QueryItem& item : FIELDS) lines.push_back({item.NAME, item.MIDDLE, item.LOW, item.HIGH});
-  INIMGR->SettingsUpdateQueue(SettingsQuerySection, sector, lines);
+  for (const QueryItem& item : items_) lines.push_back({item.expression, item.middle, item.low, item.high});
+  settings_->SettingsUpdateQueue(SettingsQuerySection, sector, lines);
 }
 
 void QueryByExample::QuerySave(std::string_view name, const std::vector<QueryCriterion>& rows) {
-  std::vector<QueryItem> applied = FIELDS;
+  std::vector<QueryItem> applied = items_;
   QuerySetCriteria(rows);
   QuerySave(name);
-  FIELDS = std::move(applied);
+  items_ = std::move(applied);
 }
 
 bool QueryByExample::QueryLoad(std::string_view name) {
   QueryClearLimits({}, true);
-  if (!INIMGR) return false;
+  if (!settings_) return false;
   std::vector<SettingsRecord> lines;
-  INIMGR->SettingsFetchQueue(SettingsQuerySection, SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind), 4,
+  settings_->SettingsFetchQueue(SettingsQuerySection, SettingsStore::SettingsSectorName(family_, name, kQueryKind), 4,
                              lines);
   for (const SettingsRecord& line : lines) {
     const std::string& expression = line[0];
     QueryItem* item = nullptr;
-    for (QueryItem& i : FIELDS)
-      if (EqualNoCase(i.NAME, expression) || EqualNoCase(WithoutUpper(i.NAME), WithoutUpper(expression))) {
+    for (QueryItem& i : items_)
+      if (EqualNoCase(i.expression, expression) || EqualNoCase(WithoutUpper(i.expression), WithoutUpper(expression))) {
         item = &i;
         break;
       }
     if (!item) {
-      if (ERRORS) {
-        ERRORS->ErrorSetField(expression);
-        ERRORS->ErrorRaise(44);
+      if (errors_) {
+        errors_->ErrorSetField(expression);
+        errors_->ErrorRaise(44);
       }
       continue;
     }
-    item->MIDDLE = Cut(line[1], kLimitMax);
-    item->LOW = Cut(line[2], kLimitMax);
-    item->HIGH = Cut(line[3], kLimitMax);
-    if (StartsWith(item->PICTURE, "S")) {
+    item->middle = Cut(line[1], kLimitMax);
+    item->low = Cut(line[2], kLimitMax);
+    item->high = Cut(line[3], kLimitMax);
+    if (StartsWith(item->picture, "S")) {
       // Loaded text criteria ignore case.
-      if (!Blank(item->MIDDLE)) item->MIDDLE = MarkNoCase(item->MIDDLE, LimitKind::Middle);
-      if (!Blank(item->LOW)) item->LOW = MarkNoCase(item->LOW, LimitKind::Low);
-      if (!Blank(item->HIGH)) item->HIGH = MarkNoCase(item->HIGH, LimitKind::High);
+      if (!Blank(item->middle)) item->middle = MarkNoCase(item->middle, LimitKind::Middle);
+      if (!Blank(item->low)) item->low = MarkNoCase(item->low, LimitKind::Low);
+      if (!Blank(item->high)) item->high = MarkNoCase(item->high, LimitKind::High);
     }
   }
   return !lines.empty();
 }
 
 void QueryByExample::QueryDelete(std::string_view name) {
-  if (!INIMGR || Blank(name)) return;
-  INIMGR->SettingsRemoveSector(SettingsStore::SettingsSectorName(FAMILY, name, kQueryKind));
+  if (!settings_ || Blank(name)) return;
+  settings_->SettingsRemoveSector(SettingsStore::SettingsSectorName(family_, name, kQueryKind));
 }
 
 std::vector<std::string> QueryByExample::QuerySavedNames() const {
   std::vector<std::string> names;
-  if (!INIMGR) return names;
-  for (const SettingsSector& s : INIMGR->SettingsListSectors(FAMILY, "", kQueryKind))
+  if (!settings_) return names;
+  for (const SettingsSector& s : settings_->SettingsListSectors(family_, "", kQueryKind))
     if (s.item != kLastQueryName) names.push_back(s.item);
   return names;
 }
 
 bool QueryByExample::QueryExists(std::string_view name) const {
-  if (!INIMGR || Blank(name)) return false;
-  return !INIMGR->SettingsListSectors(FAMILY, name, kQueryKind).empty();
+  if (!settings_ || Blank(name)) return false;
+  return !settings_->SettingsListSectors(family_, name, kQueryKind).empty();
 }
 
 void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int selectEvent) {
-  for (const QueryPopupEntry& e : POPUPLIST) popup.Remove(e.item);
-  POPUPLIST.clear();
+  for (const QueryPopupEntry& e : popupEntries_) popup.Remove(e.item);
+  popupEntries_.clear();
   popup.Remove(kQueryPopupSubmenu);
   popup.Remove(kQueryPopupSeparator);
-  if (!QKSUPPORT) return;
+  if (!popupShowsSaved_) return;
   std::vector<std::string> names = QuerySavedNames();
   if (names.empty() && Blank(QueryFilterText())) return;
 
@@ -310,7 +310,7 @@ void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int sel
     PopupItem i;
     i.control = queryControl;
     i.event = selectEvent;
-    i.icon = QKICON;
+    i.icon = savedItemIcon_;
     i.name = std::move(name);
     i.text = std::move(text);
     i.parent = std::move(parent);
@@ -322,7 +322,7 @@ void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int sel
   popup.Add(separator);
   PopupItem view = item(std::string(kQueryPopupSubmenu), "View", "");
   view.submenu = true;
-  view.icon = QKMENUICON;
+  view.icon = savedMenuIcon_;
   view.control = 0;
   view.event = 0;
   popup.Add(view);
@@ -337,7 +337,7 @@ void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int sel
   for (std::size_t k = 0; k < names.size(); ++k) {
     std::string name = "QbeQuery" + std::to_string(k + 1);
     popup.Add(item(name, names[k], parent));
-    POPUPLIST.push_back(QueryPopupEntry{names[k], name});
+    popupEntries_.push_back(QueryPopupEntry{names[k], name});
   }
   PopupItem inner;
   inner.separator = true;
@@ -348,13 +348,13 @@ void QueryByExample::QueryBuildPopup(PopupMenu& popup, int queryControl, int sel
 }
 
 bool QueryByExample::QueryTakePopupChoice(std::string_view chosen) {
-  auto it = std::find_if(POPUPLIST.begin(), POPUPLIST.end(),
+  auto it = std::find_if(popupEntries_.begin(), popupEntries_.end(),
                          [&](const QueryPopupEntry& e) { return e.item == chosen; });
-  if (it == POPUPLIST.end()) {
+  if (it == popupEntries_.end()) {
     QueryClearLimits({}, true);
-    QKCURRENTQUERY = "C&lear";  // nothing saved behind it: the empty query is applied
+    chosenQuery_ = "C&lear";  // nothing saved behind it: the empty query is applied
   } else {
-    QKCURRENTQUERY = it->query;
+    chosenQuery_ = it->query;
     QueryLoad(it->query);
   }
   QuerySave(kLastQueryName);

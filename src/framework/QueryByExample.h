@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillora {
@@ -17,17 +18,16 @@ class ErrorReporter;
 class PopupMenu;
 class QueryDialog;
 class SettingsStore;
-class Window;
 
 // One query item, fields in this order.
 struct QueryItem {
-  std::string NAME;     // the expression, upper case: "UPPER(SNO:TOPIC)"
-  std::string TITLE;    // shown in the dialog: "1: Topic"
-  std::string PICTURE;  // without "@", "s"/"n" turned to "S"/"N"; "S255" when none
-  std::string LOW;      // ">=" value, or blank
-  std::string MIDDLE;   // "=" / "<>" value, "*" value (Contains), value "*" (Begins), or blank
-  std::string HIGH;     // "<=" value, or blank
-  bool FORCEEDITPICTURE = false;
+  std::string expression;  // upper case: "UPPER(SNO:TOPIC)"
+  std::string title;       // shown in the dialog: "1: Topic"
+  std::string picture;     // without "@", "s"/"n" turned to "S"/"N"; "S255" when none
+  std::string low;         // ">=" value, or blank
+  std::string middle;      // "=" / "<>" value, "*" value (Contains), value "*" (Begins), or blank
+  std::string high;        // "<=" value, or blank
+  bool forceEditPicture = false;  // values are edited and shown in the item's picture
 };
 
 // One criteria row: the item's title, the operator as shown ("Contains",
@@ -70,18 +70,25 @@ class QueryByExample {
   QueryByExample(const QueryByExample&) = delete;
   QueryByExample& operator=(const QueryByExample&) = delete;
 
-  ErrorReporter* ERRORS = nullptr;
-  std::vector<QueryItem> FIELDS;
-  std::string FAMILY;
-  SettingsStore* INIMGR = nullptr;  // none: no saved queries
-  std::vector<QueryPopupEntry> POPUPLIST;
-  bool QKSUPPORT = false;
-  std::string QKICON;
-  std::string QKMENUICON;
-  std::string QKCURRENTQUERY;  // the saved query just chosen from the popup
-  Window* PARENTWINDOW = nullptr;
-  Window* WINDOW = nullptr;
-  QueryDialog* WIN = nullptr;
+  // The reporter messages go to; none: no messages.
+  ErrorReporter* Errors() const { return errors_; }
+  const std::vector<QueryItem>& Items() const { return items_; }
+  // The family the saved queries and the dialog's place are kept under.
+  const std::string& Family() const { return family_; }
+  // Whether there is a settings store to keep saved queries in.
+  bool KeepsSavedQueries() const { return settings_ != nullptr; }
+  // The saved-query items QueryBuildPopup last added to the popup.
+  const std::vector<QueryPopupEntry>& PopupEntries() const { return popupEntries_; }
+  // Lets QueryBuildPopup add the saved-query items, with these icons.
+  void ShowSavedQueriesInPopup(std::string itemIcon = {}, std::string menuIcon = {}) {
+    popupShowsSaved_ = true;
+    savedItemIcon_ = std::move(itemIcon);
+    savedMenuIcon_ = std::move(menuIcon);
+  }
+  // The saved query just chosen from the popup ("C&lear" for the empty
+  // query), blank when none is waiting to be applied.
+  const std::string& ChosenQuery() const { return chosenQuery_; }
+  void ForgetChosenQuery() { chosenQuery_.clear(); }
 
   // Links the query and its dialog; empties the items and the popup list.
   void QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors, std::string_view family);
@@ -90,16 +97,16 @@ class QueryByExample {
   void QueryDefineField(std::string_view expression, std::string_view title, std::string_view picture,
                         bool forceEditPicture);
 
-  // Blanks the limits of the item whose NAME (case ignored) or title is
+  // Blanks the limits of the item whose expression (case ignored) or title is
   // `name`, or of every item with `all`.
   void QueryClearLimits(std::string_view name, bool all);
 
-  // QueryPopupChosen at once when QKCURRENTQUERY is set; otherwise clears
+  // QueryPopupChosen at once when a saved query was chosen from the popup; otherwise clears
   // every limit unless `useLast`, runs the dialog and gives QueryDialogOk for
   // OK, QueryNothing for a cancel (or no dialog). Requires: the list window's thread.
   virtual int QueryRunDialog(bool useLast);
 
-  // The criteria the limits give, item by item (LOW, MIDDLE, HIGH).
+  // The criteria the limits give, item by item (low, middle, high).
   std::vector<QueryCriterion> QueryCriteria() const;
   // Turns criteria rows into limits: every limit cleared first; a later row of
   // the same kind for an item replaces an earlier one. Rows naming no item are skipped.
@@ -107,7 +114,7 @@ class QueryByExample {
   // The filter text of the current limits (blank for none), at most 4999 characters.
   std::string QueryFilterText() const;
 
-  // --- Saved queries (nothing without INIMGR) ---
+  // --- Saved queries (nothing without a settings store) ---
   // Writes the limits of every item under `name` and lists the name.
   void QuerySave(std::string_view name);
   // Writes the limits that `rows` give (QuerySetCriteria) under `name` and
@@ -132,6 +139,17 @@ class QueryByExample {
 
  private:
   QueryItem* FindItem(std::string_view name);
+
+  ErrorReporter* errors_ = nullptr;
+  std::vector<QueryItem> items_;
+  std::string family_;
+  SettingsStore* settings_ = nullptr;  // none: no saved queries
+  std::vector<QueryPopupEntry> popupEntries_;
+  bool popupShowsSaved_ = false;
+  std::string savedItemIcon_;
+  std::string savedMenuIcon_;
+  std::string chosenQuery_;
+  QueryDialog* dialog_ = nullptr;
 };
 
 }  // namespace quillora

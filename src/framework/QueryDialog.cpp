@@ -28,15 +28,15 @@ class QueryDialogWindow : public WindowController {
   QueryDialogWindow(Window& window, QueryByExample& query) : WindowController(window), query_(query) {}
 
   Severity WindowInit() override {
-    if (Severity r = InitBegin("QBE-" + query_.FAMILY, 0); r != Severity::None) return r;
+    if (Severity r = InitBegin("QBE-" + query_.Family(), 0); r != Severity::None) return r;
     WindowAddButtonAction(C::Cancel, Response::Cancelled);
     window().Bind(C::Name, BindText(&name_));
     InitOpen(/*withResizer=*/true);
-    if (!query_.INIMGR) window().SetHide(C::SavedTab, true);
+    if (!query_.KeepsSavedQueries()) window().SetHide(C::SavedTab, true);
     rows_ = query_.QueryCriteria();
     ShowCriteria();
     ShowSaved();
-    SetFirstField(query_.INIMGR && !saved_.empty() ? C::SavedList : C::Criteria);
+    SetFirstField(query_.KeepsSavedQueries() && !saved_.empty() ? C::SavedList : C::Criteria);
     if (FirstField() == C::Criteria) window().SetSelected(C::Sheet, C::SettingsTab);
     window().Alert(KeyCode::CtrlBit | KeyCode::Enter);
     window().Alert(kInsertKey);
@@ -123,11 +123,11 @@ class QueryDialogWindow : public WindowController {
 
  private:
   const QueryItem* Item(const std::string& title) const {
-    for (const QueryItem& i : query_.FIELDS)
-      if (i.TITLE == title) return &i;
+    for (const QueryItem& i : query_.Items())
+      if (i.title == title) return &i;
     return nullptr;
   }
-  static bool Forced(const QueryItem& item) { return item.FORCEEDITPICTURE && item.PICTURE.substr(0, 1) != "S"; }
+  static bool Forced(const QueryItem& item) { return item.forceEditPicture && item.picture.substr(0, 1) != "S"; }
 
   int Highlighted(int list) const {
     const ControlView* c = const_cast<QueryDialogWindow*>(this)->window().Control(list);
@@ -138,7 +138,7 @@ class QueryDialogWindow : public WindowController {
     std::string v = row.value.substr(0, 1) == "^" ? row.value.substr(1) : row.value;
     const QueryItem* item = Item(row.title);
     if (item && Forced(*item) && !Blank(v))
-      if (Result<Picture> p = Picture::Parse("@" + item->PICTURE); p.ok()) return p->Format(NumberOfText(v));
+      if (Result<Picture> p = Picture::Parse("@" + item->picture); p.ok()) return p->Format(NumberOfText(v));
     return v;
   }
 
@@ -192,9 +192,9 @@ class QueryDialogWindow : public WindowController {
     // the query's lines under an entry name that cannot hold "=": such a name
     // would lose the query.
     if (name_.find_first_of(",=") != std::string::npos) {
-      if (query_.ERRORS) {
-        query_.ERRORS->ErrorSetField("Query name");
-        query_.ERRORS->ErrorRaiseWithMessage(kFieldContentsError, "a query name cannot hold \",\" or \"=\"");
+      if (query_.Errors()) {
+        query_.Errors()->ErrorSetField("Query name");
+        query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, "a query name cannot hold \",\" or \"=\"");
       }
       window().SetSelected(C::Sheet, C::SavedTab);
       window().Select(C::Name);
@@ -234,7 +234,7 @@ class QueryDialogWindow : public WindowController {
     editRow_ = row;
     adding_ = adding;
     touched_ = false;
-    edit_ = adding ? QueryCriterion{query_.FIELDS.empty() ? "" : query_.FIELDS.front().TITLE, "=", "", ""}
+    edit_ = adding ? QueryCriterion{query_.Items().empty() ? "" : query_.Items().front().title, "=", "", ""}
                    : rows_[static_cast<std::size_t>(row - 1)];
     // The editors lie over the row (below the header, rows 10 units high)
     // and inside the list, clear of its vertical scroll bar; a drop combo's
@@ -249,7 +249,7 @@ class QueryDialogWindow : public WindowController {
     field.label = "?EDITFIELD";
     field.kind = ControlKind::DropCombo;
     field.parent = C::SettingsTab;
-    for (const QueryItem& i : query_.FIELDS) field.items.push_back(i.TITLE);
+    for (const QueryItem& i : query_.Items()) field.items.push_back(i.title);
     field.rect = DialogRect{x, y, 91, kRow * (static_cast<int>(field.items.size()) + 1)};
     field.text = edit_.title;
     ControlView op = field;
@@ -296,8 +296,8 @@ class QueryDialogWindow : public WindowController {
     if (!item || !knownOp) return refuse(item ? C::EditOperator : C::EditField);
     std::string value = typed_.substr(0, kValueMax);
     // A value typed with the item's own picture is kept as the picture reads it.
-    std::string picture = item->FORCEEDITPICTURE ? "@" + item->PICTURE : "@s30";
-    if (item->FORCEEDITPICTURE && !Blank(value)) {
+    std::string picture = item->forceEditPicture ? "@" + item->picture : "@s30";
+    if (item->forceEditPicture && !Blank(value)) {
       Result<Picture> p = Picture::Parse(picture);
       if (p.ok() && p->kind() != Picture::Kind::Text) {
         Result<double> n = p->DeformatNumber(value);
@@ -306,7 +306,7 @@ class QueryDialogWindow : public WindowController {
       }
     }
     edit_.value = value;
-    edit_.picture = item->PICTURE;
+    edit_.picture = item->picture;
     if (adding_)
       rows_.push_back(edit_);
     else
@@ -333,7 +333,7 @@ class QueryDialogWindow : public WindowController {
 }  // namespace
 
 int QueryDialog::QueryDialogRun(bool /*useLast*/) {
-  if (!QUERY) return QueryNothing;
+  if (!query_) return QueryNothing;
   if (ControlKindRegistry::Restricting())
     ControlKindRegistry::Enter({ControlKind::Sheet, ControlKind::Tab, ControlKind::List, ControlKind::Button,
                                 ControlKind::Prompt, ControlKind::Entry, ControlKind::DropCombo});
@@ -342,7 +342,7 @@ int QueryDialog::QueryDialogRun(bool /*useLast*/) {
   std::unique_ptr<Window> window = std::move(built.value());
   Response response;
   {
-    QueryDialogWindow controller(*window, *QUERY);
+    QueryDialogWindow controller(*window, *query_);
     response = controller.WindowRun();
   }
   window->Close();

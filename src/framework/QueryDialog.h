@@ -25,12 +25,16 @@ inline constexpr int EditField = 1100, EditOperator = 1101, EditValue = 1102;
 
 class QueryDialog {
  public:
-  QueryByExample* QUERY = nullptr;  // set by QueryInit
+  // The query whose limits the dialog edits; QueryInit links it.
+  void SetQuery(QueryByExample* query) { query_ = query; }
 
   // Builds the dialog from its description and runs it until it closes:
   // QueryDialogOk after OK (or C&lear), QueryNothing otherwise (also when
   // the description cannot be built).
   int QueryDialogRun(bool useLast);
+
+ private:
+  QueryByExample* query_ = nullptr;
 };
 
 }  // namespace quillora

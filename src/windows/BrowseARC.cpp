@@ -90,7 +90,7 @@ class ArchiveWindow : public WindowController {
     AddListNames(names_, ArchiveLayout(), "ARC", archive.buffer());
     browser_.Init(kList, view_, archive.file(), names_, *this);
     InitOpen(/*withResizer=*/true);
-    InitListQuery(query_, dialog_, &window());
+    InitListQuery(query_, dialog_);
     DefineOrder();
     browser_.SetQuery(kQuery, query_);
     for (const QueryField& f : kQueryFields) query_.QueryDefineField(f.expression, f.title, f.picture, false);

@@ -26,12 +26,9 @@ void AddListNames(NameTable& names, const RecordLayout& layout, std::string_view
   }
 }
 
-void InitListQuery(QueryByExample& query, QueryDialog& dialog, Window* parent) {
+void InitListQuery(QueryByExample& query, QueryDialog& dialog) {
   query.QueryInit(&dialog, &AppSettings(), &AppErrorReporter(), kQueryFamily);
-  query.QKSUPPORT = true;
-  query.QKICON = "QkLoad.ico";
-  query.QKMENUICON = "QkQBE.ico";
-  query.PARENTWINDOW = parent;
+  query.ShowSavedQueriesInPopup("QkLoad.ico", "QkQBE.ico");
 }
 
 }  // namespace quillora

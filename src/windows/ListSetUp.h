@@ -20,9 +20,9 @@ class Window;
 void AddListNames(NameTable& names, const RecordLayout& layout, std::string_view prefix, const char* buffer);
 
 // The list's query: saved queries of the "Main" family in the program's
-// settings with errors to the program's reporter, run in `dialog` over
-// `parent`, with the quick-query popup and its icons.
-// Requires: `dialog` and `parent` outlive `query`.
-void InitListQuery(QueryByExample& query, QueryDialog& dialog, Window* parent);
+// settings with errors to the program's reporter, run in `dialog`, with the
+// quick-query popup and its icons.
+// Requires: `dialog` outlives `query`.
+void InitListQuery(QueryByExample& query, QueryDialog& dialog);
 
 }  // namespace quillora

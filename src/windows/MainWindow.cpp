@@ -79,7 +79,7 @@ Severity MainWindow::WindowInit() {
                 NoteBrowser::Tabs{kSheet, kNotesOnlyTab, kCurrentRemindersTab, kDoneItemsTab}, kSelect, kInsert,
                 kChange, kDelete);
   InitOpen(/*withResizer=*/true);
-  InitListQuery(query_, dialog_, &window());
+  InitListQuery(query_, dialog_);
   DefineViews();
   browser_.SetQuery(kQuery, query_);
   query_.DefineNoteItems();

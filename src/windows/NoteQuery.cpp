@@ -23,7 +23,7 @@ void NoteQuery::DefineNoteItems() {
 }
 
 int NoteQuery::QueryRunDialog(bool useLast) {
-  if (QKCURRENTQUERY.find_first_not_of(' ') == std::string::npos) QueryClearLimits({}, true);
+  if (ChosenQuery().find_first_not_of(' ') == std::string::npos) QueryClearLimits({}, true);
   return QueryByExample::QueryRunDialog(useLast);
 }
 

@@ -25,10 +25,10 @@ TEST(QueryByExample, DefineFieldNormalisesExpressionAndPicture) {
   q.QueryDefineField("UPPER(sno:EmailAddress)", "5", "@s60", true);
   q.QueryDefineField("x:a", "n", "@n9", false);
   q.QueryDefineField("x:b", "none", "", false);
-  EXPECT_EQ(q.FIELDS[0].NAME, "UPPER(SNO:EMAILADDRESS)");
-  EXPECT_EQ(q.FIELDS[0].PICTURE, "S60");
-  EXPECT_EQ(q.FIELDS[1].PICTURE, "N9");
-  EXPECT_EQ(q.FIELDS[2].PICTURE, "S255");
+  EXPECT_EQ(q.Items()[0].expression, "UPPER(SNO:EMAILADDRESS)");
+  EXPECT_EQ(q.Items()[0].picture, "S60");
+  EXPECT_EQ(q.Items()[1].picture, "N9");
+  EXPECT_EQ(q.Items()[2].picture, "S255");
 }
 
 TEST(QueryByExample, FilterTextOfTheWorkedExamples) {
@@ -84,8 +84,8 @@ TEST(QueryByExample, CriteriaComeBackFromLimits) {
                                       {"1: Topic", "Begins", "ab", "S60"},
                                       {"6: Web Address", "Contains", "^www", "S60"}};
   q.QuerySetCriteria(rows);
-  EXPECT_EQ(q.FIELDS[3].MIDDLE, "ab*");  // Begins replaced NOT =: one middle limit per item
-  EXPECT_EQ(q.FIELDS[5].MIDDLE, "*^www");
+  EXPECT_EQ(q.Items()[3].middle, "ab*");  // Begins replaced NOT =: one middle limit per item
+  EXPECT_EQ(q.Items()[5].middle, "*^www");
   std::vector<QueryCriterion> expected = {rows[0], rows[2], rows[3]};
   EXPECT_EQ(q.QueryCriteria(), expected);
 }
@@ -109,8 +109,8 @@ TEST_F(SavedQueries, SaveLoadRoundTripsAndTextCriteriaIgnoreCase) {
   EXPECT_EQ(settings.SettingsFetch("Query", "Main$a$$$b$$Query_4", ""), "UPPER(SNO:TOPIC),=Ab,,");
   main.QueryClearLimits({}, true);
   ASSERT_TRUE(main.QueryLoad("a$b"));
-  EXPECT_EQ(main.FIELDS[3].MIDDLE, "=^Ab");
-  EXPECT_EQ(main.FIELDS[2].LOW, ">=77");  // a date item is not marked
+  EXPECT_EQ(main.Items()[3].middle, "=^Ab");
+  EXPECT_EQ(main.Items()[2].low, ">=77");  // a date item is not marked
   EXPECT_EQ(main.QueryFilterText(), "(SNO:NOTEDATE >= 77) AND (UPPER(SNO:TOPIC) = 'AB')");
   EXPECT_EQ(main.QuerySavedNames(), std::vector<std::string>{"a$b"});
   EXPECT_FALSE(main.QueryLoad("nothing stored"));
@@ -129,7 +129,7 @@ TEST_F(SavedQueries, ListHidesTheLastQueryAndDeleteUnlists) {
 
 TEST_F(SavedQueries, PopupItemsFollowSavedQueriesAndTheCurrentFilter) {
   PopupMenu popup;
-  main.QKSUPPORT = true;
+  main.ShowSavedQueriesInPopup();
   main.QueryBuildPopup(popup, 23, 2);
   EXPECT_TRUE(popup.Items().empty());  // neither saved queries nor a filter
 
@@ -142,15 +142,15 @@ TEST_F(SavedQueries, PopupItemsFollowSavedQueriesAndTheCurrentFilter) {
   main.QueryClearLimits({}, true);
   main.QueryBuildPopup(popup, 23, 2);
   EXPECT_EQ(popup.Find(kQueryPopupEmpty), nullptr);
-  ASSERT_EQ(main.POPUPLIST.size(), 1u);
-  const PopupItem* item = popup.Find(main.POPUPLIST[0].item);
+  ASSERT_EQ(main.PopupEntries().size(), 1u);
+  const PopupItem* item = popup.Find(main.PopupEntries()[0].item);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text, "lunch");
   EXPECT_EQ(item->parent, kQueryPopupSubmenu);
   EXPECT_NE(popup.Find(kQueryPopupClear), nullptr);
 
   EXPECT_TRUE(main.QueryTakePopupChoice(item->name));
-  EXPECT_EQ(main.QKCURRENTQUERY, "lunch");
+  EXPECT_EQ(main.ChosenQuery(), "lunch");
   EXPECT_EQ(main.QueryFilterText(), "(UPPER(SNO:TOPIC) = 'X')");
   EXPECT_EQ(main.QueryRunDialog(true), QueryPopupChosen);
   EXPECT_TRUE(main.QueryTakePopupChoice(kQueryPopupClear));
