@@ -30,10 +30,4 @@ const Clock& CurrentClock() {
   return c ? *c : kSystemClock;
 }
 
-void InstallClock(const Clock* clock) {
-  Services services = InstalledServices();
-  services.clock = clock;
-  InstallServices(services);
-}
-
 }  // namespace quillora

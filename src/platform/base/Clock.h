@@ -1,6 +1,6 @@
 #pragma once
 // The clock every layer asks for today's date and the time of day, so that
-// tests can fix it. Install one at start-up; the default is the system clock.
+// tests can fix it: the services' clock slot (platform/base/Services.h).
 
 #include "platform/base/Date.h"
 
@@ -21,9 +21,7 @@ class SystemClock : public Clock {
   int TimeOfDay() const override;
 };
 
-// The installed clock (the system clock when none was installed). Thread-safe.
+// The installed clock (the system clock when none is installed). Thread-safe.
 const Clock& CurrentClock();
-// Installs `clock` (not owned; null restores the system clock).
-void InstallClock(const Clock* clock);
 
 }  // namespace quillora

@@ -50,22 +50,6 @@ FullDragSetting& CurrentFullDragSetting() {
   FullDragSetting* d = InstalledServices().fullDragSetting;
   return d ? *d : gDesktopDrag;
 }
-void InstallShell(Shell* value) {
-  Services services = InstalledServices();
-  services.shell = value;
-  InstallServices(services);
-}
-void InstallClipboard(Clipboard* value) {
-  Services services = InstalledServices();
-  services.clipboard = value;
-  InstallServices(services);
-}
-void InstallFullDragSetting(FullDragSetting* value) {
-  Services services = InstalledServices();
-  services.fullDragSetting = value;
-  InstallServices(services);
-}
-
 void ShellOpen(std::intptr_t /*window*/, const std::string& target) {
   CurrentShell().Open(std::string(TrimRight(Cut(TrimRight(target), kShellTargetLimit))));
 }

@@ -73,15 +73,13 @@ class RecordingClipboard : public Clipboard {
   int writes_ = 0;    // guarded by mutex_
 };
 
-// The installed services (not owned). Until something is installed, the shell
+// The installed ones: the services' shell, clipboard and fullDragSetting
+// slots (platform/base/Services.h). Until something is installed, the shell
 // and the clipboard record into built-in doubles and the drag setting is the
 // desktop's (off).
 Shell& CurrentShell();
 Clipboard& CurrentClipboard();
 FullDragSetting& CurrentFullDragSetting();
-void InstallShell(Shell* shell);
-void InstallClipboard(Clipboard* clipboard);
-void InstallFullDragSetting(FullDragSetting* setting);
 
 // Hands `target` to the shell: trailing blanks removed, cut to 255 characters.
 // `window` is the caller's window handle (kept for the desktop's sake; the

@@ -37,12 +37,6 @@ HelpViewer& CurrentHelpViewer() {
   return viewer ? *viewer : gDefaultRecorder;
 }
 
-void InstallHelpViewer(HelpViewer* value) {
-  Services services = InstalledServices();
-  services.helpViewer = value;
-  InstallServices(services);
-}
-
 void HtmlHelp(const std::string& path, int command) {
   CurrentHelpViewer().Show(HelpRequest{path, command});
 }

@@ -49,11 +49,10 @@ class RecordingHelpViewer : public HelpViewer {
   std::vector<HelpRequest> requests_;  // guarded by mutex_
 };
 
-// The installed viewer (not owned). Until one is installed, requests go to a
-// built-in recording viewer (DefaultHelpRecorder), so a program without a GUI
-// keeps them for tests.
+// The installed viewer: the services' helpViewer slot (platform/base/Services.h).
+// Until one is installed, requests go to a built-in recording viewer
+// (DefaultHelpRecorder), so a program without a GUI keeps them for tests.
 HelpViewer& CurrentHelpViewer();
-void InstallHelpViewer(HelpViewer* viewer);
 RecordingHelpViewer& DefaultHelpRecorder();
 
 // Asks the installed viewer to show `path` with `command` (kHelpDisplayTopic or

@@ -16,11 +16,6 @@ Display& CurrentDisplay() {
   return *d;
 }
 
-void InstallDisplay(Display* value) {
-  Services services = InstalledServices();
-  services.display = value;
-  InstallServices(services);
-}
 bool HasDisplay() { return InstalledServices().display != nullptr; }
 
 }  // namespace quillora

@@ -136,10 +136,10 @@ class Display {
   virtual void Beep() = 0;
 };
 
-// The installed display. Requires: one was installed (at start-up or by a test).
+// The installed display: the services' display slot (platform/base/Services.h).
+// Requires: one is installed (at start-up or by a test); replace it only while
+// no program thread uses it.
 Display& CurrentDisplay();
-// Installs `display` (not owned; null removes it). Not while program threads use it.
-void InstallDisplay(Display* display);
 bool HasDisplay();
 
 }  // namespace quillora

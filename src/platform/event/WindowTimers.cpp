@@ -123,10 +123,4 @@ WindowTimers& CurrentWindowTimers() {
   return installed ? *installed : ProcessTimers();
 }
 
-void InstallWindowTimers(WindowTimers* value) {
-  Services services = InstalledServices();
-  services.windowTimers = value;
-  InstallServices(services);
-}
-
 }  // namespace quillora

@@ -70,10 +70,9 @@ class WindowTimers {
 // The process's timers, on the steady clock.
 WindowTimers& ProcessTimers();
 
-// The timers the window model uses: the installed ones, else ProcessTimers().
+// The timers the window model uses: the services' windowTimers slot
+// (platform/base/Services.h) when set, else ProcessTimers(). Replace them
+// only while no window's timer runs.
 WindowTimers& CurrentWindowTimers();
-// Installs `timers` (not owned; null goes back to ProcessTimers()). Not while
-// a window's timer runs.
-void InstallWindowTimers(WindowTimers* timers);
 
 }  // namespace quillora

@@ -127,10 +127,4 @@ const DateLocale& CurrentDateLocale() {
   return fromEnvironment;
 }
 
-void InstallDateLocale(const DateLocale* value) {
-  Services services = InstalledServices();
-  services.dateLocale = value;
-  InstallServices(services);
-}
-
 }  // namespace quillora

@@ -42,11 +42,9 @@ struct DateLocale {
 // (times, week numbers, alternative era forms ...).
 std::string DateLayoutFromStrftime(std::string_view format);
 
-// The locale the date pictures use: the installed one, or FromEnvironment()
-// read once on first use. Any thread may call.
+// The locale the date pictures use: the services' dateLocale slot
+// (platform/base/Services.h) when set, else FromEnvironment() read once on
+// first use. Any thread may call.
 const DateLocale& CurrentDateLocale();
-// Installs `locale` (not owned; must outlive its use; null restores the
-// environment's). Meant for start-up and tests.
-void InstallDateLocale(const DateLocale* locale);
 
 }  // namespace quillora

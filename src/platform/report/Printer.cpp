@@ -197,10 +197,4 @@ Printer& CurrentPrinter() {
   return installed ? *installed : desktop;
 }
 
-void InstallPrinter(Printer* value) {
-  Services services = InstalledServices();
-  services.printer = value;
-  InstallServices(services);
-}
-
 }  // namespace quillora

@@ -87,8 +87,8 @@ Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& 
                                      const QPageSize& paper = QPageSize(),
                                      QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
-// The installed printer (not owned). Until one is installed, the desktop's.
+// The installed printer: the services' printer slot (platform/base/Services.h);
+// until one is installed, the desktop's.
 Printer& CurrentPrinter();
-void InstallPrinter(Printer* printer);
 
 }  // namespace quillora
