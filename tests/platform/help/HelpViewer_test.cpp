@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include "HelpTestSupport.h"
@@ -32,11 +31,11 @@ using testing::TestApplication;
 
 TEST(HtmlHelpTest, RequestsReachTheInstalledViewerWithTheirExactTexts) {
   RecordingHelpViewer viewer;
-  std::optional<testing::ScopedServices> viewerInstalled(std::in_place, Services{.helpViewer = &viewer});
+  testing::ScopedServices viewerInstalled({.helpViewer = &viewer});
   HtmlHelp("notes.chm::/Close Program.htm", kHelpDisplayTopic);
   std::thread program([] { HtmlHelp("notes.chm", kHelpTableOfContents); });
   program.join();
-  viewerInstalled.reset();
+  viewerInstalled.Restore();
   const std::vector<HelpRequest> expected = {{"notes.chm::/Close Program.htm", kHelpDisplayTopic},
                                              {"notes.chm", kHelpTableOfContents}};
   EXPECT_EQ(viewer.Requests(), expected);

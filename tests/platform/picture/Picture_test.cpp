@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -274,7 +273,7 @@ TEST_F(PictureTest, LocaleFormsNoticeALocaleChangedBetweenCalls) {
   DateLocale dayFirst;
   dayFirst.shortPattern = "dd.MM.yyyy";
   dayFirst.longPattern = "d MMMM yyyy";
-  std::optional<testing::ScopedServices> dayFirstInstalled(std::in_place, Services{.dateLocale = &dayFirst});
+  testing::ScopedServices dayFirstInstalled({.dateLocale = &dayFirst});
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "31.10.2026");
   EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "31 October 2026");
   EXPECT_EQ(shortDate.DeformatNumber("01.02.2026").value(), Day(2026, 2, 1));
@@ -287,7 +286,7 @@ TEST_F(PictureTest, LocaleFormsNoticeALocaleChangedBetweenCalls) {
   dayFirst.shortPattern = "dd.MM.yyyy q";  // does not parse: English layout
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
 
-  dayFirstInstalled.reset();
+  dayFirstInstalled.Restore();
   EXPECT_EQ(shortDate.Format(Day(2026, 10, 31)), "10/31/2026");
   EXPECT_EQ(longDate.Format(Day(2026, 10, 31)), "October 31, 2026");
 }
