@@ -902,7 +902,7 @@ void Browse_LocatorJump(benchmark::State& state) {
   h.browse.BrowseSelectOrder(4, true);
   int i = 0;
   for (auto _ : state) {
-    h.everythingLocator.SHADOW = kLocatorTexts[i++ % 8];
+    h.everythingLocator.SetTypedText(kLocatorTexts[i++ % 8]);
     Send(h, EventCode::Accepted, kTopicEntry);
   }
   PeakRss(state);

@@ -597,7 +597,7 @@ void BrowseManager::BrowseApplyQuery() {
 
 void BrowseManager::ResetLocatorText() {
   if (KeyLocator* locator = CurrentOrder().locator; locator && locator->HasEntry())
-    if (!static_cast<EntryKeyLocator*>(locator)->SHADOW.empty()) locator->LocatorReset();
+    if (!static_cast<EntryKeyLocator*>(locator)->TypedText().empty()) locator->LocatorReset();
 }
 
 void BrowseManager::Scroll(int code, std::int64_t data) {
@@ -674,35 +674,35 @@ bool IsLocatorKey(int keyCode) {
 void BrowseManager::LocatorKey(int keyCode) {
   SortOrder& order = CurrentOrder();
   KeyLocator* locator = order.locator;
-  if (!locator || !locator->FREEELEMENT) return;
+  if (!locator || !locator->Field()) return;
   int key = KeyWithoutModifiers(keyCode);
   char character = static_cast<char>(key);
   if (key >= 'A' && key <= 'Z' && !(keyCode & KeyCode::ShiftBit)) character = static_cast<char>(key - 'A' + 'a');
-  const FieldDesc& field = file_->layout().fields()[*locator->FREEELEMENT];
+  const FieldDesc& field = file_->layout().fields()[*locator->Field()];
   if (locator->HasEntry()) {
     auto* entry = static_cast<EntryKeyLocator*>(locator);
     entry->LocatorType(character);
-    WriteText(file_->buffer(), field, entry->SHADOW);
+    WriteText(file_->buffer(), field, entry->TypedText());
     RefillAtBuffer(1);
-    window_->Display(locator->CONTROL);
+    window_->Display(locator->EntryControl());
     return;
   }
   if (key == BrowseKey::Backspace) return;
   if (!rows_.empty()) Scroll(EventCode::ScrollDown, 0);
   std::string current = ReadText(file_->buffer(), field);
   char first = current.empty() ? '\0' : current[0];
-  bool same = locator->NOCASE ? UpperAscii(std::string(1, first)) == UpperAscii(std::string(1, character))
+  bool same = locator->IsCaseInsensitive() ? UpperAscii(std::string(1, first)) == UpperAscii(std::string(1, character))
                               : first == character;
   if (same) return;
-  WriteText(file_->buffer(), field, locator->NOCASE ? UpperAscii(std::string(1, character)) : std::string(1, character));
+  WriteText(file_->buffer(), field, locator->IsCaseInsensitive() ? UpperAscii(std::string(1, character)) : std::string(1, character));
   RefillAtBuffer(1);
 }
 
 void BrowseManager::LocatorEntryAccepted() {
   KeyLocator* locator = CurrentOrder().locator;
-  if (!locator || !locator->HasEntry() || !locator->FREEELEMENT) return;
-  const std::string& text = static_cast<EntryKeyLocator*>(locator)->SHADOW;
-  WriteText(file_->buffer(), file_->layout().fields()[*locator->FREEELEMENT], text);
+  if (!locator || !locator->HasEntry() || !locator->Field()) return;
+  const std::string& text = static_cast<EntryKeyLocator*>(locator)->TypedText();
+  WriteText(file_->buffer(), file_->layout().fields()[*locator->Field()], text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
   window_->Select(listControl_);
   RefillAtBuffer(1);
@@ -807,7 +807,7 @@ void BrowseManager::TakeButtonPress(int control) {
   };
   for (const auto& [button, handler] : buttons)
     if (control == button) return handler(*this);
-  if (KeyLocator* l = CurrentOrder().locator; l && l->HasEntry() && control == l->CONTROL) LocatorEntryAccepted();
+  if (KeyLocator* l = CurrentOrder().locator; l && l->HasEntry() && control == l->EntryControl()) LocatorEntryAccepted();
 }
 
 void BrowseManager::PrintHighlighted() {

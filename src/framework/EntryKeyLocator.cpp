@@ -12,19 +12,19 @@ void EntryKeyLocator::LocatorInitForBrowse(int control, std::size_t field, Brows
 }
 
 void EntryKeyLocator::LocatorReset() {
-  SHADOW.clear();
-  if (CONTROL != 0 && BROWSEMANAGER && BROWSEMANAGER->OwnerWindow()) {
-    Window& w = *BROWSEMANAGER->OwnerWindow();
-    w.Bind(CONTROL, BindText(&SHADOW));
-    if (w.IsOpen()) w.Display(CONTROL);
+  typed_.clear();
+  if (EntryControl() != 0 && Browse() && Browse()->OwnerWindow()) {
+    Window& w = *Browse()->OwnerWindow();
+    w.Bind(EntryControl(), BindText(&typed_));
+    if (w.IsOpen()) w.Display(EntryControl());
   }
 }
 
 void EntryKeyLocator::LocatorType(char character) {
   if (character == '\b') {
-    if (!SHADOW.empty()) SHADOW.pop_back();
-  } else if (SHADOW.size() < kLocatorShadowMax) {
-    SHADOW.push_back(character);
+    if (!typed_.empty()) typed_.pop_back();
+  } else if (typed_.size() < kLocatorShadowMax) {
+    typed_.push_back(character);
   }
 }
 

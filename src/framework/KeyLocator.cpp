@@ -5,10 +5,9 @@
 namespace quillora {
 
 void KeyLocator::LocatorInitForBrowse(int control, std::size_t field, BrowseManager& browse) {
-  CONTROL = control;
-  FREEELEMENT = field;
-  BROWSEMANAGER = &browse;
-  VIEWMANAGER = &browse;
+  entryControl_ = control;
+  field_ = field;
+  browse_ = &browse;
 }
 
 }  // namespace quillora

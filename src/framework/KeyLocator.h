@@ -10,17 +10,10 @@
 namespace quillora {
 
 class BrowseManager;
-class ViewManager;
 
 class KeyLocator {
  public:
   virtual ~KeyLocator() = default;
-
-  ViewManager* VIEWMANAGER = nullptr;
-  BrowseManager* BROWSEMANAGER = nullptr;
-  int CONTROL = 0;                          // the entry control; 0 for a KeyLocator
-  std::optional<std::size_t> FREEELEMENT;   // the field it sets: the order's first key component
-  bool NOCASE = true;
 
   // Binds the locator to `browse` and the record field `field`; `control` is
   // its entry (0 none).
@@ -28,6 +21,23 @@ class KeyLocator {
   // Empties the typed text (an entry locator also re-binds its entry to it).
   virtual void LocatorReset() {}
   virtual bool HasEntry() const { return false; }
+
+  // The entry control; 0 for a KeyLocator.
+  int EntryControl() const { return entryControl_; }
+  // The field it sets: the order's first key component; none before it is bound.
+  std::optional<std::size_t> Field() const { return field_; }
+  // Whether a typed character matches a key's regardless of case (the default).
+  bool IsCaseInsensitive() const { return caseInsensitive_; }
+  void SetCaseInsensitive(bool on) { caseInsensitive_ = on; }
+
+ protected:
+  BrowseManager* Browse() const { return browse_; }
+
+ private:
+  BrowseManager* browse_ = nullptr;
+  int entryControl_ = 0;
+  std::optional<std::size_t> field_;
+  bool caseInsensitive_ = true;
 };
 
 }  // namespace quillora

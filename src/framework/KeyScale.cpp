@@ -28,77 +28,77 @@ int ComparePadded(std::string_view a, std::string_view b) {
 }  // namespace
 
 void KeyScale::KeyScaleInit(std::uint8_t classes, std::uint8_t mode) {
-  CONTROLS = classes;
-  LOOKUPMODE = mode;
-  SORTCHARS.clear();
+  classes_ = classes;
+  lookupMode_ = mode;
+  sortChars_.clear();
   for (int c = 1; c <= 255; ++c) {
     bool digit = c >= '0' && c <= '9';
     bool upper = c >= 'A' && c <= 'Z';
     bool lower = c >= 'a' && c <= 'z';
     if ((digit && (classes & KeyScaleDigits)) || (upper && (classes & KeyScaleUpper)) ||
         (lower && (classes & KeyScaleUpper) && (classes & KeyScaleLower)))
-      SORTCHARS.push_back(static_cast<char>(c));
+      sortChars_.push_back(static_cast<char>(c));
   }
-  TESTLEN = 4;
-  for (std::string& entry : REF) entry.clear();
-  ROOT.clear();
+  stepKeyLength_ = 4;
+  for (std::string& entry : stepKeys_) entry.clear();
+  root_.clear();
   limited_ = false;
 }
 
 std::uint64_t KeyScale::StepNumber(std::string_view key) const {
   std::uint64_t number = 0;
-  const std::uint64_t base = SORTCHARS.size();
+  const std::uint64_t base = sortChars_.size();
   for (char c : key) {
-    std::size_t place = SORTCHARS.find(c);
+    std::size_t place = sortChars_.find(c);
     number = number * base + (place == std::string::npos ? 0 : place);
   }
   return number;
 }
 
 std::string KeyScale::StepKey(std::uint64_t number) const {
-  const std::uint64_t base = SORTCHARS.size();
-  std::string key(TESTLEN, SORTCHARS.front());
-  for (std::size_t i = TESTLEN; i-- > 0;) {
-    key[i] = SORTCHARS[number % base];
+  const std::uint64_t base = sortChars_.size();
+  std::string key(stepKeyLength_, sortChars_.front());
+  for (std::size_t i = stepKeyLength_; i-- > 0;) {
+    key[i] = sortChars_[number % base];
     number /= base;
   }
   return key;
 }
 
 void KeyScale::KeyScaleSetLimit(std::string_view lowValue, std::string_view highValue) {
-  if (SORTCHARS.empty() || TESTLEN == 0) return;
+  if (sortChars_.empty() || stepKeyLength_ == 0) return;
   std::string low = Trimmed(lowValue, kLimitMax);
   std::string high = Trimmed(highValue, kLimitMax);
   // The keys ignore case, so a letters-only set reads the limits as the
   // values are read: in capitals.
-  if (!(CONTROLS & KeyScaleLower)) {
+  if (!(classes_ & KeyScaleLower)) {
     low = UpperAscii(low);
     high = UpperAscii(high);
   }
   std::size_t shared = 0;
   while (shared < low.size() && shared < high.size() && low[shared] == high[shared]) ++shared;
-  ROOT = low.substr(0, std::min(shared, kRootMax));
+  root_ = low.substr(0, std::min(shared, kRootMax));
 
   auto stepKey = [&](const std::string& value, char pad) {
-    std::string key = value.size() > ROOT.size() ? value.substr(ROOT.size(), TESTLEN) : std::string();
-    key.resize(TESTLEN, pad);
+    std::string key = value.size() > root_.size() ? value.substr(root_.size(), stepKeyLength_) : std::string();
+    key.resize(stepKeyLength_, pad);
     return key;
   };
-  const std::int64_t lowNumber = static_cast<std::int64_t>(StepNumber(stepKey(low, SORTCHARS.front())));
-  const std::int64_t highNumber = static_cast<std::int64_t>(StepNumber(stepKey(high, SORTCHARS.back())));
+  const std::int64_t lowNumber = static_cast<std::int64_t>(StepNumber(stepKey(low, sortChars_.front())));
+  const std::int64_t highNumber = static_cast<std::int64_t>(StepNumber(stepKey(high, sortChars_.back())));
   const std::int64_t step = (highNumber - lowNumber) / static_cast<std::int64_t>(kSteps);
   for (std::size_t k = 0; k < kSteps; ++k)
-    REF[k] = StepKey(static_cast<std::uint64_t>(lowNumber + static_cast<std::int64_t>(k) * step));
+    stepKeys_[k] = StepKey(static_cast<std::uint64_t>(lowNumber + static_cast<std::int64_t>(k) * step));
   limited_ = true;
 }
 
 int KeyScale::KeyScaleGetPercent(std::string_view value) const {
   if (!limited_) return 1;
   std::string v(value);
-  if (!(CONTROLS & KeyScaleLower)) v = UpperAscii(v);
-  std::string piece = v.size() > ROOT.size() ? v.substr(ROOT.size(), TESTLEN + 1u) : std::string();
+  if (!(classes_ & KeyScaleLower)) v = UpperAscii(v);
+  std::string piece = v.size() > root_.size() ? v.substr(root_.size(), stepKeyLength_ + 1u) : std::string();
   int position = 0;
-  for (const std::string& entry : REF) {
+  for (const std::string& entry : stepKeys_) {
     if (ComparePadded(entry, piece) > 0) break;
     ++position;
   }
@@ -108,13 +108,13 @@ int KeyScale::KeyScaleGetPercent(std::string_view value) const {
 std::string KeyScale::KeyScaleGetValue(int position) const {
   if (!limited_) return {};
   position = std::clamp(position, 1, static_cast<int>(kSteps));
-  return ROOT + REF[static_cast<std::size_t>(position - 1)];
+  return root_ + stepKeys_[static_cast<std::size_t>(position - 1)];
 }
 
 void KeyScale::KeyScaleKill() {
-  for (std::string& entry : REF) std::string().swap(entry);
-  std::string().swap(SORTCHARS);
-  ROOT.clear();
+  for (std::string& entry : stepKeys_) std::string().swap(entry);
+  std::string().swap(sortChars_);
+  root_.clear();
   limited_ = false;
 }
 

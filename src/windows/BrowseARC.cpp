@@ -136,7 +136,7 @@ class ArchiveWindow : public WindowController {
   void DefineOrder() {
     step_.KeyScaleInit(KeyScaleUpper, KeyScaleCharacterSetMode);
     browser_.BrowseDefineOrder(&step_, archive_key::kSnot);
-    locator_.NOCASE = true;
+    locator_.SetCaseInsensitive(true);
     browser_.BrowseAttachLocator(locator_, 0);
     browser_.BrowseMapColumn(note_field::kReminderDate, 1, "@D17B");
     browser_.BrowseMapColumn(note_field::kNoteDate, 2, "@d17");

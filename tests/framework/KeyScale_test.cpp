@@ -25,10 +25,10 @@ TEST(KeyScale, InitBuildsTheCharacterSetInCodeOrder) {
   for (const Case& c : cases) {
     KeyScale s;
     s.KeyScaleInit(c.classes);
-    EXPECT_EQ(s.SORTCHARS.size(), c.size) << int(c.classes);
-    EXPECT_EQ(s.SORTCHARS.substr(0, 1), c.first);
-    EXPECT_EQ(s.SORTCHARS.substr(s.SORTCHARS.size() - 1), c.last);
-    EXPECT_EQ(s.TESTLEN, 4);
+    EXPECT_EQ(s.SortCharacters().size(), c.size) << int(c.classes);
+    EXPECT_EQ(s.SortCharacters().substr(0, 1), c.first);
+    EXPECT_EQ(s.SortCharacters().substr(s.SortCharacters().size() - 1), c.last);
+    EXPECT_EQ(s.StepKeyLength(), 4);
     EXPECT_TRUE(s.KeyScaleIsCharacterSet());
   }
 }
@@ -36,18 +36,18 @@ TEST(KeyScale, InitBuildsTheCharacterSetInCodeOrder) {
 TEST(KeyScale, LimitsAppleAprilShareRootAndPadTheStepKeys) {
   KeyScale s = Letters();
   s.KeyScaleSetLimit("APPLE", "APRIL   ");
-  EXPECT_EQ(s.ROOT, "AP");
-  EXPECT_EQ(s.REF.front(), "PLEA");
+  EXPECT_EQ(s.Root(), "AP");
+  EXPECT_EQ(s.StepKeys().front(), "PLEA");
   // The last entry lies one step below RILZ, never beyond it.
-  EXPECT_LE(s.REF.back(), "RILZ");
-  EXPECT_GT(s.REF.back(), "RH");
-  for (std::size_t k = 1; k < s.REF.size(); ++k) EXPECT_LT(s.REF[k - 1], s.REF[k]) << k;
+  EXPECT_LE(s.StepKeys().back(), "RILZ");
+  EXPECT_GT(s.StepKeys().back(), "RH");
+  for (std::size_t k = 1; k < s.StepKeys().size(); ++k) EXPECT_LT(s.StepKeys()[k - 1], s.StepKeys()[k]) << k;
 
   int p = s.KeyScaleGetPercent("APQ");
   EXPECT_GT(p, 1);
   EXPECT_LT(p, 100);
-  EXPECT_EQ(s.REF[p - 1][0], 'P');  // the last entry counted begins with P
-  EXPECT_EQ(s.REF[p][0], 'Q');      // the first one above begins with Q
+  EXPECT_EQ(s.StepKeys()[p - 1][0], 'P');  // the last entry counted begins with P
+  EXPECT_EQ(s.StepKeys()[p][0], 'Q');      // the first one above begins with Q
   EXPECT_EQ(s.KeyScaleGetPercent("APPLE"), 1);
   EXPECT_EQ(s.KeyScaleGetPercent("APRIL"), 100);
   EXPECT_EQ(s.KeyScaleGetPercent("apq"), p);  // letters count in capitals
@@ -57,16 +57,16 @@ TEST(KeyScale, EqualLimitsPutTheWholeRangeAfterTheRoot) {
   KeyScale s;
   s.KeyScaleInit(KeyScaleUpper | KeyScaleDigits);
   s.KeyScaleSetLimit("Y", "Y");
-  EXPECT_EQ(s.ROOT, "Y");
-  EXPECT_EQ(s.REF.front(), "0000");
+  EXPECT_EQ(s.Root(), "Y");
+  EXPECT_EQ(s.StepKeys().front(), "0000");
   EXPECT_EQ(s.KeyScaleGetPercent("Y"), 1);
 }
 
 TEST(KeyScale, LimitsWithDifferentFirstCharactersHaveNoRoot) {
   KeyScale s = Letters();
   s.KeyScaleSetLimit("BANANA", "MANGO");
-  EXPECT_EQ(s.ROOT, "");
-  EXPECT_EQ(s.REF.front(), "BANA");
+  EXPECT_EQ(s.Root(), "");
+  EXPECT_EQ(s.StepKeys().front(), "BANA");
   EXPECT_EQ(s.KeyScaleGetPercent(" BLANK FIRST"), 1);  // a blank sorts before every entry
   EXPECT_EQ(s.KeyScaleGetPercent("ZEBRA"), 100);
   EXPECT_EQ(s.KeyScaleGetPercent("7UP"), 1);  // a digit is not in a letters-only set
@@ -90,7 +90,7 @@ TEST(KeyScale, AnswersBeforeLimitsAndAfterKillAreHarmless) {
   EXPECT_EQ(s.KeyScaleGetValue(50), "");
   s.KeyScaleSetLimit("A", "Z");
   s.KeyScaleKill();
-  EXPECT_TRUE(s.SORTCHARS.empty());
+  EXPECT_TRUE(s.SortCharacters().empty());
   EXPECT_EQ(s.KeyScaleGetValue(50), "");
   s.KeyScaleSetLimit("A", "Z");  // no character set any more: ignored
   EXPECT_EQ(s.KeyScaleGetPercent("M"), 1);
