@@ -75,7 +75,7 @@ void Process(benchmark::State& state) {
   manager.SetFile(&file);
   manager.SetFieldPrefix("SNO");
   RelationManager relation;
-  relation.ME = &manager;
+  relation.SetManager(&manager);
   NameTable names;
   AddRecordNames(names, SnotesLayout(), "SNO", reinterpret_cast<char*>(&note));
   Result<std::unique_ptr<Window>> window = BuildWindow("ReportProgress");

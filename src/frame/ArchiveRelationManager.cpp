@@ -17,7 +17,7 @@ void ArchiveRelationManager::Shutdown() {
   RelationShutdown();
   managers.relateArchive = nullptr;
   managers.ownArchiveFile.reset();
-  ME = nullptr;
+  SetManager(nullptr);
 }
 
 }  // namespace quillora

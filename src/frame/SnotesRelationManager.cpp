@@ -17,7 +17,7 @@ void SnotesRelationManager::Shutdown() {
   RelationShutdown();
   managers.relateSnotes = nullptr;
   managers.ownSnotesFile.reset();
-  ME = nullptr;
+  SetManager(nullptr);
 }
 
 }  // namespace quillora

@@ -44,8 +44,8 @@ void RecordProcessor::ProcessInit(RecordView& view, RelationManager& primary, co
   valueCaseSensitive_ = true;
   primary_ = &primary;
   window_ = &window;
-  prefix_ = primary.ME ? primary.ME->FieldPrefix() : std::string();
-  ViewInit(view, *primary.ME->File(), scope);
+  prefix_ = primary.Manager() ? primary.Manager()->FieldPrefix() : std::string();
+  ViewInit(view, *primary.Manager()->File(), scope);
 }
 
 void RecordProcessor::ViewDefineOrder(std::size_t key) {

@@ -44,7 +44,7 @@ class RecordProcessor : public ViewManager {
   // Binds the process to `view` over `primary`'s file, filter names from
   // `scope`, the percent text control `percentText` of `window`, the value
   // field and step object; the progress value `progress`, cleared to 0;
-  // the value case-sensitive. Requires: all outlive the process; primary.ME set.
+  // the value case-sensitive. Requires: all outlive the process; primary's Manager() set.
   void ProcessInit(RecordView& view, RelationManager& primary, const NameScope& scope, Window& window,
                    int percentText, std::size_t valueField, KeyScale* step, std::int32_t* progress);
 

@@ -5,17 +5,17 @@
 
 namespace quillora {
 
-Severity RelationFormFile::FormReady() { return relation_.ME->EnsureOpen(UseRecords); }
+Severity RelationFormFile::FormReady() { return relation_.Manager()->EnsureOpen(UseRecords); }
 
-std::uint16_t RelationFormFile::FormSaveBuffer() { return relation_.ME->FileSaveBuffer(); }
+std::uint16_t RelationFormFile::FormSaveBuffer() { return relation_.Manager()->FileSaveBuffer(); }
 
 void RelationFormFile::FormRestoreBuffer(std::uint16_t& number, bool restore) {
-  relation_.ME->FileRestoreBuffer(number, restore);
+  relation_.Manager()->FileRestoreBuffer(number, restore);
 }
 
-bool RelationFormFile::FormEqualsSaved(std::uint16_t number) { return relation_.ME->FileEqualsSaved(number) == 1; }
+bool RelationFormFile::FormEqualsSaved(std::uint16_t number) { return relation_.Manager()->FileEqualsSaved(number) == 1; }
 
-Severity RelationFormFile::FormInsert() { return relation_.ME->FileInsert(); }
+Severity RelationFormFile::FormInsert() { return relation_.Manager()->FileInsert(); }
 
 Severity RelationFormFile::FormUpdate(bool fromForm) { return relation_.RelationUpdate(fromForm); }
 

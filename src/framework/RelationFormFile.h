@@ -12,7 +12,7 @@ class RelationManager;
 class RelationFormFile : public FormRecordFile {
  public:
   // Requires: `relation` (not owned) is initialised, has its file manager
-  // (ME) and outlives this object.
+  // (its Manager()) and outlives this object.
   explicit RelationFormFile(RelationManager& relation) : relation_(relation) {}
 
   Severity FormReady() override;

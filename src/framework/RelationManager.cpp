@@ -12,28 +12,28 @@ namespace err = store_error;
 RelationManager::~RelationManager() { RelationShutdown(); }
 
 void RelationManager::RelationInit(FileManager& me, bool useLogout) {
-  ME = &me;
+  manager_ = &me;
   useTransactions_ = useLogout;
   transactionTimeout_ = 2;
-  ThreadManagerRegistry().Enter(ME->File(), this);
+  ThreadManagerRegistry().Enter(manager_->File(), this);
   registered_ = true;
 }
 
 void RelationManager::RelationShutdown() {
   if (registered_) {
-    ThreadManagerRegistry().Leave(ME->File(), this);
+    ThreadManagerRegistry().Leave(manager_->File(), this);
     registered_ = false;
   }
 }
 
 Severity RelationManager::RelationOpen(bool cascade) {
-  Severity result = ME->FileOpen(forcingOpen_);
+  Severity result = manager_->FileOpen(forcingOpen_);
   if (result != Severity::None) return result;
-  if (!cascade) result = ME->EnsureOpen(UseRecords);
+  if (!cascade) result = manager_->EnsureOpen(UseRecords);
   return result;
 }
 
-Severity RelationManager::RelationClose(bool /*cascade*/) { return ME->FileClose(); }
+Severity RelationManager::RelationClose(bool /*cascade*/) { return manager_->FileClose(); }
 
 Severity RelationManager::ForcedOpen() {
   forcingOpen_ = true;
@@ -47,9 +47,9 @@ bool RelationManager::BeginLogout(bool& begun) {
   if (!useTransactions_) return true;
   // Every handle of this store can take part in a transaction, so marking the
   // file is part of beginning one.
-  if (ME->EnsureOpen(UseRecords) != Severity::None) return false;
-  RecordFile& file = *ME->File();
-  const Status st = ME->Noted(file.Begin(transactionTimeout_));
+  if (manager_->EnsureOpen(UseRecords) != Severity::None) return false;
+  RecordFile& file = *manager_->File();
+  const Status st = manager_->Noted(file.Begin(transactionTimeout_));
   if (st.ok()) {
     begun = true;
     return true;
@@ -58,7 +58,7 @@ bool RelationManager::BeginLogout(bool& begun) {
     useTransactions_ = false;  // this store cannot frame: unframed from now on
     return true;
   }
-  ME->FileRaise(file_message::kTransactionCancelled);
+  manager_->FileRaise(file_message::kTransactionCancelled);
   return false;
 }
 
@@ -66,7 +66,7 @@ bool RelationManager::BeginLogout(bool& begun) {
 // reported: a rollback the store refuses (it has already undone the
 // transaction itself, as after a full disk) leaves nothing more to tell, and
 // the file is out of the transaction either way.
-void RelationManager::DropTransaction() { (void)ME->File()->Rollback(); }
+void RelationManager::DropTransaction() { (void)manager_->File()->Rollback(); }
 
 Severity RelationManager::RelationUpdate(bool fromForm) {
   if (Severity opened = ForcedOpen(); opened != Severity::None) {
@@ -78,22 +78,22 @@ Severity RelationManager::RelationUpdate(bool fromForm) {
     RelationClose();
     return Severity::Notify;
   }
-  Severity result = ME->FileTryUpdate();
+  Severity result = manager_->FileTryUpdate();
   if (result == Severity::None && begun) {
-    if (!ME->Noted(ME->File()->Commit()).ok()) {
+    if (!manager_->Noted(manager_->File()->Commit()).ok()) {
       // A commit the store refused wrote nothing: report it as a refused rewrite.
-      ME->SetLastMessage(file_message::kNotUpdated);
+      manager_->SetLastMessage(file_message::kNotUpdated);
       result = Severity::Notify;
     }
   }
   if (result != Severity::None) {
-    if (ME->File()->InTransaction()) DropTransaction();
-    if (fromForm && ME->LastMessage() == file_message::kChangedByAnother) {
-      ME->SetLastMessage(file_message::kChangedByAnotherRecall);
+    if (manager_->File()->InTransaction()) DropTransaction();
+    if (fromForm && manager_->LastMessage() == file_message::kChangedByAnother) {
+      manager_->SetLastMessage(file_message::kChangedByAnotherRecall);
     }
-    if (result == Severity::Notify) ME->FileRaise(ME->LastMessage());
-    const bool changed = ME->LastMessage() == file_message::kChangedByAnother ||
-                         ME->LastMessage() == file_message::kChangedByAnotherRecall;
+    if (result == Severity::Notify) manager_->FileRaise(manager_->LastMessage());
+    const bool changed = manager_->LastMessage() == file_message::kChangedByAnother ||
+                         manager_->LastMessage() == file_message::kChangedByAnotherRecall;
     result = changed ? Severity::Notify : Severity::User;
   }
   RelationClose();
@@ -101,10 +101,10 @@ Severity RelationManager::RelationUpdate(bool fromForm) {
 }
 
 Severity RelationManager::RelationDelete(bool ask) {
-  if (ask && ME->FileRaise(file_message::kConfirmDelete) != Severity::None) return Severity::Cancel;
+  if (ask && manager_->FileRaise(file_message::kConfirmDelete) != Severity::None) return Severity::Cancel;
   for (;;) {
     ShowWaitCursor(true);
-    const std::optional<RowId> kept = ME->File()->CurrentRowId();
+    const std::optional<RowId> kept = manager_->File()->CurrentRowId();
     if (Severity opened = ForcedOpen(); opened != Severity::None) {
       ShowWaitCursor(false);
       RelationClose();
@@ -117,34 +117,34 @@ Severity RelationManager::RelationDelete(bool ask) {
       return Severity::Notify;
     }
     Severity result = Severity::None;
-    if (kept && !ME->Noted(ME->File()->GetAt(*kept)).ok()) {
+    if (kept && !manager_->Noted(manager_->File()->GetAt(*kept)).ok()) {
       // The record cannot be read again (another station deleted it): the
       // reason is the read's, not that of a delete of a record not read.
-      ME->SetLastMessage(file_message::kNotDeleted);
+      manager_->SetLastMessage(file_message::kNotDeleted);
       result = Severity::Notify;
     } else {
-      result = ME->FileDeleteRecord();
+      result = manager_->FileDeleteRecord();
     }
-    if (result == Severity::None && begun && !ME->Noted(ME->File()->Commit()).ok()) {
+    if (result == Severity::None && begun && !manager_->Noted(manager_->File()->Commit()).ok()) {
       // A commit the store refused deleted nothing.
-      ME->SetLastMessage(file_message::kNotDeleted);
+      manager_->SetLastMessage(file_message::kNotDeleted);
       result = Severity::Notify;
     }
     if (result != Severity::None) {
-      if (ME->File()->InTransaction()) DropTransaction();
-      ME->FileRaise(file_message::kNotDeleted);
+      if (manager_->File()->InTransaction()) DropTransaction();
+      manager_->FileRaise(file_message::kNotDeleted);
       result = Severity::Notify;
     }
     ShowWaitCursor(false);
     RelationClose();
     if (result == Severity::None) return Severity::None;
-    if (ME->FileRaise(file_message::kDeleteError) != Severity::None) return Severity::Notify;
+    if (manager_->FileRaise(file_message::kDeleteError) != Severity::None) return Severity::Notify;
   }
 }
 
 void RelationManager::RelationQuickScan(bool on) {
-  if (!ME || !ME->IsSetUp() || ME->OpenCount() < 1) return;
-  ME->Noted(ME->File()->Send(on ? "QUICKSCAN=on" : "QUICKSCAN=off"));
+  if (!manager_ || !manager_->IsSetUp() || manager_->OpenCount() < 1) return;
+  manager_->Noted(manager_->File()->Send(on ? "QUICKSCAN=on" : "QUICKSCAN=off"));
 }
 
 }  // namespace quillora

@@ -19,18 +19,20 @@ class RelationManager {
   RelationManager(const RelationManager&) = delete;
   RelationManager& operator=(const RelationManager&) = delete;
 
-  // --- Members ---
-  FileManager* ME = nullptr;  // the file's manager (not owned)
+  // The file's manager (not owned); RelationInit sets it.
+  FileManager* Manager() const { return manager_; }
+  void SetManager(FileManager* manager) { manager_ = manager; }
 
-  // Whether updates and deletes are framed in a transaction; off for good
-  // once the store turns a transaction down as unsupported.
+  // Whether updates and deletes are framed in a transaction (RelationInit
+  // sets it); off for good once the store turns a transaction down as
+  // unsupported.
   void SetUseTransactions(bool on) { useTransactions_ = on; }
 
   // The base Shutdown: RelationShutdown.
   virtual void Shutdown() { RelationShutdown(); }
 
-  // ME = `me`; writes framed in transactions when `useLogout`, with a
-  // 2-second time-out; enters the thread's ManagerRegistry. Requires: me's
+  // Manager() = `me`; writes framed in transactions when `useLogout`, with
+  // a 2-second time-out; enters the thread's ManagerRegistry. Requires: me's
   // file set.
   void RelationInit(FileManager& me, bool useLogout);
   // Leaves the registry. Later calls do nothing.
@@ -59,6 +61,7 @@ class RelationManager {
   bool BeginLogout(bool& begun);
   // Rolls back the transaction of a write whose failure is being reported.
   void DropTransaction();
+  FileManager* manager_ = nullptr;
   bool useTransactions_ = false;
   std::uint8_t transactionTimeout_ = 0;  // seconds
   bool forcingOpen_ = false;

@@ -191,8 +191,8 @@ Severity ReportController::ReportNextRecord() {
 // A record that cannot be read ends the run; the user is told why.
 void ReportController::ReportReadError() {
   RelationManager* primary = processor_->Primary();
-  if (!Errors() || !primary || !primary->ME) return;
-  Errors()->FileRaise(kReadErrorMessage, primary->ME->FileName());
+  if (!Errors() || !primary || !primary->Manager()) return;
+  Errors()->FileRaise(kReadErrorMessage, primary->Manager()->FileName());
 }
 
 Severity ReportController::ReportTakeRecord() {

@@ -54,7 +54,7 @@ TEST_F(ThreadFilesTest, ThreadThatNeverUsesTheFilesMakesAndDropsManagersWithoutT
         [&] {
           started = true;
           own = &Snotes().file() != thread1Notes && AccessSnotes() != nullptr;
-          linked = RelateSnotes()->ME == AccessSnotes() && RelateArchive()->ME == AccessArchive() &&
+          linked = RelateSnotes()->Manager() == AccessSnotes() && RelateArchive()->Manager() == AccessArchive() &&
                    AccessSnotes()->File() == &Snotes().file() && AccessArchive()->File() == &Archive().file();
           unopened = !AccessSnotes()->IsSetUp() && AccessSnotes()->FileName() == "Snotes" &&
                      AccessArchive()->FileName() == "Archive" && AccessSnotes()->IsLazyOpen();
