@@ -110,6 +110,20 @@ class DesktopTest : public ::testing::Test {
     Desk().ClickScreen(x, y);
   }
 
+  // Answers the box that opens over `window` with `keys`, once the box has
+  // the keyboard focus (a key sent before it would reach the window).
+  void AnswerBox(WindowId window, const std::string& keys) {
+    WaitUntil(
+        [&] {
+          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
+          return !active.empty() && std::stoul(active) != window;
+        },
+        "a box over the window to take the focus");
+    Desk().Settle();
+    Desk().Tool({"xdotool", "key", "--clearmodifiers", keys});
+    Desk().Settle();
+  }
+
   // Closes the main window with its title bar's close button and waits for
   // the program to end; gives its exit status.
   int QuitByWindowManager(WindowId main) {

@@ -14,22 +14,7 @@ inline constexpr DialogRect kFormUrlEntry{66, 222, 219, 10};
 inline constexpr DialogRect kFormGoToUrlButton{288, 222, 50, 11};
 inline constexpr WindowDesign kChangeForm{"Changing a Notes Record", 365, 293};
 
-class KeysAndClicks : public DesktopTest {
- protected:
-  // Answers the box that opens over `window` with `keys`, once the box has
-  // the keyboard focus (a key sent before it would reach the window).
-  void AnswerBox(WindowId window, const std::string& keys) {
-    WaitUntil(
-        [&] {
-          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
-          return !active.empty() && std::stoul(active) != window;
-        },
-        "a box over the window to take the focus");
-    Desk().Settle();
-    Desk().Tool({"xdotool", "key", "--clearmodifiers", keys});
-    Desk().Settle();
-  }
-};
+class KeysAndClicks : public DesktopTest {};
 
 // Typed, then clicked at once with no Tab between: Send Mail and GoToURL hand
 // the desktop what the entries show.

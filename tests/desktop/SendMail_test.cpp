@@ -19,10 +19,7 @@ TEST_F(SendMail, TheOpenerGetsTheAddressAndTheWholeTopicAsOneSubject) {
   ClickControl(main, kMainWindow, kMainAddButton);
   WindowId form = Desk().WaitForWindow(kNoteForm.title);
   Desk().Settle();
-  // Plain keys only: a letter the keyboard map lacks is typed by remapping a
-  // key for the moment, which a busy desktop may miss (the encoding of such
-  // letters is the unit tests').
-  Desk().Type(form, "Q&A #1 50% + more");
+  Desk().Type(form, "Q&A #1 50% + caf\u00e9");
   Desk().Settle();
   ClickControl(form, kNoteForm, kFormEmailEntry);
   Desk().Settle();
@@ -32,10 +29,10 @@ TEST_F(SendMail, TheOpenerGetsTheAddressAndTheWholeTopicAsOneSubject) {
   // The notice about the clipboard comes first and holds the mail back.
   EXPECT_TRUE(Desk().Opened().empty());
   Desk().Screenshot("notice");
-  Desk().Tool({"xdotool", "key", "Return"});
+  AnswerBox(form, "Return");
   WaitUntil([&] { return !Desk().Opened().empty(); }, "the mail address to reach the desktop's opener");
   EXPECT_THAT(Desk().Opened(),
-              ElementsAre("mailto:bo@example.com%26cc%3Deve@example.com?subject=Q%26A%20%231%2050%25%20%2B%20more"));
+              ElementsAre("mailto:bo@example.com%26cc%3Deve@example.com?subject=Q%26A%20%231%2050%25%20%2B%20caf%C3%A9"));
   Desk().Settle();
   ClickControl(form, kNoteForm, kFormOkButton);
   Desk().WaitWindowGone(form);
