@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb
-  openbox xdotool x11-utils x11-xserver-utils imagemagick
+  openbox xdotool x11-utils imagemagick
   cups cups-daemon cups-client cups-filters printer-driver-cups-pdf libcups2-dev
   locales
   desktop-file-utils

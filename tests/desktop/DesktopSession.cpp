@@ -3,9 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -343,56 +341,9 @@ void DesktopSession::Keys(WindowId window, const std::string& keys) {
   Tool(argv);
 }
 
-std::string DesktopSession::KeyFor(char32_t character) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(character));
-  if (mappedKeys_.count(character)) return name;
-  // A key of its own for the character, kept for the whole session: a key
-  // remapped only while it is pressed (as xdotool's typing does) may be read
-  // by the program after the map was put back, and the letter is lost.
-  if (spareKeycodes_.empty()) {
-    std::istringstream map(Tool({"xmodmap", "-pke"}).out);
-    for (std::string line; std::getline(map, line);) {
-      std::smatch m;
-      if (std::regex_match(line, m, std::regex(R"(keycode\s+(\d+)\s*=\s*)"))) spareKeycodes_.push_back(std::stoi(m[1]));
-    }
-    std::reverse(spareKeycodes_.begin(), spareKeycodes_.end());
-  }
-  if (spareKeycodes_.empty()) throw std::runtime_error("no free key in the keyboard map");
-  int keycode = spareKeycodes_.back();
-  spareKeycodes_.pop_back();
-  if (Tool({"xmodmap", "-e", "keycode " + std::to_string(keycode) + " = " + name + " " + name}).status != 0)
-    throw std::runtime_error(std::string("cannot map a key to ") + name);
-  mappedKeys_.insert(character);
-  Settle();  // every client has taken the new map
-  return name;
-}
-
 void DesktopSession::Type(WindowId window, const std::string& text) {
   Activate(window);
-  // Plain ASCII is typed as it comes; any other character is pressed on a key
-  // mapped to it for good (UTF-8 decoded here).
-  std::string plain;
-  auto typePlain = [&] {
-    if (!plain.empty()) Tool({"xdotool", "type", "--clearmodifiers", "--delay", "30", plain});
-    plain.clear();
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      plain += text[i++];
-      continue;
-    }
-    int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-    char32_t character = byte & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < text.size(); ++k)
-      character = (character << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += length;
-    typePlain();
-    std::string key = KeyFor(character);
-    Tool({"xdotool", "key", "--clearmodifiers", key});
-  }
-  typePlain();
+  Tool({"xdotool", "type", "--clearmodifiers", "--delay", "30", text});
 }
 
 void DesktopSession::Click(WindowId window, int x, int y, int button, int repeat) {

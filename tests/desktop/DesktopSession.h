@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +100,6 @@ class DesktopSession {
   // Presses keys in xdotool's notation ("Insert", "alt+F4", "ctrl+a") in the
   // active window, after making `window` active.
   void Keys(WindowId window, const std::string& keys);
-  // Types UTF-8 text; a character the keyboard map lacks gets a key of its
-  // own first.
   void Type(WindowId window, const std::string& text);
   // Clicks at a point of the window's client area, pixels from its top left.
   void Click(WindowId window, int x, int y, int button = 1, int repeat = 1);
@@ -133,9 +130,6 @@ class DesktopSession {
   Rect screen_{0, 0, 1280, 1024};
   ChildProcess server_, manager_;
   ChildProcess& Copy(int copy) const;
-  std::string KeyFor(char32_t character);  // the key name xdotool presses for it
-  std::vector<int> spareKeycodes_;        // keycodes the keyboard map leaves empty
-  std::set<char32_t> mappedKeys_;
   std::vector<std::unique_ptr<ChildProcess>> copies_;
 };
 
