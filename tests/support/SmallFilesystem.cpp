@@ -16,8 +16,21 @@ SmallFilesystem::SmallFilesystem(std::size_t bytes) {
     return;
   }
   path_ = pattern;
+  owned_ = true;
+  Mount(bytes, false);
+}
+
+SmallFilesystem::SmallFilesystem(const std::filesystem::path& folder, std::size_t bytes, bool readOnly)
+    : path_(folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  Mount(bytes, readOnly);
+}
+
+void SmallFilesystem::Mount(std::size_t bytes, bool readOnly) {
   std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-  if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+  unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+  if (::mount("tmpfs", path_.c_str(), "tmpfs", flags, options.c_str()) != 0) {
     why_ = std::string("cannot mount a small file system (root needed): ") + std::strerror(errno);
     return;
   }
@@ -27,7 +40,7 @@ SmallFilesystem::SmallFilesystem(std::size_t bytes) {
 SmallFilesystem::~SmallFilesystem() {
   if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
   std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  if (owned_) std::filesystem::remove_all(path_, ignored);
 }
 
 ScopedTempFolder::ScopedTempFolder(const std::filesystem::path& folder) {

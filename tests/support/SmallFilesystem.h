@@ -13,6 +13,9 @@ namespace quillora::testing {
 class SmallFilesystem {
  public:
   explicit SmallFilesystem(std::size_t bytes);
+  // Mounts it on `folder` instead (made when missing, left in place after),
+  // read-only when asked, as a full or read-only medium under a given path.
+  SmallFilesystem(const std::filesystem::path& folder, std::size_t bytes, bool readOnly);
   ~SmallFilesystem();
   SmallFilesystem(const SmallFilesystem&) = delete;
   SmallFilesystem& operator=(const SmallFilesystem&) = delete;
@@ -22,7 +25,10 @@ class SmallFilesystem {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  void Mount(std::size_t bytes, bool readOnly);
+
   std::filesystem::path path_;
+  bool owned_ = false;  // path_ was made here and goes with the object
   bool mounted_ = false;
   std::string why_;
 };

@@ -8,16 +8,15 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "ReportTestSupport.h"
+#include "support/SmallFilesystem.h"
 #include "platform/report/PageQueue.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
@@ -33,6 +32,7 @@ using testing::PdfPages;
 using testing::PdfPaper;
 using testing::PdfText;
 using testing::ScopedEnv;
+using testing::SmallFilesystem;
 using testing::TempDir;
 using testing::TextSource;
 
@@ -44,29 +44,6 @@ control varstring
   at 0 0 3000 200
   use ROW
 )";
-
-// A small file system of its own mounted on `folder` while it lives.
-class SmallDisk {
- public:
-  SmallDisk(const std::filesystem::path& folder, const char* size, bool readOnly) : folder_(folder) {
-    std::filesystem::create_directories(folder);
-    std::string options = std::string("size=") + size;
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0)
-      mounted_ = true;
-    else
-      problem_ = std::strerror(errno);
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::string& Problem() const { return problem_; }
-
- private:
-  std::filesystem::path folder_;
-  bool mounted_ = false;
-  std::string problem_;
-};
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> files;
@@ -99,24 +76,24 @@ class PdfFileTest : public ::testing::Test {
 TEST_F(PdfFileTest, APrintoutThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
   struct Case {
     const char* name;
-    const char* disk;   // the size of the folder's own disk; null: none
+    std::size_t disk;   // the size of the folder's own disk; 0: none
     bool readOnly;
     bool losePage;      // a page file of the run is gone by the time it prints
     const char* reason;
   };
   const Case cases[] = {
-      {"full disk", "24k", false, false, "No space left on device"},
-      {"read-only folder", "1m", true, false, "Read-only file system"},
-      {"lost page", nullptr, false, true, "Cannot read the report page file"},
+      {"full disk", 24 * 1024, false, false, "No space left on device"},
+      {"read-only folder", 1024 * 1024, true, false, "Read-only file system"},
+      {"lost page", 0, false, true, "Cannot read the report page file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path folder = dir_.path() / (std::string(c.name).replace(4, 1, "-"));
     std::filesystem::create_directories(folder);
-    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<SmallFilesystem> disk;
     if (c.disk) {
-      disk = std::make_unique<SmallDisk>(folder, c.disk, c.readOnly);
-      ASSERT_TRUE(disk->Mounted()) << disk->Problem();
+      disk = std::make_unique<SmallFilesystem>(folder, c.disk, c.readOnly);
+      ASSERT_TRUE(disk->Mounted()) << disk->Why();
     }
     PageQueue queue;
     MakePages(queue, 40);
@@ -140,8 +117,8 @@ TEST_F(PdfFileTest, APrintoutWithNoPrinterOnAFullDiskIsAnErrorAndLeavesNoFile) {
   ScopedEnv server("CUPS_SERVER", dir_.File("no-server-here").c_str());
   const std::filesystem::path folder = PrintoutFolder();
   {
-    SmallDisk disk(folder, "24k", false);
-    ASSERT_TRUE(disk.Mounted()) << disk.Problem();
+    SmallFilesystem disk(folder, 24 * 1024, false);
+    ASSERT_TRUE(disk.Mounted()) << disk.Why();
     PageQueue queue;
     MakePages(queue, 40);
     Result<PrintOutcome> printed = PrintPages(queue, PrinterChoice{}, "MultiNote");
