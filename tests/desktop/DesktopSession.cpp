@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -373,8 +374,18 @@ void DesktopSession::DragScreen(int fromX, int fromY, int toX, int toY) {
   Settle();
 }
 
+namespace {
+// Where screenshots go: build/screenshots/desktop, or the folder named by
+// QUILLORA_DESKTOP_SHOTS (so that copies of the suite run side by side do not
+// write over each other's pictures).
+fs::path ShotFolder() {
+  if (const char* own = std::getenv("QUILLORA_DESKTOP_SHOTS"); own && *own) return own;
+  return fs::path(QUILLORA_BUILD_DIR_PATH) / "screenshots" / "desktop";
+}
+}  // namespace
+
 fs::path DesktopSession::Screenshot(const std::string& label) {
-  fs::path folder = fs::path(QUILLORA_BUILD_DIR_PATH) / "screenshots" / "desktop";
+  fs::path folder = ShotFolder();
   fs::create_directories(folder);
   fs::path file = folder / (name_ + "-" + label + ".png");
   ToolResult shot = Tool({"import", "-window", "root", file.string()});
@@ -383,7 +394,7 @@ fs::path DesktopSession::Screenshot(const std::string& label) {
 }
 
 fs::path DesktopSession::WindowShot(WindowId window, const std::string& label) {
-  fs::path folder = fs::path(QUILLORA_BUILD_DIR_PATH) / "screenshots" / "desktop";
+  fs::path folder = ShotFolder();
   fs::create_directories(folder);
   fs::path file = folder / (name_ + "-" + label + ".png");
   Tool({"xdotool", "mousemove", std::to_string(screen_.width - 1), std::to_string(screen_.height - 1)});
