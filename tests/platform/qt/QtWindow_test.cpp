@@ -582,6 +582,66 @@ TEST_F(QtDisplayTest, TheProgramResizesSilentlyAndTheUsersResizeIsPosted) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
 
+// A window is shown at its whole size, bars included: a window manager answers
+// a later resize only after it has reported the size the window was shown at,
+// and meanwhile the menu bar took its room from the canvas. The program,
+// asking the window's size then, took the squeezed canvas for the window's
+// size (its controls moved, its smallest size fell short by the menu bar).
+struct WindowWithBars {
+  const char* name;
+  WindowView (*make)(int id, int thread);
+};
+
+void PrintTo(const WindowWithBars& c, std::ostream* out) { *out << c.name; }
+
+class QtWholeSizeTest : public QtDisplayTest, public ::testing::WithParamInterface<WindowWithBars> {};
+
+TEST_P(QtWholeSizeTest, AWindowIsShownAtItsWholeSizeSoALateAnswerFromTheWindowManagerChangesNothing) {
+  const WindowView view = GetParam().make(61, 1);
+  const int id = view.window.id;
+  // The size the window has when it is first shown: what a window manager
+  // maps, and reports back first.
+  struct ShownSize : QObject {
+    QSize first;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && qobject_cast<QtWindow*>(watched) && !first.isValid())
+        first = static_cast<QWidget*>(watched)->size();
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  std::atomic<bool> opened{false};
+  WindowGeometry reported;
+  Start([&] {
+    auto queue = ThisThreadQueue();
+    CurrentDisplay().OpenWindow(view, queue);
+    reported = CurrentDisplay().QueryGeometry(id);
+    opened = true;
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow; e = queue->Wait()) {
+    }
+    CurrentDisplay().CloseWindow(id);
+  });
+  QtWindow* window = WaitForWindow(id);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return opened.load(); }));
+  qApp->removeEventFilter(&shown);
+  EXPECT_EQ(reported.width, view.window.geometry.width);
+  EXPECT_EQ(reported.height, view.window.geometry.height);
+  ASSERT_TRUE(shown.first.isValid());
+  EXPECT_EQ(shown.first, window->size()) << "the window grew after it was shown";
+  // The window manager's first answer: the size the window was shown at.
+  window->resize(shown.first);
+  EXPECT_EQ(window->Geometry().width, view.window.geometry.width);
+  EXPECT_EQ(window->Geometry().height, view.window.geometry.height);
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuBars, QtWholeSizeTest,
+                         ::testing::Values(WindowWithBars{"MainList", &MainListView},
+                                           WindowWithBars{"NoteForm", &NoteFormView}),
+                         [](const ::testing::TestParamInfo<WindowWithBars>& info) { return info.param.name; });
+
 TEST_F(QtDisplayTest, TheSmallestSizeSetAfterOpeningBoundsTheUsersResize) {
   WindowView view = SmallView(52, 1, "Smallest");
   view.window.resizable = true;

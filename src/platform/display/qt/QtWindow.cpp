@@ -242,13 +242,16 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   ++programGeometry_;
   // With the canvas held at its size, the layout tells the window's whole
   // size; the bars around the canvas are known once it has been laid out.
+  // The whole size counts the menu bar (and a caption and frame of the
+  // window's own): a window shown without its menu bar's room and grown a
+  // moment later may hear from the window manager the size it was shown at,
+  // and meanwhile the menu bar squeezes the canvas.
   canvas_->setFixedSize(CanvasTarget(QSize(0, 0)));
   layout()->invalidate();
   layout()->activate();
-  canvas_->setFixedSize(CanvasTarget(layout()->minimumSize() - canvas_->size()));
+  canvas_->setFixedSize(CanvasTarget(layout()->totalMinimumSize() - canvas_->size()));
   layout()->activate();
-  // A caption and frame of the window's own are part of its whole size.
-  QSize whole = caption_ ? layout()->totalMinimumSize() : layout()->minimumSize();
+  QSize whole = layout()->totalMinimumSize();
   if (p.resizable) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
