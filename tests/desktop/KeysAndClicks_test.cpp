@@ -1,6 +1,6 @@
 // The keyboard and the mouse on a real desktop: an address typed and clicked
-// away at once, Escape in the note form, the Alt letter of Add New Note, and
-// Enter on a row of the list.
+// away at once, Escape in the note form, the Alt letter of Add New Note,
+// Enter on a row of the list, and the date picker's own caption and keys.
 #include "desktop/DesktopFixture.h"
 
 namespace quillora::desktop {
@@ -13,6 +13,12 @@ inline constexpr DialogRect kFormSendMailButton{288, 207, 50, 11};
 inline constexpr DialogRect kFormUrlEntry{66, 222, 219, 10};
 inline constexpr DialogRect kFormGoToUrlButton{288, 222, 50, 11};
 inline constexpr WindowDesign kChangeForm{"Changing a Notes Record", 365, 293};
+inline constexpr DialogRect kFormCalendarButton{262, 63, 24, 19};
+inline constexpr const char* kPickerTitle = "Select a Date";
+// The middle of the close box on a caption the program draws itself: 4 pixels
+// of frame, 2 of margin, then a box as high as the caption less its margins
+// (at least 16 pixels), at the window's top right.
+inline constexpr int kOwnCloseBoxFromRight = 14, kOwnCloseBoxFromTop = 14;
 
 class KeysAndClicks : public DesktopTest {};
 
@@ -89,6 +95,63 @@ TEST_F(KeysAndClicks, InsertOnTheListAddsANoteEachTime) {
     Desk().Settle();
   }
   EXPECT_THAT(Topics(), ElementsAre("Buy milk", "Call Ann"));
+  EXPECT_EQ(QuitByWindowManager(main), 0);
+}
+
+// The date picker draws its own caption, whole, with a close box: the window
+// manager puts no frame round it, and so no minimize or maximize box. It has
+// the keyboard when it opens. Its close box and Alt+F4 close it choosing
+// nothing; Escape presses its Close button, which in the note form chooses
+// the date shown.
+TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeChoosesTheDateShown) {
+  WindowId main = StartMain();
+  auto openPicker = [&](WindowId form) {
+    ClickControl(form, kNoteForm, kFormCalendarButton);
+    WindowId picker = Desk().WaitForWindow(kPickerTitle);
+    Desk().Settle();
+    WindowPlace place = Desk().Place(picker);
+    EXPECT_EQ(place.frame, place.client) << "the window manager framed the picker";
+    WaitUntil(
+        [&] {
+          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
+          return !active.empty() && std::stoul(active) == picker;
+        },
+        "the picker to have the keyboard");
+    return picker;
+  };
+  struct Note {
+    const char* topic;
+    std::vector<std::string> closings;  // how each picker opened for it is closed
+  };
+  const Note notes[] = {{"Dentist", {"close box", "alt+F4"}}, {"Call Ann", {"Escape"}}};
+  for (const Note& note : notes) {
+    ClickControl(main, kMainWindow, kMainAddButton);
+    WindowId form = Desk().WaitForWindow(kNoteForm.title);
+    Desk().Settle();
+    Desk().Type(form, note.topic);
+    for (const std::string& how : note.closings) {
+      SCOPED_TRACE(how);
+      WindowId picker = openPicker(form);
+      if (how == "close box") {
+        Desk().Screenshot("picker");
+        Desk().Click(picker, Desk().Place(picker).client.width - kOwnCloseBoxFromRight, kOwnCloseBoxFromTop);
+      } else {
+        // Sent to the window that has the keyboard, as typed.
+        Desk().Tool({"xdotool", "key", "--clearmodifiers", how});
+      }
+      Desk().WaitWindowGone(picker);
+      Desk().Settle();
+    }
+    ClickControl(form, kNoteForm, kFormOkButton);
+    Desk().WaitWindowGone(form);
+    Desk().Settle();
+  }
+  auto rows = QueryRows(Desk().NotesFile(), "SELECT TOPIC, COALESCE(REMINDERDATE, '') FROM notes ORDER BY _id");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "Dentist");
+  EXPECT_EQ(rows[0][1], "") << "closing the picker chose a date";
+  EXPECT_EQ(rows[1][0], "Call Ann");
+  EXPECT_NE(rows[1][1], "") << "Escape (the picker's Close) chose no date";
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 

@@ -7,10 +7,14 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "QtFixture.h"
@@ -101,44 +105,76 @@ TEST_F(QtDisplayTest, MainListOpensInDialogUnitsAndShowsOnlyTheChosenTab) {
 
 // The help window names no icon of its own: it shows the program's, as its
 // other windows do.
-// A window whose description gives its title bar no box (the report's
-// progress window: no system menu, not resizable) leaves no title bar to the
-// window manager, which might draw close, minimize and maximize boxes on it
-// anyway: it draws its own caption and double frame. Other windows keep the
-// manager's title bar with the boxes they ask for.
-TEST_F(QtDisplayTest, AWindowWithNoBoxOnItsTitleBarDrawsItsOwnCaption) {
-  struct Case {
-    const char* description;
-    const char* title;
-    bool ownCaption;
+// A dialog (a window of a fixed size with no maximize box) leaves no title bar
+// to the window manager, which might draw close, minimize and maximize boxes
+// on it anyway and centre the title over them: it draws its own caption and
+// double frame, with a close box when it has a system menu. Windows the user
+// may resize or maximize keep the manager's title bar with the boxes they ask for.
+enum class TitleBar { OwnWithoutBox, OwnWithCloseBox, WindowManagers };
+
+struct TitleBarCase {
+  const char* description;  // null: the small sample window with a maximize box, not resizable
+  const char* title;        // the title the window shows (the date picker's is set by its caller)
+  TitleBar bar;
+};
+
+TEST_F(QtDisplayTest, AFixedWindowWithoutMaximizeBoxDrawsItsOwnCaption) {
+  const TitleBarCase cases[] = {
+      {"ReportProgress", "Progress...", TitleBar::OwnWithoutBox},
+      {"DatePicker", "Select a Date", TitleBar::OwnWithCloseBox},
+      {"about", "About Quillora", TitleBar::OwnWithCloseBox},
+      {"PreviewDisplay", "Change the Report Display", TitleBar::OwnWithCloseBox},
+      {"PreviewJump", "Jump to a Report Page", TitleBar::OwnWithCloseBox},
+      {"PreviewAskPages", "Pages to Print", TitleBar::WindowManagers},
+      {"BrowseARC", "Quillora  ARCHIVE FILE", TitleBar::WindowManagers},
+      {"PagePreview", "Report Preview", TitleBar::WindowManagers},
+      {nullptr, "Fixed with a maximize box", TitleBar::WindowManagers},
   };
-  const Case cases[] = {{"about", "About", false}, {"ReportProgress", "Progress...", true}};
+  constexpr int kSampleId = 900;
   std::vector<int> ids(std::size(cases), 0);
+  std::vector<std::pair<int, int>> designed(std::size(cases));
   std::atomic<int> opened{0};
   Start([&] {
     std::vector<std::unique_ptr<Window>> windows;
-    for (const Case& c : cases) {
+    auto queue = ThisThreadQueue();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const TitleBarCase& c = cases[i];
+      if (!c.description) {
+        WindowView view = SmallView(kSampleId, 1, c.title);
+        view.window.maximizeBox = true;
+        CurrentDisplay().OpenWindow(view, queue);
+        ids[i] = kSampleId;
+        designed[i] = {view.window.geometry.width, view.window.geometry.height};
+        continue;
+      }
       Result<std::unique_ptr<Window>> built = BuildWindow(c.description);
       if (!built.ok()) break;
+      Window& window = *built.value();
+      window.SetTitle(c.title);
+      window.Open();
+      ids[i] = window.Id();
+      designed[i] = {window.DesignedWidth(), window.DesignedHeight()};
       windows.push_back(std::move(built.value()));
-      windows.back()->Open();
-      ids[windows.size() - 1] = windows.back()->Id();
     }
-    opened = static_cast<int>(windows.size());
-    for (Event e = windows.back()->NextEvent(); e.code != EventCode::CloseWindow; e = windows.back()->NextEvent()) {
+    opened = static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
+    for (Event e = queue->Wait(); e.code != EventCode::CloseWindow || e.window != kSampleId; e = queue->Wait()) {
     }
+    CurrentDisplay().CloseWindow(kSampleId);
     for (auto& w : windows) w->Close();
   });
   ASSERT_TRUE(PumpUntil([&] { return opened.load() != 0; }));
   ASSERT_EQ(opened.load(), static_cast<int>(std::size(cases)));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
-    SCOPED_TRACE(c.description);
+    const TitleBarCase& c = cases[i];
+    SCOPED_TRACE(c.description ? c.description : c.title);
     QtWindow* window = WaitForWindow(ids[i]);
     ASSERT_NE(window, nullptr);
     Qt::WindowFlags flags = window->windowFlags();
-    auto* caption = dynamic_cast<QtCaption*>(window->menuWidget());
-    if (!c.ownCaption) {
+    auto* caption = window->findChild<QtCaption*>(QString(), Qt::FindDirectChildrenOnly);
+    // The client area keeps its described size whoever draws the title bar.
+    EXPECT_EQ(window->Geometry().width, designed[i].first);
+    EXPECT_EQ(window->Geometry().height, designed[i].second);
+    if (c.bar == TitleBar::WindowManagers) {
       EXPECT_FALSE(flags & Qt::FramelessWindowHint);
       EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
       EXPECT_EQ(caption, nullptr);
@@ -151,14 +187,69 @@ TEST_F(QtDisplayTest, AWindowWithNoBoxOnItsTitleBarDrawsItsOwnCaption) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Title().toStdString(), c.title);
     EXPECT_TRUE(caption->isVisible());
-    // The caption lies above the client area, which keeps its size.
+    // The caption lies above the client area, which the window holds whole.
     QWidget* canvas = window->centralWidget();
     EXPECT_LE(caption->geometry().bottom(), canvas->geometry().top());
-    EXPECT_EQ(window->Geometry().width, 142);
-    EXPECT_EQ(window->Geometry().height, 59);
-    SaveScreenshot(*window, "qt_ReportProgress_caption");
     EXPECT_TRUE(window->rect().contains(canvas->geometry())) << "the window holds its client area whole";
+    // The whole title shows between the icon and the close box.
+    QRect title = caption->TitleRect();
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->Title()), title.width())
+        << "room for the title: " << title.width() << " pixels of a caption " << caption->width() << " wide";
+    EXPECT_GE(title.left(), 0);
+    QToolButton* box = caption->CloseBox();
+    if (c.bar == TitleBar::OwnWithoutBox) {
+      EXPECT_EQ(box, nullptr);
+      EXPECT_LE(title.right(), caption->rect().right());
+    } else {
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->isVisible());
+      EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << "the keyboard never stops on the close box";
+      EXPECT_TRUE(caption->rect().contains(box->geometry()));
+      EXPECT_LT(title.right(), box->geometry().left());
+    }
+    if (c.description) SaveScreenshot(*window, std::string("qt_") + c.description + "_caption");
   }
+  // The sample window's close box ends the program thread's loop.
+  display_->Window(kSampleId)->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// The close box a dialog draws on its own caption does what the window
+// manager's did: it asks the program to close the window (EVENT:CloseWindow,
+// as by the mouse), and the window stays until the program closes it.
+TEST_F(QtDisplayTest, TheCloseBoxOfAnOwnCaptionAsksTheProgramToCloseTheWindow) {
+  std::atomic<int> id{0};
+  std::atomic<bool> release{false};
+  EventLog log;
+  Start([&] {
+    Result<std::unique_ptr<Window>> built = BuildWindow("DatePicker");
+    if (!built.ok()) return;
+    Window& window = *built.value();
+    window.SetTitle("Select a Date");
+    window.Open();
+    id = window.Id();
+    for (Event e = window.NextEvent(); e.code != EventCode::CloseWindow; e = window.NextEvent()) {
+    }
+    log.Add(window.CurrentEvent());
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    window.Close();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return id.load() != 0 || ended_.load(); }));
+  QtWindow* window = WaitForWindow(id);
+  ASSERT_NE(window, nullptr);
+  auto* caption = window->findChild<QtCaption*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(caption->CloseBox(), nullptr);
+  QTest::mouseClick(caption->CloseBox(), Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(EventCode::CloseWindow); }));
+  Event closing;
+  log.Find(EventCode::CloseWindow, closing);
+  EXPECT_EQ(closing.window, id.load());
+  EXPECT_EQ(closing.keyCode, KeyCode::MouseLeft);
+  EXPECT_TRUE(window->isVisible()) << "the window waits for its program to close it";
+  release = true;
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  EXPECT_EQ(display_->Window(id), nullptr);
 }
 
 TEST_F(QtDisplayTest, TheHelpWindowCarriesTheProgramsIcon) {

@@ -176,16 +176,22 @@ void QtWindow::ApplyWindow(const WindowProperties& properties) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (properties.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (properties.maximizeBox) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
-  // A window with no box at all on its title bar draws its own caption and
-  // frame: some window managers put every box on each title bar they draw.
-  if (!properties.systemMenu && !properties.maximizeBox && !properties.resizable) {
+  // A window of a fixed size with no maximize box (a dialog) draws its own
+  // caption and frame, with a close box when it has a system menu: some
+  // window managers put every box on each title bar they draw and centre the
+  // title over them, which cuts a narrow dialog's caption and lets a modal
+  // one be minimized.
+  if (!properties.maximizeBox && !properties.resizable) {
     flags = Qt::Window | Qt::FramelessWindowHint;
-    if (!caption_) {
-      caption_ = new QtCaption(this);
-      setMenuWidget(caption_);
-      setContentsMargins(kOwnFrameWidth, kOwnFrameWidth, kOwnFrameWidth, kOwnFrameWidth);
-    }
+    if (!caption_) caption_ = new QtCaption(this);
     caption_->SetTitle(Q(properties.title));
+    caption_->SetCloseBox(properties.systemMenu);
+    // The caption lies inside the frame above the menu bar, if any: the
+    // window's margins leave room for both.
+    setContentsMargins(kOwnFrameWidth, kOwnFrameWidth + caption_->sizeHint().height(), kOwnFrameWidth,
+                       kOwnFrameWidth);
+    PlaceCaption();
+    caption_->show();
   }
   if (flags != appliedFlags_) {
     // New flags hide a shown window; it comes back at once.
@@ -500,8 +506,15 @@ void QtWindow::wheelEvent(QWheelEvent* event) {
   QMainWindow::wheelEvent(event);
 }
 
+void QtWindow::PlaceCaption() {
+  if (!caption_) return;
+  caption_->setGeometry(kOwnFrameWidth, kOwnFrameWidth, std::max(0, width() - 2 * kOwnFrameWidth),
+                        caption_->sizeHint().height());
+}
+
 void QtWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  PlaceCaption();
   // Maximized windows too: the window manager may send the new size after
   // the new state, and the layout must follow the size.
   if (programGeometry_ > 0 || applying_ || !isVisible() || isMinimized()) return;

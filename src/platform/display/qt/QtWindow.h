@@ -3,9 +3,9 @@
 // step with the commands that follow. Controls are placed in dialog units of
 // the window's font; user input is posted to the owning thread's queue as the
 // events of Display.h. The close box only posts EVENT:CloseWindow: the window
-// goes when its program thread closes it. A window with no box on its title
-// bar (no system menu, not resizable) draws its own caption and double frame
-// instead of the window manager's. GUI thread only.
+// goes when its program thread closes it. A window of a fixed size without a
+// maximize box draws its own caption (with a close box when it has a system
+// menu) and double frame instead of the window manager's. GUI thread only.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -113,6 +113,7 @@ class QtWindow : public QMainWindow {
   // `at` moved as little as needed for the window to lie whole in the room.
   QPoint InRoom(QPoint at) const;
   void ApplyStatusBar();
+  void PlaceCaption();  // the window's own caption across its top, inside its frame
   void Build(Shown& shown);
   void BuildMenu(Shown& shown);
   void Update(Shown& shown);
