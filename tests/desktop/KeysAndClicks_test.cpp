@@ -100,9 +100,9 @@ TEST_F(KeysAndClicks, InsertOnTheListAddsANoteEachTime) {
 
 // The date picker draws its own caption, whole, with a close box: the window
 // manager puts no frame round it, and so no minimize or maximize box. It has
-// the keyboard when it opens. Its close box and Alt+F4 close it choosing
-// nothing; Escape presses its Close button, which in the note form chooses
-// the date shown.
+// the keyboard when it opens and does not stay minimized. Its close box and
+// Alt+F4 close it choosing nothing; Escape presses its Close button, which in
+// the note form chooses the date shown.
 TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeChoosesTheDateShown) {
   WindowId main = StartMain();
   auto openPicker = [&](WindowId form) {
@@ -133,6 +133,15 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
       SCOPED_TRACE(how);
       WindowId picker = openPicker(form);
       if (how == "close box") {
+        // Minimized all the same (as from the window manager's window menu),
+        // it comes straight back: the note form below it would be blocked
+        // with nothing to show why.
+        Desk().Tool({"xdotool", "windowminimize", std::to_string(picker)});
+        Desk().Settle();
+        WaitUntil([&] { return Desk().Tool({"xwininfo", "-id", std::to_string(picker)}).out.find("IsViewable") !=
+                               std::string::npos; },
+                  "the minimized picker to come back");
+        Desk().Settle();
         Desk().Screenshot("picker");
         Desk().Click(picker, Desk().Place(picker).client.width - kOwnCloseBoxFromRight, kOwnCloseBoxFromTop);
       } else {

@@ -543,6 +543,14 @@ void QtWindow::changeEvent(QEvent* event) {
   if (caption_ && event->type() == QEvent::ActivationChange) caption_->update();
   if (event->type() == QEvent::ActivationChange) {
     PostControl(isActiveWindow() ? EventCode::GainFocus : EventCode::LoseFocus, 0);
+  } else if (event->type() == QEvent::WindowStateChange && caption_ && programGeometry_ == 0 && !applying_) {
+    // A dialog has no minimize box. A window manager that minimizes it all
+    // the same (from its window menu) would leave the window below it, which
+    // the dialog blocks, with nothing to show why: it comes straight back.
+    if (isMinimized())
+      QTimer::singleShot(0, this, [this] {
+        if (isMinimized()) showNormal();
+      });
   } else if (event->type() == QEvent::WindowStateChange && programGeometry_ == 0 && !applying_) {
     auto* change = static_cast<QWindowStateChangeEvent*>(event);
     bool wasMaximized = change->oldState() & Qt::WindowMaximized;
