@@ -100,9 +100,9 @@ TEST_F(KeysAndClicks, InsertOnTheListAddsANoteEachTime) {
 
 // The date picker draws its own caption, whole, with a close box: the window
 // manager puts no frame round it, and so no minimize or maximize box. It has
-// the keyboard when it opens and does not stay minimized. Its close box and
-// Alt+F4 close it choosing nothing; Escape presses its Close button, which in
-// the note form chooses the date shown.
+// the keyboard when it opens, its caption drags it, and it does not stay
+// minimized. Its close box and Alt+F4 close it choosing nothing; Escape
+// presses its Close button, which in the note form chooses the date shown.
 TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeChoosesTheDateShown) {
   WindowId main = StartMain();
   auto openPicker = [&](WindowId form) {
@@ -142,6 +142,14 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
                                std::string::npos; },
                   "the minimized picker to come back");
         Desk().Settle();
+        // Dragged by its caption, it follows the mouse.
+        WindowPlace from = Desk().Place(picker);
+        Desk().DragScreen(from.client.x + 40, from.client.y + kOwnCloseBoxFromTop, from.client.x - 60,
+                          from.client.y + kOwnCloseBoxFromTop + 80);
+        Desk().WaitForPlace(
+            picker,
+            [&](const WindowPlace& p) { return p.client.x == from.client.x - 100 && p.client.y == from.client.y + 80; },
+            "the picker to follow its caption");
         Desk().Screenshot("picker");
         Desk().Click(picker, Desk().Place(picker).client.width - kOwnCloseBoxFromRight, kOwnCloseBoxFromTop);
       } else {
