@@ -8,10 +8,4 @@ build="${QUILLORA_BUILD_DIR:-$here/build}"
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# The desktop suite drives the real program with real X input under a window
-# manager; on a heavily loaded machine a case still fails now and then (about
-# one whole run in ten under full load). A test that fails runs once more, and
-# ctest's output names it (its failed try is printed too); a test that fails
-# twice fails the run.
-ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600 \
-  --repeat until-pass:2
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600
