@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +52,15 @@ pid_t Spawn(const std::vector<std::string>& argv, const Environment& env, const 
   std::vector<std::string> envs = EnvStrings(env);
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(envs);
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed: " + std::string(std::strerror(errno)));
   if (pid == 0) {
+    // A test killed before it could end its processes (a timeout, a signal)
+    // takes them with it: no display, window manager or program outlives it.
+    // The tests start every process from their one thread.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(125);
     int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
     dup2(outFd, 1);
