@@ -172,5 +172,44 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 
+// The note form holds the main list up. Minimized from its title bar, or
+// buried under the list by a click on it, it left a list that took no input
+// and nothing to show why: activating the list (a click on it) brings the
+// form back in front, with the focus, and what is typed then reaches it.
+TEST_F(KeysAndClicks, TheNoteFormMinimizedOrBuriedComesBackWhenTheListIsActivated) {
+  WindowId main = StartMain();
+  ClickControl(main, kMainWindow, kMainAddButton);
+  WindowId form = Desk().WaitForWindow(kNoteForm.title);
+  Desk().Settle();
+  auto viewable = [&](WindowId window) {
+    return Desk().Tool({"xwininfo", "-id", std::to_string(window)}).out.find("IsViewable") != std::string::npos;
+  };
+  auto active = [&] {
+    std::string id = Desk().Tool({"xdotool", "getactivewindow"}).out;
+    return id.empty() ? WindowId{0} : static_cast<WindowId>(std::stoul(id));
+  };
+  struct Way {
+    const char* name;
+    bool minimize;
+  };
+  for (Way way : {Way{"minimized", true}, Way{"buried", false}}) {
+    SCOPED_TRACE(way.name);
+    if (way.minimize) {
+      Desk().Tool({"xdotool", "windowminimize", std::to_string(form)});
+      Desk().Settle();
+    }
+    Desk().Tool({"xdotool", "windowactivate", std::to_string(main)});
+    WaitUntil([&] { return viewable(form) && active() == form; }, "the note form back in front with the focus");
+    Desk().Settle();
+  }
+  Desk().Screenshot("back");
+  Desk().Type(form, "Back again");
+  Desk().Keys(form, "Return");
+  Desk().WaitWindowGone(form);
+  Desk().Settle();
+  EXPECT_THAT(Topics(), ElementsAre("Back again"));
+  EXPECT_EQ(QuitByWindowManager(main), 0);
+}
+
 }  // namespace
 }  // namespace quillora::desktop

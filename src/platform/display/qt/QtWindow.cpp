@@ -526,6 +526,25 @@ void QtWindow::moveEvent(QMoveEvent* event) {
   if (programGeometry_ == 0 && !applying_ && isVisible() && event->oldPos() != event->pos()) userMoved_ = true;
 }
 
+void QtWindow::BringBackWindowAbove() {
+  // A window standing on this one holds it up (the note form over the main
+  // list). Minimized, or buried under this one by a click, it left the user a
+  // window that took no input and nothing to show why: activating the window
+  // below brings the window above back in front.
+  QtWindow* above = nullptr;
+  for (QtWindow* at = this; at;) {
+    QtWindow* next = nullptr;
+    for (QtWindow* child : at->findChildren<QtWindow*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible()) next = child;
+    if (next) above = next;
+    at = next;
+  }
+  if (!above) return;
+  if (above->isMinimized()) above->setWindowState(above->windowState() & ~Qt::WindowMinimized);
+  above->raise();
+  above->activateWindow();
+}
+
 void QtWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   if (!caption_) return;
@@ -542,6 +561,7 @@ void QtWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (caption_ && event->type() == QEvent::ActivationChange) caption_->update();
   if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) BringBackWindowAbove();
     PostControl(isActiveWindow() ? EventCode::GainFocus : EventCode::LoseFocus, 0);
   } else if (event->type() == QEvent::WindowStateChange && caption_ && programGeometry_ == 0 && !applying_) {
     // A dialog has no minimize box. A window manager that minimizes it all

@@ -95,6 +95,9 @@ class QtWindow : public QMainWindow {
     std::string baseline;        // an entry's text as last sent or accepted
   };
 
+  // Brings back the window standing on this one, if any: raised, and restored
+  // if the user had minimized it.
+  void BringBackWindowAbove();
   void Post(Event event);
   void PostControl(int code, int control, std::int64_t data = 0, std::string text = {}, int keyCode = 0);
   void ApplyFont();
