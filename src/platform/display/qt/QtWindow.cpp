@@ -563,10 +563,12 @@ void QtWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) BringBackWindowAbove();
     PostControl(isActiveWindow() ? EventCode::GainFocus : EventCode::LoseFocus, 0);
-  } else if (event->type() == QEvent::WindowStateChange && caption_ && programGeometry_ == 0 && !applying_) {
-    // A dialog has no minimize box. A window manager that minimizes it all
-    // the same (from its window menu) would leave the window below it, which
-    // the dialog blocks, with nothing to show why: it comes straight back.
+  } else if (event->type() == QEvent::WindowStateChange && parentWidget() && !view_.window.maximizeBox &&
+             programGeometry_ == 0 && !applying_) {
+    // A window standing on another (a dialog, a note form) without a minimize
+    // box of its own: a window manager that minimizes it all the same (from
+    // its title bar or window menu) would leave the window below it, which it
+    // holds up, with nothing to show why. It comes straight back.
     if (isMinimized())
       QTimer::singleShot(0, this, [this] {
         if (isMinimized()) showNormal();
