@@ -115,8 +115,8 @@ class DesktopTest : public ::testing::Test {
   void AnswerBox(WindowId window, const std::string& keys) {
     WaitUntil(
         [&] {
-          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
-          return !active.empty() && std::stoul(active) != window;
+          WindowId active = Desk().ActiveWindow();
+          return active != 0 && active != window;
         },
         "a box over the window to take the focus");
     Desk().Settle();

@@ -290,12 +290,17 @@ WindowId DesktopSession::WaitForWindowStartingWith(const std::string& prefix, st
 }
 
 void DesktopSession::WaitWindowGone(WindowId window, std::chrono::milliseconds limit) {
-  WaitUntil(
-      [&] {
-        ToolResult info = Tool({"xwininfo", "-id", std::to_string(window)});
-        return info.status != 0 || info.out.find("IsViewable") == std::string::npos;
-      },
-      "window " + std::to_string(window) + " to close", limit);
+  WaitUntil([&] { return !Viewable(window); }, "window " + std::to_string(window) + " to close", limit);
+}
+
+bool DesktopSession::Viewable(WindowId window) {
+  ToolResult info = Tool({"xwininfo", "-id", std::to_string(window)});
+  return info.status == 0 && info.out.find("IsViewable") != std::string::npos;
+}
+
+WindowId DesktopSession::ActiveWindow() {
+  std::string id = Tool({"xdotool", "getactivewindow"}).out;
+  return id.empty() ? WindowId{0} : static_cast<WindowId>(std::stoul(id));
 }
 
 WindowPlace DesktopSession::Place(WindowId window) {

@@ -87,6 +87,10 @@ class DesktopSession {
   WindowId WaitForWindowStartingWith(const std::string& prefix, std::chrono::milliseconds limit = 60s);
   void WaitWindowGone(WindowId window, std::chrono::milliseconds limit = 60s);
   bool WindowVisible(const std::string& title);
+  // Whether the window is mapped and shown now (not closed, not minimized).
+  bool Viewable(WindowId window);
+  // The window that has the keyboard focus now, 0 when none has.
+  WindowId ActiveWindow();
   std::vector<std::string> VisibleTitles();
   WindowPlace Place(WindowId window);
   // Waits until `done(place)` holds for the window's place; gives that place.

@@ -111,12 +111,7 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
     Desk().Settle();
     WindowPlace place = Desk().Place(picker);
     EXPECT_EQ(place.frame, place.client) << "the window manager framed the picker";
-    WaitUntil(
-        [&] {
-          std::string active = Desk().Tool({"xdotool", "getactivewindow"}).out;
-          return !active.empty() && std::stoul(active) == picker;
-        },
-        "the picker to have the keyboard");
+    WaitUntil([&] { return Desk().ActiveWindow() == picker; }, "the picker to have the keyboard");
     return picker;
   };
   struct Note {
@@ -138,9 +133,7 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
         // with nothing to show why.
         Desk().Tool({"xdotool", "windowminimize", std::to_string(picker)});
         Desk().Settle();
-        WaitUntil([&] { return Desk().Tool({"xwininfo", "-id", std::to_string(picker)}).out.find("IsViewable") !=
-                               std::string::npos; },
-                  "the minimized picker to come back");
+        WaitUntil([&] { return Desk().Viewable(picker); }, "the minimized picker to come back");
         Desk().Settle();
         // Dragged by its caption, it follows the mouse.
         WindowPlace from = Desk().Place(picker);
@@ -181,13 +174,6 @@ TEST_F(KeysAndClicks, TheNoteFormMinimizedOrBuriedComesBackWhenTheListIsActivate
   ClickControl(main, kMainWindow, kMainAddButton);
   WindowId form = Desk().WaitForWindow(kNoteForm.title);
   Desk().Settle();
-  auto viewable = [&](WindowId window) {
-    return Desk().Tool({"xwininfo", "-id", std::to_string(window)}).out.find("IsViewable") != std::string::npos;
-  };
-  auto active = [&] {
-    std::string id = Desk().Tool({"xdotool", "getactivewindow"}).out;
-    return id.empty() ? WindowId{0} : static_cast<WindowId>(std::stoul(id));
-  };
   struct Way {
     const char* name;
     bool minimize;
@@ -199,7 +185,7 @@ TEST_F(KeysAndClicks, TheNoteFormMinimizedOrBuriedComesBackWhenTheListIsActivate
       Desk().Settle();
     }
     Desk().Tool({"xdotool", "windowactivate", std::to_string(main)});
-    WaitUntil([&] { return viewable(form) && active() == form; }, "the note form back in front with the focus");
+    WaitUntil([&] { return Desk().Viewable(form) && Desk().ActiveWindow() == form; }, "the note form back in front with the focus");
     Desk().Settle();
   }
   Desk().Screenshot("back");

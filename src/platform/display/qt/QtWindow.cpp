@@ -343,7 +343,7 @@ void QtWindow::ApplySizeLimits() {
 void QtWindow::FitCanvas() {
   if (!isVisible() || isMaximized() || isMinimized()) return;
   layout()->activate();
-  // Bars that take their height only once shown (the menu bar) are made up for here.
+  // Bars whose height changes once the window is shown are made up for here.
   QSize missing = CanvasTarget(size() - canvas_->size()) - canvas_->size();
   if (missing.isNull()) return;
   ++programGeometry_;
