@@ -177,7 +177,8 @@ std::string QueryByExample::QueryFilterText() const {
       std::string v = c.value;
       std::string p = item.picture;
       std::string op = c.op == "NOT =" ? "<>" : c.op;
-      // 1. The case flag.
+      // Case: a column already read through UPPER( ) or a value typed with a leading "^" compares
+      // without regard to case; a forced edit picture on a non-text column compares the raw value.
       bool noCase = Contains(e, kUpperCall);
       if (StartsWith(v, "^")) {
         v.erase(0, 1);
@@ -188,27 +189,30 @@ std::string QueryByExample::QueryFilterText() const {
         noCase = false;
         p.clear();
       }
-      // 2. Contains and Begins on a picture other than text compare the formatted value.
+      // Contains and Begins on a number or date look inside the value as the user sees it, so the
+      // column is formatted with its picture first (and the formatted text has no case).
       if ((op == "Contains" || op == "Begins") && !p.empty() && !StartsWith(p, "S")) {
         e = "FORMAT(" + e + ",@" + p + ")";
         noCase = true;
       }
-      // 3. "Not equal to nothing" on a number or date means not zero.
+      // A number or date has no empty value: "not equal to nothing" there means "not zero".
       if (op == "<>" && Blank(v) && !StartsWith(p, "S")) v = "0";
-      // 4. Numbers and dates never compare as texts.
+      // Numbers and dates compare by value, never as texts, so case plays no part in them.
       if (StartsWith(p, "N") || StartsWith(p, "E") || StartsWith(p, "T") ||
           (StartsWith(p, "D") && !StartsWith(p, "D4") && !StartsWith(p, "D17") && !StartsWith(p, "D18"))) {
         noCase = false;
         v = UpperAscii(v);
       }
-      // 5. The expression with or without UPPER( ).
+      // Put UPPER( ) around the column when case is ignored, and take it off when it is not.
       if (noCase) {
         v = UpperAscii(v);
         if (!Contains(e, kUpperCall)) e = "UPPER(" + e + ")";
       } else if (Contains(e, kUpperCall) && !e.empty() && e.back() == ')') {
         e = e.substr(6, e.size() - 7);
       }
-      // 6.-9. The condition.
+      // The condition itself: a search inside the text, a comparison of its first characters, or a
+      // plain comparison with the value quoted as the column's kind needs. An empty Contains or Begins
+      // matches everything, so it adds no condition.
       std::string condition;
       if (op == "Contains") {
         if (Blank(v)) continue;

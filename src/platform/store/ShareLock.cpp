@@ -1,6 +1,7 @@
 #include "platform/store/internal/ShareLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,36 @@ void ReleaseByte(SideFile& file, long long offset) {
   }
 }
 
+// True when `fd` is still the file named `path` (nobody removed it and made another).
+bool StillAtPath(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Removes the side file once no other process holds any byte of it, so that a clean exit leaves
+// nothing beside the notes. Done under the gate: an opener that opened the file before the removal
+// finds, once it has the gate, that the path names another file and opens that one instead.
+void RemoveIfUnused(int fd, const std::string& path) {
+  struct flock whole;
+  std::memset(&whole, 0, sizeof whole);
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end of any file
+  if (LockByte(fd, F_SETLK, F_WRLCK, kGate) != 0) return;  // another process is at the gate: it stays
+  if (fcntl(fd, F_GETLK, &whole) == 0 && whole.l_type == F_UNLCK && StillAtPath(fd, path)) ::unlink(path.c_str());
+  LockByte(fd, F_SETLK, F_UNLCK, kGate);
+}
+
+// Closes the side file of `path` when no opener of this process holds a byte of it. Caller holds gMutex.
+void CloseIfUnheld(const std::string& path) {
+  auto it = gFiles.find(path);
+  if (it == gFiles.end() || !it->second.holders.empty()) return;
+  if (it->second.fd >= 0) ::close(it->second.fd);
+  gFiles.erase(it);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath, const std::string& table,
@@ -91,7 +122,8 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
 
   std::lock_guard<std::mutex> guard(gMutex);
   SideFile& file = gFiles[lock->lockPath_];
-  if (file.fd < 0) {
+  const bool opened = file.fd < 0;
+  if (opened) {
     file.fd = ::open(lock->lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (file.fd < 0) {
       const std::string why = std::strerror(errno);
@@ -107,7 +139,20 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
 
   // The gate keeps another process from checking while this one takes its bytes.
   if (LockByte(file.fd, F_SETLKW, F_WRLCK, kGate) != 0) {
-    return Status::Error(store_error::kFileSystemError, std::strerror(errno));
+    const std::string why = std::strerror(errno);
+    CloseIfUnheld(lock->lockPath_);
+    return Status::Error(store_error::kFileSystemError, why);
+  }
+  // The last process to let go removes the side file (see the destructor). A file opened just before
+  // that is no longer the one at the path: open the new one, or the two openers would not see each other.
+  while (opened && !StillAtPath(file.fd, lock->lockPath_)) {
+    ::close(file.fd);
+    file.fd = ::open(lock->lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (file.fd < 0 || LockByte(file.fd, F_SETLKW, F_WRLCK, kGate) != 0) {
+      const std::string why = std::strerror(errno);
+      CloseIfUnheld(lock->lockPath_);
+      return Status::Error(store_error::kFileSystemError, why);
+    }
   }
   const bool conflict = (reads && HeldByOthers(file.fd, denyReadByte)) ||
                         (writes && HeldByOthers(file.fd, denyWriteByte)) ||
@@ -141,6 +186,7 @@ ShareLock::~ShareLock() {
     if (offset >= 0) ReleaseByte(it->second, offset);
   }
   if (it->second.holders.empty()) {
+    RemoveIfUnused(it->second.fd, lockPath_);
     ::close(it->second.fd);
     gFiles.erase(it);
   }

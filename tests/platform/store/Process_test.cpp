@@ -246,5 +246,53 @@ TEST_F(ProcessTest, EveryAcknowledgedWriteSurvivesSigkill) {
   }
 }
 
+// The side file that carries the share modes goes with the last opener of
+// any process, so a clean exit leaves nothing beside the notes; while
+// another process has the file open it stays, and a file made anew after a
+// removal still keeps openers apart.
+TEST_F(ProcessTest, TheShareFileGoesWithTheLastOpenerAndModesStillHold) {
+  const std::string side = (std::filesystem::current_path() / "QVX.db.lck").string();
+  {
+    NoteFile f(notes, "QVX\\!notes");
+    ASSERT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
+    EXPECT_TRUE(std::filesystem::exists(side));
+    ASSERT_TRUE(f.file.Close().ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists(side)) << "a clean close leaves the side file";
+
+  // Another process holds the file open: this process's close must leave its file in place.
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    NoteFile g(notes, "QVX\\!notes");
+    const char ok = g.file.Open(kReadWrite | kDenyWrite).ok() ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(2);
+    char c;
+    if (read(done[0], &c, 1) < 0) _exit(2);
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  {
+    NoteFile f(notes, "QVX\\!notes");
+    ASSERT_TRUE(f.file.Open(kReadOnly | kDenyNone).ok());
+    ASSERT_TRUE(f.file.Close().ok());
+  }
+  EXPECT_TRUE(std::filesystem::exists(side)) << "removed while another process held it";
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(err::kAccessDenied) + " ");
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  waitpid(pid, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+
+  // Many openers in turn, each removing the file it made: the modes still hold afterwards.
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite}), "0 ");
+  NoteFile f(notes, "QVX\\!notes");
+  ASSERT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(err::kAccessDenied) + " ");
+}
+
 }  // namespace
 }  // namespace quillora
