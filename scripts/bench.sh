@@ -2,8 +2,9 @@
 # Builds and runs every benchmark, then prints a summary table: each case of
 # ours next to the plain SQLite query that reads the same rows, and their
 # ratio. Extra arguments go to every benchmark (--benchmark_filter=... picks
-# some). The notes files the benchmarks generate are kept in
-# $QUILLORA_BENCH_DIR (default <temp>/quillora-bench) and reused by later runs.
+# some). The notes files the benchmarks generate (several hundred MB) are kept
+# in $QUILLORA_BENCH_DIR (default <build>/bench/notes, so that they go with the
+# build tree and never fill the temp folder) and reused by later runs.
 #
 # The cases that pair with a plain query run three times each (the summary
 # takes the median); every case runs for at least 0.1 s of CPU time.
@@ -12,6 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$here/build}"
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
+export QUILLORA_BENCH_DIR="${QUILLORA_BENCH_DIR:-$build/bench/notes}"
 results="$build/bench/results"
 mkdir -p "$results"
 rm -f "$results"/*.csv

@@ -31,6 +31,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAILED: cmake --install"; exit 1; }
 
 check "the program is installed" test -x "$prefix/bin/quillora"
+check "the installed program carries no debug information" sh -c "! readelf -S '$prefix/bin/quillora' | grep -q '\.debug_info'"
 check "its starter is installed" test -x "$prefix/bin/quillora-start"
 check "the help file lies where the program looks for it" test -s "$prefix/share/quillora/notes.chm"
 entry="$prefix/share/applications/quillora.desktop"
