@@ -15,6 +15,7 @@ PACKAGES=(
   cups cups-daemon cups-client cups-filters printer-driver-cups-pdf libcups2-dev
   locales
   desktop-file-utils
+  python3
 )
 
 missing=()
