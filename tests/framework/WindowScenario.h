@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/SettingsStore.h"
+#include "support/doubles/LeftoverProgram.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "platform/thread/ProgramRuntime.h"
 #include "support/ScopedServices.h"
@@ -21,12 +22,8 @@ class WindowScenario : public ::testing::Test {
     AppSettings().SettingsInit(dir.File("QVX3.INI"), 0, 0);
   }
   void TearDown() override {
-    if (running_) {
-      if (!WaitUntilProgramEnded(std::chrono::seconds(2))) {
-        for (int w : display.OpenWindows()) display.PressCloseBox(w);
-        WaitUntilProgramEnded(std::chrono::seconds(30));
-      }
-    }
+    // A test that failed half-way leaves windows and boxes open.
+    if (running_ && !WaitUntilProgramEnded(std::chrono::seconds(2))) EndLeftoverProgram(display);
     services.Restore();
   }
   // Starts the program and waits until it waits for the user.

@@ -21,6 +21,7 @@
 #include "platform/desktop/HelpViewer.h"
 #include "support/doubles/FixedClock.h"
 #include "support/doubles/RecordingPrinter.h"
+#include "support/doubles/LeftoverProgram.h"
 #include "support/doubles/ScriptedDisplay.h"
 #include "platform/event/WindowTimers.h"
 #include "platform/picture/Picture.h"
@@ -77,16 +78,8 @@ class MainProgram : public ::testing::Test {
     ProcedureModuleInits();
   }
   void TearDown() override {
-    // A test that failed half-way leaves windows and boxes open: answer and
-    // close them, newest first, until the program has ended.
-    for (int round = 0; running_ && round < 20 && !WaitUntilProgramEnded(std::chrono::milliseconds(0)); ++round) {
-      while (display.AnswerWaitingMessage(Button::No)) {}
-      std::vector<int> open = display.OpenWindows();
-      for (auto w = open.rbegin(); w != open.rend(); ++w) display.PressCloseBox(*w);
-      display.AnswerNextMessage(Button::No);
-      ScriptedDisplay::WaitUntilIdle(std::chrono::seconds(5));
-    }
-    EXPECT_TRUE(!running_ || WaitUntilProgramEnded(std::chrono::seconds(10)));
+    // A test that failed half-way leaves windows and boxes open.
+    if (running_) EndLeftoverProgram(display);
     SetProgramParameters({});
     SetThreadLifecycle(nullptr);
     services.Restore();

@@ -63,6 +63,18 @@ bool ScriptedDisplay::AnswerWaitingMessage(int button) {
   return true;
 }
 
+bool ScriptedDisplay::CloseEverythingUntilProgramEnds() {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds && !WaitUntilProgramEnded(std::chrono::milliseconds(0)); ++round) {
+    while (AnswerWaitingMessage(Button::No)) {}
+    std::vector<int> open = OpenWindows();
+    for (auto w = open.rbegin(); w != open.rend(); ++w) PressCloseBox(*w);
+    AnswerNextMessage(Button::No);  // the box a close box may raise (Save Record, Confirm Exit)
+    WaitUntilIdle(std::chrono::seconds(5));
+  }
+  return WaitUntilProgramEnded(std::chrono::seconds(10));
+}
+
 std::optional<MessageBoxRequest> ScriptedDisplay::WaitingMessage() const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (waiting_.empty()) return std::nullopt;

@@ -135,6 +135,13 @@ class ScriptedDisplay : public Display {
   // The box waiting for an answer now, when there is one.
   std::optional<MessageBoxRequest> WaitingMessage() const;
 
+  // Ends a program that a failed test left half-way: answers every waiting
+  // box with No and presses the close box of every open window, newest
+  // first, round after round, until the program has ended. False when it
+  // is still running after that; a fixture must not then destroy what the
+  // program's threads use.
+  bool CloseEverythingUntilProgramEnds();
+
   // Queues the choice for the next popup menu shown: the first entry, sub-menus
   // searched, whose text is `text` (with or without its '&'). A text matching
   // no enabled entry, or empty, dismisses that menu.
