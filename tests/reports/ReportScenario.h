@@ -81,7 +81,7 @@ class ReportScenario : public WindowScenario {
     SetThreadLifecycle(&threads);
     services.Install({.clock = &clock, .windowTimers = &timers, .printer = &printer});
     printer.ChooseOnSetup(PrinterChoice{"", pdf});
-    printer.Setup();
+    printer.Setup({});
     {
       std::lock_guard<std::mutex> lock(gCursorMutex);
       gCursorChanges.clear();

@@ -87,7 +87,7 @@ TEST_F(PrintnoteTest, ExitInThePreviewPrintsNothingAndTheRunStillCompletes) {
 
 TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
   printer.ChooseOnSetup(PrinterChoice{"", dir.File("no-such-folder/printout.pdf")});
-  printer.Setup();
+  printer.Setup({});
   display.AnswerNextMessage(Button::Ok);
   StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
@@ -103,7 +103,7 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
 TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   testing::ScopedEnv home("HOME", dir.path().c_str());
   printer.ChooseOnSetup(PrinterChoice{});
-  printer.Setup();
+  printer.Setup({});
   printer.HaveNoPrinter();
   display.AnswerNextMessage(Button::Ok);
   StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);

@@ -1,109 +1,66 @@
 #include "platform/report/DesktopPrinter.h"
 
-#include <QAbstractPrintDialog>
 #include <QApplication>
-#include <QMessageBox>
 #include <QMetaObject>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QThread>
-#include <algorithm>
+#include <QWidget>
 #include <future>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "platform/report/PrintServer.h"
+#include "platform/report/PrinterSetupDialog.h"
 
 namespace quillora {
 
-PrinterChoice ChoiceOfPrinter(const QPrinter& printer) {
-  PrinterChoice choice;
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    choice.pdfFile = printer.outputFileName().toStdString();
-  else
-    choice.printerName = printer.printerName().toStdString();
-  const QPageLayout layout = printer.pageLayout();
-  choice.paper = layout.pageSize();
-  choice.orientation = layout.orientation();
-  choice.copies = std::max(1, printer.copyCount());
-  switch (printer.duplex()) {
-    case QPrinter::DuplexNone: choice.sides = "one-sided"; break;
-    case QPrinter::DuplexLongSide: choice.sides = "two-sided-long-edge"; break;
-    case QPrinter::DuplexShortSide: choice.sides = "two-sided-short-edge"; break;
-    case QPrinter::DuplexAuto:
-      choice.sides = choice.orientation == QPageLayout::Landscape ? "two-sided-short-edge" : "two-sided-long-edge";
-      break;
-  }
-  return choice;
-}
-
-void ApplyChoice(const PrinterChoice& choice, QPrinter& printer) {
-  if (!choice.pdfFile.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(choice.pdfFile));
-  } else if (!choice.printerName.empty()) {
-    printer.setPrinterName(QString::fromStdString(choice.printerName));
-  }
-  if (choice.paper.isValid()) printer.setPageSize(choice.paper);
-  printer.setPageOrientation(choice.orientation);
-  if (choice.copies > 0) printer.setCopyCount(choice.copies);
-  if (choice.sides == "one-sided") printer.setDuplex(QPrinter::DuplexNone);
-  else if (choice.sides == "two-sided-long-edge") printer.setDuplex(QPrinter::DuplexLongSide);
-  else if (choice.sides == "two-sided-short-edge") printer.setDuplex(QPrinter::DuplexShortSide);
-}
-
 namespace {
 
-// Whether the print server, if there is one, answers. The dialog asks it for
-// its printers on the GUI thread, where a server that hangs would freeze every
-// window: such a server is found out here, on the calling thread, with a
-// time-out, and the user is told instead.
-bool PrintServerAnswers(QApplication* app) {
-  Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
-  if (!session.ok()) return true;  // no server: the dialog offers PDF files only
-  Result<std::vector<std::string>> names = session.value()->PrinterNames();
-  if (names.ok() || names.status().code() != kPrintServerSilent) return true;
-  const QString text = QString::fromStdString(names.status().text() + ".");
-  QMetaObject::invokeMethod(
-      app,
-      [text] {
-        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Print Error"), text, QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-      },
-      Qt::QueuedConnection);
-  return false;
-}
+// The answer of one set-up dialog for the thread that waits on it. Whoever
+// holds it last without having answered (the dialog gone with its window, or
+// never shown because the application was ending) answers "cancelled", so
+// the waiting thread is never left waiting.
+class SetupAnswer {
+ public:
+  std::future<std::optional<PrinterChoice>> Future() { return promise_.get_future(); }
+  void Give(std::optional<PrinterChoice> choice) {
+    if (given_) return;
+    given_ = true;
+    promise_.set_value(std::move(choice));
+  }
+  ~SetupAnswer() { Give(std::nullopt); }
+
+ private:
+  std::promise<std::optional<PrinterChoice>> promise_;
+  bool given_ = false;  // touched on the GUI thread only, or by the last owner
+};
 
 }  // namespace
 
-bool DesktopPrinter::Setup() {
+bool DesktopPrinter::Setup(const QPointer<QWidget>& opener) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || QThread::currentThread() == app->thread()) return false;
-  if (!PrintServerAnswers(app)) return false;
-  auto answer = std::make_shared<std::promise<std::optional<PrinterChoice>>>();
-  std::future<std::optional<PrinterChoice>> answered = answer->get_future();
-  PrinterChoice current = Target();
+  auto answer = std::make_shared<SetupAnswer>();
+  std::future<std::optional<PrinterChoice>> answered = answer->Future();
+  const PrinterChoice current = Target();
   bool posted = QMetaObject::invokeMethod(
       app,
-      [answer, current] {
-        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        ApplyChoice(current, *printer);
-        auto* dialog = new QPrintDialog(printer.get());
+      [answer, current, opener] {
+        auto* dialog = new PrinterSetupDialog(current, opener.data());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
-        QObject::connect(dialog, &QDialog::finished, dialog, [answer, printer](int result) {
-          if (result != QDialog::Accepted) {
-            answer->set_value(std::nullopt);
-            return;
-          }
-          answer->set_value(ChoiceOfPrinter(*printer));
+        QObject::connect(dialog, &QDialog::finished, dialog, [answer, dialog](int result) {
+          answer->Give(result == QDialog::Accepted ? std::optional(dialog->Choice()) : std::nullopt);
         });
-        dialog->open();
+        // Modal to the window it was chosen in only (with none, it holds up
+        // nothing); as that window's own dialog it stays in front of it.
+        if (opener) {
+          dialog->open();
+        } else {
+          dialog->setWindowModality(Qt::NonModal);
+          dialog->show();
+        }
       },
       Qt::QueuedConnection);
   if (!posted) return false;
+  answer.reset();  // from here on the dialog holds it
   std::optional<PrinterChoice> choice = answered.get();
   if (!choice) return false;
   std::lock_guard lock(mutex_);

@@ -1,31 +1,24 @@
 #pragma once
-// The desktop's printer: the set-up shows Qt's printer dialog on the GUI
-// thread (opened, not exec'd, so no other window freezes) while the calling
-// program thread waits for the answer; what the user chose there (printer or
-// PDF file, paper, orientation, copies, sides) holds for every later
-// printout of the session. Printing goes to the print server or to PDF
-// (Printer.h). A print server that does not answer (PrintServerTimeout())
-// is reported in a "Print Error" box instead of the dialog, which would
-// otherwise wait for it on the GUI thread. Without a QApplication the set-up
-// is refused (false).
+// The desktop's printer: the set-up shows the "Printer Setup" dialog
+// (PrinterSetupDialog.h) on the GUI thread, window-modal to the window it was
+// chosen in and opened, not exec'd, so no other window waits, while the
+// calling thread waits for the answer; what the user chose there (printer or
+// PDF file, paper, orientation, copies, sides) holds for every later printout
+// of the session. Printing goes to the print server or to PDF (Printer.h).
+// Without a QApplication the set-up is refused (false).
 
 #include <mutex>
 
 #include "platform/report/Printer.h"
 
-class QPrinter;
-
 namespace quillora {
-
-// What a printer set up in the dialog stands for, and the reverse (the
-// dialog opens on the last choice).
-PrinterChoice ChoiceOfPrinter(const QPrinter& printer);
-void ApplyChoice(const PrinterChoice& choice, QPrinter& printer);
 
 class DesktopPrinter : public Printer {
  public:
-  // Requires: not called on the GUI thread (it would wait on itself).
-  bool Setup() override;
+  // Requires: not called on the GUI thread (it would wait on itself). A
+  // dialog that goes without an answer (its window closed under it) counts
+  // as cancelled.
+  bool Setup(const QPointer<QWidget>& opener) override;
   PrinterChoice Target() const override;
   Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) override;
 

@@ -16,10 +16,13 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <string>
 
 #include "platform/base/Status.h"
 #include "platform/report/PageQueue.h"
+
+class QWidget;
 
 namespace quillora {
 
@@ -51,9 +54,11 @@ class Printer {
  public:
   virtual ~Printer() = default;
   // The printer set-up: lets the user choose where later printouts go. Blocks
-  // the calling program thread (never the GUI thread) until answered; true
-  // when a choice was made, false when cancelled (the target stays).
-  virtual bool Setup() = 0;
+  // the calling thread (never the GUI thread) until answered; true when a
+  // choice was made, false when cancelled (the target stays). `opener` is the
+  // window the set-up was chosen in, which a dialog stands on (null: none); it
+  // is only looked at on the GUI thread.
+  virtual bool Setup(const QPointer<QWidget>& opener) = 0;
   // The target chosen by the last set-up (empty: the default printer).
   virtual PrinterChoice Target() const = 0;
   // Sends every page of `queue`, in order, to the target as one job named

@@ -183,7 +183,7 @@ TEST_F(PageQueueTest, PrintingSendsOnlyThePagesTheListedTextKeeps) {
   std::string pdf = dir_.File("listed.pdf");
   RecordingPrinter printer;
   printer.ChooseOnSetup({"", pdf});
-  ASSERT_TRUE(printer.Setup());
+  ASSERT_TRUE(printer.Setup({}));
   Result<PrintOutcome> outcome = printer.Print(queue, "listed");
   ASSERT_TRUE(outcome.ok()) << outcome.status().text();
   EXPECT_EQ(outcome->pages, 3);
@@ -198,7 +198,7 @@ TEST_F(PageQueueTest, WithNoPrinterChosenTheTestPrinterWritesANewPrintoutFileAnd
   PageQueue queue;
   PrintPages(queue, 2);
   RecordingPrinter printer;
-  EXPECT_FALSE(printer.Setup()) << "set-up cancelled unless scripted";
+  EXPECT_FALSE(printer.Setup({})) << "set-up cancelled unless scripted";
   Result<PrintOutcome> first = printer.Print(queue, "Multi Note");
   Result<PrintOutcome> second = printer.Print(queue, "Multi Note");
   ASSERT_TRUE(first.ok() && second.ok());

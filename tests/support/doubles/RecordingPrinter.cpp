@@ -18,7 +18,7 @@ void RecordingPrinter::CancelSetups() {
   cancel_ = true;
 }
 
-bool RecordingPrinter::Setup() {
+bool RecordingPrinter::Setup(const QPointer<QWidget>&) {
   std::lock_guard lock(mutex_);
   ++setups_;
   if (cancel_) return false;

@@ -19,7 +19,7 @@ class RecordingPrinter : public Printer {
   // falls back to a new printout file, as on such a desktop.
   void HaveNoPrinter();
   void CancelSetups();
-  bool Setup() override;
+  bool Setup(const QPointer<QWidget>& opener) override;  // the opener is not looked at
   PrinterChoice Target() const override;
   Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) override;
 

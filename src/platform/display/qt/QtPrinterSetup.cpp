@@ -1,19 +1,38 @@
 #include "platform/display/qt/QtPrinterSetup.h"
 
 #include <QApplication>
-#include <QPrintDialog>
+#include <QWidget>
 #include <chrono>
 
 #include "platform/report/Printer.h"
+#include "platform/report/PrinterSetupDialog.h"
 
 namespace quillora {
 
-bool QtPrinterSetup::Start() {
-  if (Running()) return false;
+namespace {
+
+PrinterSetupDialog* ShownSetupDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<PrinterSetupDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+}  // namespace
+
+bool QtPrinterSetup::Start(QWidget* opener) {
+  if (Running()) {
+    // Chosen again while open: the user looks for the dialog.
+    if (PrinterSetupDialog* dialog = ShownSetupDialog()) {
+      if (dialog->isMinimized()) dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+      dialog->raise();
+      dialog->activateWindow();
+    }
+    return false;
+  }
   if (helper_.joinable()) helper_.join();  // the last one has answered: it is ending
   running_ = std::make_shared<std::atomic<bool>>(true);
-  helper_ = std::thread([running = running_] {
-    CurrentPrinter().Setup();
+  helper_ = std::thread([running = running_, opener = QPointer<QWidget>(opener)] {
+    CurrentPrinter().Setup(opener);
     running->store(false);
   });
   return true;
@@ -24,8 +43,7 @@ QtPrinterSetup::~QtPrinterSetup() {
   // The helper waits for the dialog, which lives on this (the GUI) thread:
   // keep the events going and cancel the dialog once it is there.
   while (Running()) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QPrintDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+    if (PrinterSetupDialog* dialog = ShownSetupDialog()) dialog->reject();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

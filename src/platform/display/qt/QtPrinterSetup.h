@@ -5,11 +5,15 @@
 // thread of its own, which waits while the GUI thread shows the dialog, so
 // every window, the pressing one included, stays usable meanwhile. The
 // program hears nothing of it; the chosen target is the printer's to keep.
-// One set-up at a time. GUI thread only.
+// One set-up at a time: choosing it again brings the open dialog forward.
+// GUI thread only.
 
+#include <QPointer>
 #include <atomic>
 #include <memory>
 #include <thread>
+
+class QWidget;
 
 namespace quillora {
 
@@ -21,8 +25,9 @@ class QtPrinterSetup {
   QtPrinterSetup(const QtPrinterSetup&) = delete;
   QtPrinterSetup& operator=(const QtPrinterSetup&) = delete;
 
-  // Starts the set-up; false (and nothing happens) while one is open.
-  bool Start();
+  // Starts the set-up from the window `opener` (its dialog stands on that
+  // window); false while one is open, whose dialog is then brought forward.
+  bool Start(QWidget* opener);
   // True from Start until the set-up has been answered.
   bool Running() const { return running_ && running_->load(); }
 

@@ -814,7 +814,7 @@ void QtWindow::Press(Shown& shown) {
   if (c.standardAction == "close") {
     PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
   } else if (c.standardAction == "printsetup") {
-    if (printerSetup_) printerSetup_->Start();
+    if (printerSetup_) printerSetup_->Start(this);
   } else if (c.standardAction == "copy" || c.standardAction == "cut" || c.standardAction == "paste") {
     // On the selected text of the control that has the focus.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
