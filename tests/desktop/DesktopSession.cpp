@@ -123,8 +123,8 @@ Environment DesktopSession::ToolEnvironment() const {
   env["HOME"] = home_.string();
   env["XDG_CONFIG_HOME"] = config_.string();
   env["XDG_RUNTIME_DIR"] = runtime_.string();
-  // No print server: a printout becomes a PDF file in the notes folder.
-  env["CUPS_SERVER"] = (root_.path() / "no-print-server").string();
+  // Unless the test names one, no print server: a printout becomes a PDF file.
+  env["CUPS_SERVER"] = printServer_.empty() ? (root_.path() / "no-print-server").string() : printServer_;
   return env;
 }
 

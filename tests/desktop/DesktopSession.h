@@ -64,6 +64,9 @@ class DesktopSession {
   Rect Screen() const { return screen_; }
 
   // ---- The program ----
+  // The print server the copies started from now on talk to (CUPS_SERVER);
+  // by default none answers, so a printout becomes a PDF file.
+  void UsePrintServer(const std::string& address) { printServer_ = address; }
   // Starts one more copy of quillora; the functions below act on the copy
   // `copy` (0 the first started), by default on the newest.
   void StartQuillora(const std::vector<std::string>& args = {});
@@ -131,6 +134,7 @@ class DesktopSession {
   testing::TempDir root_;
   std::filesystem::path home_, config_, notes_, runtime_, tools_;
   std::string display_;
+  std::string printServer_;  // empty: no print server
   Rect screen_{0, 0, 1280, 1024};
   ChildProcess server_, manager_;
   ChildProcess& Copy(int copy) const;

@@ -46,6 +46,9 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 PrinterSetupDialog::PrinterSetupDialog(const PrinterChoice& current, QWidget* owner)
     : QDialog(owner), current_(current) {
   setWindowTitle(QStringLiteral("Printer Setup"));
+  // No minimize or maximize box: minimized, it would leave its window held
+  // up with nothing to show why.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setObjectName(QStringLiteral("printerSetup"));
 
   toPrinter_ = new QRadioButton(QStringLiteral("&Printer:"), this);

@@ -129,13 +129,23 @@ TEST_F(QtPrinterSetupTest, TheSetUpDialogStandsOnTheWindowThatChoseItAndComesFor
   EXPECT_EQ(dialog->parentWidget(), window);
   EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
 
-  // Chosen again (the window in front of it now): no second dialog, the open
-  // one comes forward.
+  // Another window in front, then the one it stands on activated (clicked):
+  // the dialog comes back in front of it. Chosen again while another window
+  // is in front: no second dialog, the open one comes forward.
+  QWidget other;
+  auto putOtherInFront = [&] {
+    other.show();
+    other.activateWindow();
+    return PumpUntil([&] { return QApplication::activeWindow() == &other; });
+  };
+  ASSERT_TRUE(putOtherInFront());
   window->activateWindow();
-  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == window; }));
+  EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == dialog; }));
+  ASSERT_TRUE(putOtherInFront());
   EXPECT_FALSE(display_->PrinterSetup().Start(window));
-  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == dialog; }));
+  EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == dialog; }));
   EXPECT_EQ(ShownSetupDialog(), dialog);
+  other.hide();
 
   dialog->reject();
   ASSERT_TRUE(PumpUntil([&] { return !display_->PrinterSetup().Running(); }));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -530,15 +531,20 @@ void QtWindow::BringBackWindowAbove() {
   // A window standing on this one holds it up (the note form over the main
   // list). Minimized, or buried under this one by a click, it left the user a
   // window that took no input and nothing to show why: activating the window
-  // below brings the window above back in front.
-  QtWindow* above = nullptr;
+  // below brings the window above back in front. A dialog modal to the
+  // topmost of them (the printer set-up, a message box) holds it up the same
+  // way.
+  QWidget* above = nullptr;
+  QtWindow* top = this;
   for (QtWindow* at = this; at;) {
     QtWindow* next = nullptr;
     for (QtWindow* child : at->findChildren<QtWindow*>(Qt::FindDirectChildrenOnly))
       if (child->isVisible()) next = child;
-    if (next) above = next;
+    if (next) above = top = next;
     at = next;
   }
+  for (QDialog* dialog : top->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    if (dialog->isVisible() && dialog->windowModality() != Qt::NonModal) above = dialog;
   if (!above) return;
   if (above->isMinimized()) above->setWindowState(above->windowState() & ~Qt::WindowMinimized);
   above->raise();
