@@ -1,5 +1,8 @@
 // The standard "printsetup" action: the printer's set-up runs while every
-// window stays usable, and the program is not asked.
+// window stays usable, and the program is not asked. The desktop's set-up
+// dialog stands on the window it was chosen in, opens on the choice in force,
+// offers only what reaches the job, and asks the print server for its
+// printers without the GUI thread waiting, whatever state the server is in.
 
 #include <QAbstractButton>
 #include <QComboBox>
