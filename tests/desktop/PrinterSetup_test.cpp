@@ -46,10 +46,11 @@ class PrinterSetup : public DesktopTest {
 // printer, the next field. Nothing may wait for the server on the GUI thread
 // meanwhile: the archive list, a window of its own thread, opens its query
 // dialog on Alt+F, and the set-up dialog closes on Escape, each within 2 s of
-// its key. Each takes some tens of milliseconds when nothing waits (the
-// machine has settled before the keys); a window that waits for the server
-// waits for its 20 s time-out or until the server resumes, so 2 s tells the
-// two apart with room to spare on a busy machine.
+// its key. When nothing waits for the server, each answers in well under half
+// a second, the window's activation and the X tools that look included, even
+// on a busy machine (the machine has settled before the keys); a window that
+// waits for the server waits for its 20 s time-out or until the server
+// resumes, so 2 s tells the two apart with room to spare.
 TEST_F(PrinterSetup, APausedPrintServerHoldsUpNoWindowWhileTheDialogIsOpen) {
   testing::PrivatePrintServer server;  // resumed and ended by its id when the test ends, however it ends
   ASSERT_TRUE(server.Running()) << server.Problem();
