@@ -153,6 +153,14 @@ class FileManager {
   Severity FileTryUpdate();
   // Deletes the current record, no question or message. 0, or 5 with LastMessage() 13.
   Severity FileDeleteRecord();
+  // The fields (layout indexes) a rewrite now would replace although the
+  // buffer never showed their stored text whole. Empty when there are none,
+  // the file is unusable or the record cannot be read again (the rewrite
+  // then reports that). No message.
+  std::vector<std::size_t> FileFieldsNotShownInFull();
+  // Puts field `field` of the current record back into the buffer as stored,
+  // so that a rewrite keeps its stored text. No message.
+  void FileKeepStoredField(std::size_t field);
 
   // What a procedure called on top of another left behind when its last
   // close put the caller's buffer and position back: its record buffer and

@@ -65,8 +65,7 @@ Severity FileManager::FileTryUpdate() {
   if (file_->ErrorCode() == err::kRecordChangedByAnotherStation) {
     lastMessage_ = file_message::kChangedByAnother;
     // Watch the record again: the buffer now shows the other station's version.
-    // The change is what the user is told; a record deleted meanwhile leaves
-    // the buffer as it was, and the next write reports that.
+    // (A record deleted meanwhile fails with its own code, not this one.)
     const LastRuntimeError changed = LastError();
     if (kept) (void)file_->GetAt(*kept);
     SetLastError(changed.code, changed.text, changed.storeCode, changed.storeText);
@@ -81,6 +80,18 @@ Severity FileManager::FileDeleteRecord() {
   if (Noted(file_->Delete()).ok()) return Severity::None;
   lastMessage_ = file_message::kNotDeleted;
   return Severity::Notify;
+}
+
+std::vector<std::size_t> FileManager::FileFieldsNotShownInFull() {
+  if (EnsureOpen(UseRecords) != Severity::None) return {};
+  Result<std::vector<std::size_t>> fields = file_->FieldsLosingStoredText();
+  Noted(fields.ok() ? Status::Ok() : fields.status());
+  return fields.ok() ? fields.value() : std::vector<std::size_t>();
+}
+
+void FileManager::FileKeepStoredField(std::size_t field) {
+  if (EnsureOpen(UseRecords) != Severity::None) return;
+  Noted(file_->ShowStoredField(field));
 }
 
 std::uint16_t FileManager::FileSaveBuffer() {

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "framework/ErrorReporter.h"
+#include "platform/display/Display.h"
 #include "platform/display/MessageBox.h"
+#include "platform/display/WindowView.h"
 #include "platform/event/KeyCode.h"
 
 namespace quillora {
@@ -87,6 +89,12 @@ Severity FormController::WindowCompleteInsert() {
 
 Severity FormController::WindowCompleteChange() {
   if (!primaryRecordFile_) return Severity::None;
+  if (!primaryRecordFile_->FormEqualsSaved(savedRecord_) && !ConfirmStoredTextReplaced()) {
+    SetResponse(Response::Cancelled);
+    window().Display();
+    window().Select(FirstField());
+    return Severity::Notify;
+  }
   for (;;) {
     SetResponse(Response::Cancelled);
     window().SetCursor(kWaitCursor);
@@ -115,6 +123,56 @@ Severity FormController::WindowCompleteChange() {
     window().Select(FirstField());
     return Severity::Notify;
   }
+}
+
+bool FormController::ConfirmStoredTextReplaced() {
+  for (int field : primaryRecordFile_->FormFieldsNotShownInFull()) {
+    const std::string name = FieldCaption(field);
+    const std::size_t index = static_cast<std::size_t>(field - 1);
+    const std::size_t length = index < recallFields_.size() ? recallFields_[index].size : 0;
+    MessageBoxRequest ask;
+    ask.caption = "Text Not Shown in Full";
+    ask.text = "The stored " + name +
+               " holds text this window cannot show in full (characters shown as \"?\"" +
+               (length ? ", or more than " + std::to_string(length) + " characters" : std::string()) +
+               "). Saving your change to " + name + " replaces all of it.|Keep the stored " + name +
+               " and save your other changes?";
+    ask.buttons = Button::Yes | Button::No | Button::Cancel;
+    ask.defaultButton = Button::Yes;
+    ask.icon = MessageIcon::Question;
+    const int answer = CurrentDisplay().ShowMessage(ask);
+    if (answer == Button::Yes) {
+      primaryRecordFile_->FormKeepStoredField(field);
+    } else if (answer != Button::No) {
+      return false;
+    }
+  }
+  window().Display();
+  return true;
+}
+
+std::string FormController::FieldCaption(int field) const {
+  for (const RecallEntry& e : recallControls_) {
+    if (e.field != field) continue;
+    const ControlView* control = window().Control(e.control);
+    if (!control) continue;
+    std::string caption;
+    if (control->kind == ControlKind::Check) {
+      caption = control->text;
+    } else if (int prompt = window().ControlNumber(control->label + ":PROMPT"); prompt != 0) {
+      caption = window().Text(prompt);
+    } else if (const ControlView* before = window().Control(e.control - 1);
+               before && before->kind == ControlKind::Prompt) {
+      caption = before->text;  // a prompt just before its entry, under another label
+    }
+    std::erase(caption, '&');
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+    if (!caption.empty()) return caption;
+    std::string label = control->label;
+    if (!label.empty() && label.front() == '?') label.erase(0, 1);
+    if (!label.empty()) return label;
+  }
+  return "field " + std::to_string(field);
 }
 
 bool FormController::FormRecordChanged() { return primaryRecordFile_ && !primaryRecordFile_->FormEqualsSaved(savedRecord_); }

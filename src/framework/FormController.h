@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/WindowController.h"
@@ -44,6 +45,14 @@ class FormRecordFile {
   // Deletes the current record (asking "Confirm Delete" when `ask`): 0
   // deleted; 4 declined; 5 not deleted (messages 13 and 36 shown).
   virtual Severity FormDelete(bool ask) = 0;
+  // The fields (1-based, in record order) that a rewrite now would replace
+  // although the buffer never showed their stored text whole (characters
+  // shown as "?", text longer than the field). Empty when there are none or
+  // the stored record cannot be read (the rewrite then says why). No message.
+  virtual std::vector<int> FormFieldsNotShownInFull() = 0;
+  // Puts field `field`'s stored text back into the buffer as it reads, so
+  // that the rewrite leaves it as stored.
+  virtual void FormKeepStoredField(int field) = 0;
 };
 
 // A field of a record buffer: where it starts and how many bytes it takes.
@@ -90,7 +99,9 @@ class FormController : public WindowController {
   // Adds the record; Severity::Notify when the form stays open.
   Severity WindowCompleteInsert() override;
   // Writes the changed record (nothing when unchanged), with message 37 on
-  // failure; Severity::Notify when the form stays open.
+  // failure; Severity::Notify when the form stays open. A changed field whose
+  // stored text the form never showed whole is named first, and the user
+  // keeps that text (Yes), replaces it (No) or goes back to the form (Cancel).
   Severity WindowCompleteChange() override;
   // 0 closes; Severity::Notify keeps the window open ("Save Record" answered
   // Yes or Cancel).
@@ -112,6 +123,13 @@ class FormController : public WindowController {
   bool FormRecordChanged();
 
  private:
+  // Asks about each changed field whose stored text was never shown whole;
+  // false when the user chose to go back to the form.
+  bool ConfirmStoredTextReplaced();
+  // The name the window gives record field `field` (1-based): the caption of
+  // its check box or the prompt of its entry, else its control's label.
+  std::string FieldCaption(int field) const;
+
   std::vector<UpdateFile> updateFiles_;
   std::vector<RecallEntry> recallControls_;
   FormRecordFile* primaryRecordFile_ = nullptr;

@@ -21,4 +21,14 @@ Severity RelationFormFile::FormUpdate(bool fromForm) { return relation_.Relation
 
 Severity RelationFormFile::FormDelete(bool ask) { return relation_.RelationDelete(ask); }
 
+std::vector<int> RelationFormFile::FormFieldsNotShownInFull() {
+  std::vector<int> fields;
+  for (std::size_t i : relation_.Manager()->FileFieldsNotShownInFull()) fields.push_back(static_cast<int>(i) + 1);
+  return fields;
+}
+
+void RelationFormFile::FormKeepStoredField(int field) {
+  if (field >= 1) relation_.Manager()->FileKeepStoredField(static_cast<std::size_t>(field) - 1);
+}
+
 }  // namespace quillora

@@ -22,6 +22,8 @@ class RelationFormFile : public FormRecordFile {
   Severity FormInsert() override;
   Severity FormUpdate(bool fromForm) override;
   Severity FormDelete(bool ask) override;
+  std::vector<int> FormFieldsNotShownInFull() override;
+  void FormKeepStoredField(int field) override;
 
  private:
   RelationManager& relation_;

@@ -1,6 +1,7 @@
 #include "windows/UpdateSNotes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frame/FileStructure.h"
@@ -58,6 +59,8 @@ class NoteForm : public NoteRecordForm {
                        {kEmail, 8}, {kUrl, 7}, {kArchiveFlag, 2}, {kNoteDate, 3}},
                       kCancel, kOk) != Severity::None)
       return Severity::Notify;
+    // Only a note stored ticked can have a copy from a move cut short.
+    openedTicked_ = CurrentRequest() != Request::Insert && FieldText(note_.REMINDER) == "Y";
     Bind();
     WindowOpenStructure();
     MakeHotspots();
@@ -94,6 +97,17 @@ class NoteForm : public NoteRecordForm {
       if (e.control == kUrlSpot) ShellOpen(window().Id(), FieldText(note_.URL));
     }
     return FormController::WindowOnFieldEvent();
+  }
+
+  // The note is written first, then archived: a program that ends between
+  // the two leaves the note ticked in the notes file, and its next OK
+  // archives it. An archive copy made first would stay beside a note that
+  // was never written.
+  Severity WindowOnCompleted() override {
+    SettleEarlierCopy();
+    Severity r = FormController::WindowOnCompleted();
+    if (CurrentResponse() == Response::Completed && ArchiveTicked()) ArchiveNote();
+    return r;
   }
 
   Severity WindowOnAccepted() override {
@@ -159,15 +173,47 @@ class NoteForm : public NoteRecordForm {
     CurrentClipboard().SetText(FieldText(note_.MAINMEMO));
   }
 
+  // An insert or a change archives once its completion has written the note
+  // (WindowOnCompleted); a view writes nothing and archives here.
   void OkSteps() {
     FillBlankNoteDate();
-    if (FieldText(note_.REMINDER) == "Y" && !noteArchived_) ArchiveNote();
-    if (CurrentRequest() == Request::View) window().Post(EventCode::CloseWindow);
+    if (CurrentRequest() == Request::View) {
+      SettleEarlierCopy();
+      if (ArchiveTicked()) ArchiveNote();
+      window().Post(EventCode::CloseWindow);
+    }
+  }
+
+  bool ArchiveTicked() const { return FieldText(note_.REMINDER) == "Y" && !noteArchived_; }
+
+  // A move cut short (the program ended between the archive copy and the
+  // delete) leaves the note ticked in the notes file beside a copy stored
+  // alike. Before the note is written: such a copy of the note as stored
+  // becomes this run's own when the note stays as it is, so that it is
+  // archived once; when the note is about to be rewritten (changed, or the
+  // box cleared), the copy no longer matches it and is dropped first, and a
+  // copy made after the rewrite is the only one. Whatever ends the program
+  // in between, the note is in one of the two files, never twice.
+  void SettleEarlierCopy() {
+    if (!openedTicked_ || noteArchived_ || !Snotes().file().CurrentRowId()) return;
+    FileStructure& archive = Archive();
+    (void)archive.file().Open(open_mode::kReadWrite | open_mode::kDenyWrite);
+    Result<std::optional<RowId>> copy = archive.file().FindCopyOf(Snotes().file());
+    if (!copy.ok() || !copy.value()) return;
+    // Only a copy a move made: a ticked note stored in the archive.
+    if (!archive.file().GetAt(*copy.value()).ok() || FieldText(archive.record().REMINDER) != "Y") return;
+    if (CurrentRequest() == Request::View || !FormRecordChanged()) {
+      noteArchived_ = true;
+      return;
+    }
+    (void)archive.file().Delete();
   }
 
   // Adds the note's archive copy. The open's own result is not looked at: the
   // file is normally open through its relation manager already, and a failed
-  // open shows as a failed add.
+  // open shows as a failed add. The copy is made from the note as stored, so
+  // that text another program stored which this program shows only in part
+  // reaches the archive whole.
   void ArchiveNote() {
     FileStructure& archive = Archive();
     (void)archive.file().Open(open_mode::kReadWrite | open_mode::kDenyWrite);
@@ -180,7 +226,7 @@ class NoteForm : public NoteRecordForm {
     SetFieldText(copy.DONE, FieldText(note_.DONE));
     SetFieldText(copy.URL, FieldText(note_.URL));
     SetFieldText(copy.EMAILADDRESS, FieldText(note_.EMAILADDRESS));
-    if (archive.file().Add().ok()) {
+    if (archive.file().AddCopy(Snotes().file()).ok()) {
       noteArchived_ = true;
       return;
     }
@@ -200,6 +246,7 @@ class NoteForm : public NoteRecordForm {
 
   DatePicker picker_;
   bool noteArchived_ = false;  // NoteArchived: "Y" once this run added the archive copy
+  bool openedTicked_ = false;  // the note the form opened on was stored ticked
 };
 
 }  // namespace

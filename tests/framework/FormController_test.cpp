@@ -77,6 +77,8 @@ class ScriptedRecordFile : public FormRecordFile {
     asked = ask;
     return Next();
   }
+  std::vector<int> FormFieldsNotShownInFull() override { return notShownInFull; }
+  void FormKeepStoredField(int field) override { kept.push_back(field); }
 
   std::deque<Severity> results;
   std::map<std::uint16_t, std::vector<char>> copies;
@@ -84,6 +86,8 @@ class ScriptedRecordFile : public FormRecordFile {
   bool lastFromForm = false;
   bool asked = false;
   std::string storedVersion;  // what another station left, read back on a refused update
+  std::vector<int> notShownInFull;  // fields the file reports as never shown whole
+  std::vector<int> kept;            // fields the form asked to keep as stored
 
  private:
   Severity Next() {

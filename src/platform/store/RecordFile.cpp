@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,7 +62,18 @@ Status FileState::FailSql(int sqliteCode, const std::string& message) {
   return Status::Error(errorCode, errorText);
 }
 
-Status FileState::FailSql() { return FailSql(conn.ExtendedError(), conn.ErrorMessage()); }
+Status FileState::FailSql() {
+  const int code = conn.ExtendedError();
+  // SQLite reports a disk that filled up while it grew a file as a full
+  // database, or as a failed write of the file or of the log's index: the
+  // user is told the cause in plain words either way.
+  const int primary = code & 0xFF;
+  const int cause = conn.IsOpen() ? sqlite3_system_errno(conn.db()) : 0;
+  if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))) {
+    return FailSql(SQLITE_FULL, "the disk is full");
+  }
+  return FailSql(code, conn.ErrorMessage());
+}
 
 Result<ColumnValue> FileState::BufferValue(std::size_t i) const {
   const FieldDesc& f = layout->fields()[i];
@@ -90,49 +102,86 @@ void FileState::ReadRow(const Statement& stmt, int first, StoredRow& row) const 
   for (std::size_t i = 0; i < n; ++i) stmt.ReadOptionalText(first + 2 + static_cast<int>(i), row.values[i]);
 }
 
+bool ShowField(const FieldDesc& f, const ColumnValue& v, char* at) {
+  if (f.kind == FieldKind::kDate) {
+    std::memset(at, 0, 4);
+    const auto digits = [&](std::size_t from, std::size_t n) {
+      int value = 0;
+      for (std::size_t k = from; k < from + n; ++k) {
+        const char c = (*v)[k];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+      }
+      return value;
+    };
+    const bool iso = v && v->size() == 10 && (*v)[4] == '-' && (*v)[7] == '-';
+    const int y = iso ? digits(0, 4) : -1, m = iso ? digits(5, 2) : -1, d = iso ? digits(8, 2) : -1;
+    if (y > 0 && m >= 0 && d >= 0) {
+      at[0] = static_cast<char>(d);
+      at[1] = static_cast<char>(m);
+      at[2] = static_cast<char>(y & 0xFF);
+      at[3] = static_cast<char>((y >> 8) & 0xFF);
+    }
+    return true;
+  }
+  if (!v || IsAscii(*v)) {  // the common case: the stored text is the record's text
+    const std::size_t n = v ? (v->size() < f.size ? v->size() : f.size) : 0;
+    if (n) std::memcpy(at, v->data(), n);
+    std::memset(at + n, ' ', f.size - n);
+    return !v || TrimRight(*v).size() <= f.size;
+  }
+  // Text put into the file by another tool may hold characters this code
+  // page lacks: every character that fits is kept, each other one reads as '?'.
+  std::string text;
+  const std::size_t replaced = Utf8ToCp1252Replacing(*v, text);
+  const std::size_t n = text.size() < f.size ? text.size() : f.size;
+  std::memcpy(at, text.data(), n);
+  std::memset(at + n, ' ', f.size - n);
+  return replaced == 0 && TrimRight(text).size() <= f.size;
+}
+
 void FileState::LoadRow(const StoredRow& row) {
   const auto& fields = layout->fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const FieldDesc& f = fields[i];
-    char* at = buffer + f.offset;
-    const ColumnValue& v = row.values[i];
-    if (f.kind == FieldKind::kDate) {
-      std::memset(at, 0, 4);
-      const auto digits = [&](std::size_t from, std::size_t n) {
-        int value = 0;
-        for (std::size_t k = from; k < from + n; ++k) {
-          const char c = (*v)[k];
-          if (c < '0' || c > '9') return -1;
-          value = value * 10 + (c - '0');
-        }
-        return value;
-      };
-      const bool iso = v && v->size() == 10 && (*v)[4] == '-' && (*v)[7] == '-';
-      const int y = iso ? digits(0, 4) : -1, m = iso ? digits(5, 2) : -1, d = iso ? digits(8, 2) : -1;
-      if (y > 0 && m >= 0 && d >= 0) {
-        at[0] = static_cast<char>(d);
-        at[1] = static_cast<char>(m);
-        at[2] = static_cast<char>(y & 0xFF);
-        at[3] = static_cast<char>((y >> 8) & 0xFF);
-      }
-      continue;
-    }
-    if (!v || IsAscii(*v)) {  // the common case: the stored text is the record's text
-      const std::size_t n = v ? (v->size() < f.size ? v->size() : f.size) : 0;
-      if (n) std::memcpy(at, v->data(), n);
-      std::memset(at + n, ' ', f.size - n);
-      continue;
-    }
-    // Text put into the file by another tool may hold characters this code
-    // page lacks: every character that fits is kept, each other one reads as '?'.
-    std::string text;
-    Utf8ToCp1252Replacing(*v, text);
-    const std::size_t n = text.size() < f.size ? text.size() : f.size;
-    std::memcpy(at, text.data(), n);
-    std::memset(at + n, ' ', f.size - n);
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i) ShowField(fields[i], row.values[i], buffer + fields[i].offset);
   currentId = row.id;
   currentVersion = row.version;
+}
+
+std::vector<FieldSight> FileState::Compare(const StoredRow& row) const {
+  const auto& fields = layout->fields();
+  std::vector<FieldSight> sights(fields.size());
+  std::string shown;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const FieldDesc& f = fields[i];
+    shown.assign(f.size, '\0');
+    sights[i].inFull = ShowField(f, row.values[i], shown.data());
+    sights[i].changed = std::memcmp(shown.data(), buffer + f.offset, f.size) != 0;
+  }
+  return sights;
+}
+
+Result<StoredRow> FileState::ReadCurrent() {
+  Statement* stmt = conn.Cached("SELECT " + columnList + " FROM " + Quote(table) + " WHERE \"_id\" = ?1");
+  if (!stmt) return FailSql();
+  stmt->BindInt(1, *currentId);
+  const int rc = stmt->Step();
+  if (rc == SQLITE_DONE) {
+    stmt->Reset();
+    // Deleted elsewhere: say so now rather than as a change, and let no
+    // later rewrite or delete meant for it hit some other record.
+    currentId.reset();
+    return Fail(store_error::kRecordNotAvailable, "the record no longer exists");
+  }
+  if (rc != SQLITE_ROW) {
+    Status st = FailSql();
+    stmt->Reset();
+    return st;
+  }
+  StoredRow row;
+  ReadRow(*stmt, 0, row);
+  stmt->Reset();
+  if (row.version != currentVersion) return Fail(store_error::kRecordChangedByAnotherStation);
+  return row;
 }
 
 std::shared_ptr<std::atomic<std::uint64_t>> SharedChangeCounter(const std::string& path, const std::string& table) {
@@ -391,16 +440,26 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Removes a file that a failed Create made, with the log, its index and
+// the journal SQLite may have left beside it, so that a failed creation
+// leaves nothing behind (a half-made file would be taken as the notes next
+// time).
+void RemoveMadeFile(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
 }  // namespace
 
 Status RecordFile::Create() {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
   Connection& c = s.conn;
+  const bool existed = FileExists(s.path);
   std::string bad;
   if (OpenChecked(c, s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, bad) != SQLITE_OK) {
     Status st = s.FailSql();
     c.Close();
+    if (!existed) RemoveMadeFile(s.path);
     return st;
   }
   if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
@@ -427,6 +486,7 @@ Status RecordFile::Create() {
     }
   }
   c.Close();
+  if (!result.ok() && !existed) RemoveMadeFile(s.path);
   return result;
 }
 
@@ -575,14 +635,31 @@ Status RecordFile::Put() {
   FileState& s = *state_;
   if (Status st = Writable(s); !st.ok()) return st;
   if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to rewrite");
-  const std::size_t n = s.layout->fields().size();
+  Result<StoredRow> stored = s.ReadCurrent();
+  if (!stored.ok()) return stored.status();
+  // Only the fields the buffer changed are written: every other one keeps
+  // its stored value byte for byte, text the buffer could not hold included.
+  const std::vector<store_internal::FieldSight> sights = s.Compare(stored.value());
+  std::vector<std::size_t> written;
   std::string sql = "UPDATE " + Quote(s.table) + " SET ";
-  for (std::size_t i = 0; i < n; ++i) sql += Quote(s.layout->fields()[i].name) + " = ?" + std::to_string(i + 1) + ", ";
+  for (std::size_t i = 0; i < sights.size(); ++i) {
+    if (!sights[i].changed) continue;
+    written.push_back(i);
+    sql += Quote(s.layout->fields()[i].name) + " = ?" + std::to_string(written.size()) + ", ";
+  }
+  const std::size_t n = written.size();
   sql += "\"_version\" = \"_version\" + 1 WHERE \"_id\" = ?" + std::to_string(n + 1) + " AND \"_version\" = ?" +
          std::to_string(n + 2);
   Statement* stmt = s.conn.Cached(sql);
   if (!stmt) return s.FailSql();
-  if (Status st = BindFields(s, *stmt); !st.ok()) return st;
+  for (std::size_t k = 0; k < n; ++k) {
+    auto v = s.BufferValue(written[k]);
+    if (!v.ok()) {
+      stmt->Reset();
+      return s.Fail(v.status().code(), v.status().text());
+    }
+    stmt->BindOptional(static_cast<int>(k) + 1, v.value());
+  }
   stmt->BindInt(static_cast<int>(n) + 1, *s.currentId);
   stmt->BindInt(static_cast<int>(n) + 2, s.currentVersion);
   const int rc = stmt->Step();
@@ -598,6 +675,7 @@ Status RecordFile::Delete() {
   FileState& s = *state_;
   if (Status st = Writable(s); !st.ok()) return st;
   if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to delete");
+  if (Result<StoredRow> stored = s.ReadCurrent(); !stored.ok()) return stored.status();
   Statement* stmt =
       s.conn.Cached("DELETE FROM " + Quote(s.table) + " WHERE \"_id\" = ?1 AND \"_version\" = ?2");
   if (!stmt) return s.FailSql();
@@ -610,6 +688,116 @@ Status RecordFile::Delete() {
   s.Changed();
   s.currentId.reset();
   return s.Succeed();
+}
+
+Result<std::vector<std::size_t>> RecordFile::FieldsLosingStoredText() {
+  FileState& s = *state_;
+  if (Status st = Readable(s); !st.ok()) return st;
+  std::vector<std::size_t> losing;
+  if (!s.currentId) {
+    (void)s.Succeed();
+    return losing;
+  }
+  Result<StoredRow> stored = s.ReadCurrent();
+  if (!stored.ok()) return stored.status();
+  const std::vector<store_internal::FieldSight> sights = s.Compare(stored.value());
+  for (std::size_t i = 0; i < sights.size(); ++i)
+    if (sights[i].changed && !sights[i].inFull) losing.push_back(i);
+  (void)s.Succeed();
+  return losing;
+}
+
+Status RecordFile::ShowStoredField(std::size_t field) {
+  FileState& s = *state_;
+  if (Status st = Readable(s); !st.ok()) return st;
+  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record");
+  Result<StoredRow> stored = s.ReadCurrent();
+  if (!stored.ok()) return stored.status();
+  const FieldDesc& f = s.layout->fields()[field];
+  store_internal::ShowField(f, stored->values[field], s.buffer + f.offset);
+  return s.Succeed();
+}
+
+namespace {
+
+// The field of `source`'s layout that carries field `f` of another layout:
+// the same name, kind and size. nullopt when there is none.
+std::optional<std::size_t> MatchingField(const RecordLayout& source, const FieldDesc& f) {
+  const std::optional<std::size_t> j = source.FindField(f.name);
+  if (!j) return std::nullopt;
+  const FieldDesc& g = source.fields()[*j];
+  if (g.kind != f.kind || g.size != f.size) return std::nullopt;
+  return j;
+}
+
+}  // namespace
+
+Status RecordFile::AddCopy(RecordFile& source) {
+  FileState& s = *state_;
+  FileState& from = *source.state_;
+  if (Status st = Writable(s); !st.ok()) return st;
+  if (!from.open || !from.currentId) return s.Fail(err::kRecordNotAvailable, "the record to copy is not read");
+  Result<StoredRow> stored = from.ReadCurrent();
+  if (!stored.ok()) return s.Fail(stored.status().code(), from.fileError);
+  std::string sql = "INSERT INTO " + Quote(s.table) + " (";
+  std::string values;
+  std::vector<ColumnValue> row;
+  std::string shown;
+  for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
+    const FieldDesc& f = s.layout->fields()[i];
+    sql += (i ? ", " : "") + Quote(f.name);
+    values += (i ? ", ?" : "?") + std::to_string(i + 1);
+    // A field that shows what the source holds takes the source's stored
+    // value itself, so that text the buffer shows only in part is not cut.
+    if (const std::optional<std::size_t> j = MatchingField(*from.layout, f)) {
+      shown.assign(f.size, '\0');
+      store_internal::ShowField(f, stored->values[*j], shown.data());
+      if (std::memcmp(shown.data(), s.buffer + f.offset, f.size) == 0) {
+        row.push_back(stored->values[*j]);
+        continue;
+      }
+    }
+    auto v = s.BufferValue(i);
+    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    row.push_back(std::move(v.value()));
+  }
+  Statement* stmt = s.conn.Cached(sql + ") VALUES (" + values + ")");
+  if (!stmt) return s.FailSql();
+  for (std::size_t i = 0; i < row.size(); ++i) stmt->BindOptional(static_cast<int>(i) + 1, row[i]);
+  const int rc = stmt->Step();
+  stmt->Reset();
+  if (rc != SQLITE_DONE) return s.FailSql();
+  s.Changed();
+  s.currentId = sqlite3_last_insert_rowid(s.conn.db());
+  s.currentVersion = 1;
+  return s.Succeed();
+}
+
+Result<std::optional<RowId>> RecordFile::FindCopyOf(RecordFile& source) {
+  FileState& s = *state_;
+  FileState& from = *source.state_;
+  if (Status st = Readable(s); !st.ok()) return st;
+  if (!from.open || !from.currentId) return s.Fail(err::kRecordNotAvailable, "the record to look for is not read");
+  Result<StoredRow> stored = from.ReadCurrent();
+  if (!stored.ok()) return s.Fail(stored.status().code(), from.fileError);
+  std::string where;
+  std::vector<ColumnValue> wanted;
+  for (const FieldDesc& f : s.layout->fields()) {
+    const std::optional<std::size_t> j = MatchingField(*from.layout, f);
+    if (!j) return s.Fail(err::kInvalidRecordDeclaration, "the two layouts differ in field " + f.name);
+    where += std::string(where.empty() ? "" : " AND ") + Quote(f.name) + " IS ?" + std::to_string(wanted.size() + 1);
+    wanted.push_back(stored->values[*j]);
+  }
+  Statement* stmt = s.conn.Cached("SELECT \"_id\" FROM " + Quote(s.table) + " WHERE " + where + " ORDER BY \"_id\" LIMIT 1");
+  if (!stmt) return s.FailSql();
+  for (std::size_t i = 0; i < wanted.size(); ++i) stmt->BindOptional(static_cast<int>(i) + 1, wanted[i]);
+  const int rc = stmt->Step();
+  std::optional<RowId> found;
+  if (rc == SQLITE_ROW) found = stmt->Int(0);
+  stmt->Reset();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return s.FailSql();
+  (void)s.Succeed();
+  return found;
 }
 
 Status RecordFile::Get(std::size_t keyIndex) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Status.h"
 #include "platform/store/RecordLayout.h"
@@ -71,11 +72,37 @@ class RecordFile {
   // Record operations on the buffer. Add inserts it as a new record (40 when
   // a unique key would repeat); Put rewrites the current record and Delete
   // removes it, both failing with 89 when the stored row changed since this
-  // handle read it (and 33 without a current record). Writes need write
+  // handle read it, and with 33 when it is gone or there is no current record
+  // (there is none afterwards). Put writes only the fields whose bytes no
+  // longer show what was read: the others keep their stored value byte for
+  // byte, text the buffer shows only in part included. Writes need write
   // access (5 otherwise). The record added or read becomes the current one.
   Status Add();
   Status Put();
   Status Delete();
+
+  // Add for a copy of `source`'s current record (another handle, of this
+  // table or of another with the same field names): each field whose bytes
+  // show what that record holds in its field of the same name, kind and
+  // size takes that stored value as it is, so that a copy never cuts text
+  // the buffer shows only in part; the other fields come from the buffer.
+  // 33 or 89 when `source`'s current record is gone or changed since read.
+  Status AddCopy(RecordFile& source);
+
+  // The first record (in row order) whose every field holds, byte for byte,
+  // what `source`'s current record holds in its field of the same name:
+  // its row id, or nullopt when there is none. Neither buffer changes.
+  // 33 or 89 as for AddCopy; 47 when `source` lacks one of the fields.
+  Result<std::optional<RowId>> FindCopyOf(RecordFile& source);
+
+  // The fields (layout indexes) that a Put now would write although the
+  // buffer never showed their stored value whole (characters shown as "?",
+  // text longer than the field): a rewrite would replace text the user never
+  // saw. Empty without a current record; 33 or 89 as for Put.
+  Result<std::vector<std::size_t>> FieldsLosingStoredText();
+  // Puts the current record's stored value of field `field` back into the
+  // buffer as it reads, so that a Put leaves it as stored. 33 or 89 as for Put.
+  Status ShowStoredField(std::size_t field);
 
   // Reads the first record, in key order, whose key components equal the
   // buffer's (text without regard to trailing blanks, and to case unless the

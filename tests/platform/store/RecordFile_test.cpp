@@ -144,10 +144,10 @@ TEST_F(RecordFileTest, StaleRewriteOrDeleteFailsWith89AndRereadRecovers) {
   f.SetText(notes.url, "mine");
   EXPECT_TRUE(f.file.Put().ok());
 
-  // A record deleted elsewhere is "changed" too.
+  // A record deleted elsewhere is not available any more.
   ASSERT_TRUE(other.file.GetAt(id).ok());
   ASSERT_TRUE(other.file.Delete().ok());
-  EXPECT_EQ(f.file.Put().code(), err::kRecordChangedByAnotherStation);
+  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
   EXPECT_EQ(f.file.GetAt(id).code(), err::kRecordNotAvailable);
 }
 
@@ -278,7 +278,8 @@ TEST_F(RecordFileTest, FileOpensInThePlainSqliteToolWithReadableColumns) {
 }
 
 // Text that another program stored keeps every character the record can
-// hold; only the others read as '?', and saving writes back what was read.
+// hold; only the others read as '?', and saving leaves the stored text as it
+// was.
 TEST_F(RecordFileTest, ForeignTextKeepsEveryCharacterThatFits) {
   CreateAndOpen();
   ASSERT_TRUE(f.AddNote("plain").ok());
@@ -298,7 +299,7 @@ TEST_F(RecordFileTest, ForeignTextKeepsEveryCharacterThatFits) {
   ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READONLY), SQLITE_OK);
   auto q = c.Prepare("SELECT TOPIC FROM notes");
   ASSERT_EQ(q.Step(), SQLITE_ROW);
-  EXPECT_EQ(q.Text(0), "A\xC3\xBC? caf\xC3\xA9 \xE2\x82\xAC" "5");
+  EXPECT_EQ(q.Text(0), "A\xC3\xBC\xF0\x9F\x98\x80 caf\xC3\xA9 \xE2\x82\xAC" "5");
 }
 
 // A rewrite by another program that leaves the row version alone (the

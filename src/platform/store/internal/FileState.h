@@ -26,6 +26,17 @@ struct StoredRow {
   std::vector<ColumnValue> values;  // one per layout field
 };
 
+// How a field of the buffer stands against the stored row it was read from.
+struct FieldSight {
+  bool changed = false;  // the buffer no longer shows the stored value
+  bool inFull = true;    // the buffer showed the stored value whole ('?' for
+                         // no character and no cut-off length)
+};
+
+// Writes the stored value `v` of field `f` into the field's bytes at `at`, as
+// the buffer shows it; false when that is not the whole stored value.
+bool ShowField(const FieldDesc& f, const ColumnValue& v, char* at);
+
 struct FileState {
   const RecordLayout* layout = nullptr;
   std::string name;
@@ -77,6 +88,12 @@ struct FileState {
   void ReadRow(const Statement& stmt, int first, StoredRow& row) const;
   // Writes a stored row's fields into the buffer and makes it current.
   void LoadRow(const StoredRow& row);
+  // The current record as stored now. 33 when it is gone (there is then no
+  // current record), 89 when its version moved since this handle read it.
+  // Requires: a current record.
+  Result<StoredRow> ReadCurrent();
+  // Each field of the buffer against `row`, the row the buffer was read from.
+  std::vector<FieldSight> Compare(const StoredRow& row) const;
 };
 
 // The process-wide change counter of table `table` in file `path`.
