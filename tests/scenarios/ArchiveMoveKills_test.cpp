@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -98,7 +99,9 @@ class ArchiveMoveKills : public MainProgram {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string self = "/proc/self/exe", filter = "--gtest_filter=ArchiveMoveKills.ChildSavesTheNote";
+    // The filter names a test only so that the copy sets up its environment,
+    // where it does the child's part and ends.
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=ArchiveMoveKills.AMoveCutShortIsFinishedWithoutASecondCopy";
     std::vector<char*> argv = {self.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -117,42 +120,67 @@ class ArchiveMoveKills : public MainProgram {
   static bool Finished(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-// The child's part: one run of the program on the folder the parent names.
-TEST_F(ArchiveMoveKills, ChildSavesTheNote) {
-  const char* spec = std::getenv(kChildVariable);
-  if (!spec) GTEST_SKIP() << "runs only as the child of the kill tests";
-  std::vector<std::string> parts;
-  for (std::string_view rest = spec;;) {
-    const auto bar = rest.find('|');
-    parts.emplace_back(rest.substr(0, bar));
-    if (bar == std::string_view::npos) break;
-    rest.remove_prefix(bar + 1);
+// The child's part: one run of the program on the folder the parent names,
+// before any test of the child copy runs; the copy then ends, with exit code
+// 0 when every step held.
+class MoveChild : public ArchiveMoveKills {
+ public:
+  void TestBody() override {}
+  void Run(const std::string& spec) {
+    SetUp();
+    SaveTheNote(spec);
+    TearDown();
   }
-  ASSERT_EQ(parts.size(), 4u);
-  const std::string topic = parts[0];
-  const Edit edit = static_cast<Edit>(std::stoi(parts[1]));
-  gKillAt = std::stoi(parts[2]);
-  std::filesystem::current_path(parts[3]);
-  ::alarm(120);  // a child that hangs dies instead of holding the parent
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallKillHook));
 
-  Start();
-  ASSERT_TRUE(Highlight(topic));
-  ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
-  Idle();
-  const int form = display.WindowTitled("Changing a Notes Record");
-  ASSERT_NE(form, 0);
-  if (edit == Edit::kTickArchive || edit == Edit::kTickArchiveAndMemo || edit == Edit::kUntickArchive)
-    ASSERT_TRUE(display.Press(form, "?SNO:REMINDER"));
-  if (edit == Edit::kTickArchiveAndMemo || edit == Edit::kMemo)
-    ASSERT_TRUE(display.Type(form, "?SNO:MAINMEMO", "edited after the kill"));
-  gArmed = true;
-  ASSERT_TRUE(display.Press(form, "?OK"));
-  Idle();
-  gArmed = false;
-  EXPECT_FALSE(display.IsOpen(form));
-  ASSERT_TRUE(Close());
-}
+ private:
+  void SaveTheNote(const std::string& spec) {
+    std::vector<std::string> parts;
+    for (std::string_view rest = spec;;) {
+      const auto bar = rest.find('|');
+      parts.emplace_back(rest.substr(0, bar));
+      if (bar == std::string_view::npos) break;
+      rest.remove_prefix(bar + 1);
+    }
+    ASSERT_EQ(parts.size(), 4u);
+    const std::string topic = parts[0];
+    const Edit edit = static_cast<Edit>(std::stoi(parts[1]));
+    gKillAt = std::stoi(parts[2]);
+    std::filesystem::current_path(parts[3]);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallKillHook));
+
+    Start();
+    ASSERT_TRUE(Highlight(topic));
+    ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
+    Idle();
+    const int form = display.WindowTitled("Changing a Notes Record");
+    ASSERT_NE(form, 0);
+    if (edit == Edit::kTickArchive || edit == Edit::kTickArchiveAndMemo || edit == Edit::kUntickArchive)
+      ASSERT_TRUE(display.Press(form, "?SNO:REMINDER"));
+    if (edit == Edit::kTickArchiveAndMemo || edit == Edit::kMemo)
+      ASSERT_TRUE(display.Type(form, "?SNO:MAINMEMO", "edited after the kill"));
+    gArmed = true;
+    ASSERT_TRUE(display.Press(form, "?OK"));
+    Idle();
+    gArmed = false;
+    EXPECT_FALSE(display.IsOpen(form));
+    ASSERT_TRUE(Close());
+  }
+};
+
+class MoveChildMode : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* spec = std::getenv(kChildVariable);
+    if (!spec) return;
+    ::alarm(120);  // a child that hangs dies instead of holding the parent
+    MoveChild child;
+    child.Run(spec);
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kMoveChildMode =
+    ::testing::AddGlobalTestEnvironment(new MoveChildMode);
 
 // Killed between the archive copy and the delete from the notes file, then
 // saved again (unchanged, with a changed memo, or with the box cleared), and
