@@ -56,6 +56,9 @@ class RecordFile {
   // Creates the file when missing and the table with its keys when missing.
   // A table that exists already is left as it is (Ok when it has this
   // layout's columns, 47 otherwise). A file that is not a record file: 90.
+  // A file this call made but could not finish is removed again (with its
+  // log); a full disk is 90 with FileError "the disk is full" (FileErrorCode
+  // 13), from any store call.
   Status Create();
 
   // Opens the table with an open_mode value. 2 when the file or table is
@@ -86,13 +89,17 @@ class RecordFile {
   // show what that record holds in its field of the same name, kind and
   // size takes that stored value as it is, so that a copy never cuts text
   // the buffer shows only in part; the other fields come from the buffer.
-  // 33 or 89 when `source`'s current record is gone or changed since read.
+  // 33 or 89 when `source`'s current record is gone or changed since read
+  // (a record gone leaves `source` without a current record, as its own Put
+  // would).
+  // Requires: `source` is open and belongs to the calling thread too.
   Status AddCopy(RecordFile& source);
 
   // The first record (in row order) whose every field holds, byte for byte,
   // what `source`'s current record holds in its field of the same name:
   // its row id, or nullopt when there is none. Neither buffer changes.
   // 33 or 89 as for AddCopy; 47 when `source` lacks one of the fields.
+  // Requires: as for AddCopy.
   Result<std::optional<RowId>> FindCopyOf(RecordFile& source);
 
   // The fields (layout indexes) that a Put now would write although the
