@@ -86,13 +86,13 @@ class ArchiveMoveKills : public MainProgram {
   // `topic` with Change, makes `edit`, presses OK and is killed at `killAt`.
   // Its exit status as waitpid gives it.
   static int RunChild(const std::string& topic, Edit edit, int killAt) {
-    const std::string spec = topic + "|" + std::to_string(static_cast<int>(edit)) + "|" + std::to_string(killAt) + "|" +
+    const std::string task = topic + "|" + std::to_string(static_cast<int>(edit)) + "|" + std::to_string(killAt) + "|" +
                              std::filesystem::current_path().string();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
       if (!std::string_view(*e).starts_with(kChildVariable) && !std::string_view(*e).starts_with("TMPDIR="))
         env.emplace_back(*e);
-    env.push_back(std::string(kChildVariable) + "=" + spec);
+    env.push_back(std::string(kChildVariable) + "=" + task);
     // A killed child cannot remove its own temporary folders: they go with this test's.
     std::filesystem::create_directory("child-tmp");
     env.push_back("TMPDIR=" + (std::filesystem::current_path() / "child-tmp").string());
@@ -126,16 +126,16 @@ class ArchiveMoveKills : public MainProgram {
 class MoveChild : public ArchiveMoveKills {
  public:
   void TestBody() override {}
-  void Run(const std::string& spec) {
+  void Run(const std::string& task) {
     SetUp();
-    SaveTheNote(spec);
+    SaveTheNote(task);
     TearDown();
   }
 
  private:
-  void SaveTheNote(const std::string& spec) {
+  void SaveTheNote(const std::string& task) {
     std::vector<std::string> parts;
-    for (std::string_view rest = spec;;) {
+    for (std::string_view rest = task;;) {
       const auto bar = rest.find('|');
       parts.emplace_back(rest.substr(0, bar));
       if (bar == std::string_view::npos) break;
@@ -170,11 +170,11 @@ class MoveChild : public ArchiveMoveKills {
 class MoveChildMode : public ::testing::Environment {
  public:
   void SetUp() override {
-    const char* spec = std::getenv(kChildVariable);
-    if (!spec) return;
+    const char* task = std::getenv(kChildVariable);
+    if (!task) return;
     ::alarm(120);  // a child that hangs dies instead of holding the parent
     MoveChild child;
-    child.Run(spec);
+    child.Run(task);
     std::fflush(nullptr);
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
   }
