@@ -35,7 +35,7 @@ class QueryDialogWindow : public WindowController {
     if (!query_.KeepsSavedQueries()) window().SetHide(C::SavedTab, true);
     rows_ = query_.QueryCriteria();
     ShowCriteria();
-    ShowSaved();
+    ShowSaved(SavedHighlight::First);
     SetFirstField(query_.KeepsSavedQueries() && !saved_.empty() ? C::SavedList : C::Criteria);
     if (FirstField() == C::Criteria) window().SetSelected(C::Sheet, C::SettingsTab);
     window().Alert(KeyCode::CtrlBit | KeyCode::Enter);
@@ -82,7 +82,7 @@ class QueryDialogWindow : public WindowController {
         query_.QueryDelete(name_);
         name_.clear();
         window().Display(C::Name);
-        ShowSaved();
+        ShowSaved(SavedHighlight::None);
         break;
       case C::Load: Load(); break;
       case C::EditField:
@@ -152,11 +152,27 @@ class QueryDialogWindow : public WindowController {
     window().SetDisable(C::DeleteRow, rows_.empty());
   }
 
-  void ShowSaved() {
+  // Which row of the saved list is highlighted after it is refilled.
+  enum class SavedHighlight { First, Named, None };
+
+  // Refills the saved list. A highlighted name is the query name, as when the
+  // user highlights it: the first name when the dialog opens, the name just
+  // saved after a save; after a delete no name is highlighted (the query
+  // name was emptied).
+  void ShowSaved(SavedHighlight highlight) {
     saved_ = query_.QuerySavedNames();
     std::vector<ListRow> shown;
     for (const std::string& n : saved_) shown.push_back(ListRow{{ListCell{n}}});
-    window().SetRows(C::SavedList, std::move(shown), saved_.empty() ? 0 : 1, 0);
+    int row = 0;
+    if (highlight == SavedHighlight::First && !saved_.empty()) row = 1;
+    if (highlight == SavedHighlight::Named)
+      for (std::size_t i = 0; i < saved_.size(); ++i)
+        if (saved_[i] == name_) row = static_cast<int>(i) + 1;
+    window().SetRows(C::SavedList, std::move(shown), row, 0);
+    if (row > 0) {
+      name_ = saved_[static_cast<std::size_t>(row - 1)];
+      window().Display(C::Name);
+    }
     UpdateButtons();
   }
 
@@ -202,7 +218,7 @@ class QueryDialogWindow : public WindowController {
     }
     if (!TakeEdit()) return;
     query_.QuerySave(name_, rows_);
-    ShowSaved();
+    ShowSaved(SavedHighlight::Named);
   }
 
   // Takes the row being edited into the rows, as its value's acceptance
