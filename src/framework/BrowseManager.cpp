@@ -430,6 +430,7 @@ void BrowseManager::ArmKeys() {
     for (int k = '0'; k <= '9'; ++k) window_->AlertOn(listControl_, k);
     window_->AlertOn(listControl_, BrowseKey::Space);
     window_->AlertOn(listControl_, BrowseKey::Backspace);
+    window_->AlertOn(listControl_, KeyCode::TypedCharacter);
   }
   BrowseBuildPopup();
 }
@@ -672,12 +673,16 @@ bool IsLocatorKey(int keyCode) {
 }  // namespace
 
 void BrowseManager::LocatorKey(int keyCode) {
-  SortOrder& order = CurrentOrder();
-  KeyLocator* locator = order.locator;
-  if (!locator || !locator->Field()) return;
   int key = KeyWithoutModifiers(keyCode);
   char character = static_cast<char>(key);
   if (key >= 'A' && key <= 'Z' && !(keyCode & KeyCode::ShiftBit)) character = static_cast<char>(key - 'A' + 'a');
+  LocatorCharacter(character);
+}
+
+void BrowseManager::LocatorCharacter(char character) {
+  SortOrder& order = CurrentOrder();
+  KeyLocator* locator = order.locator;
+  if (!locator || !locator->Field()) return;
   const FieldDesc& field = file_->layout().fields()[*locator->Field()];
   if (locator->HasEntry()) {
     auto* entry = static_cast<EntryKeyLocator*>(locator);
@@ -687,7 +692,7 @@ void BrowseManager::LocatorKey(int keyCode) {
     window_->Display(locator->EntryControl());
     return;
   }
-  if (key == BrowseKey::Backspace) return;
+  if (character == '\b') return;
   if (!rows_.empty()) Scroll(EventCode::ScrollDown, 0);
   std::string current = ReadText(file_->buffer(), field);
   char first = current.empty() ? '\0' : current[0];
@@ -788,8 +793,20 @@ void BrowseManager::ListKeyPressed(const Event& event) {
       if (!k.needsRow || !rows_.empty()) Press(this->*k.button);
       return;
     }
-  if (key == BrowseKey::ContextMenu) BrowseShowPopup(/*atMouse=*/false);
-  else if (IsLocatorKey(key)) LocatorKey(key);
+  if (key == BrowseKey::ContextMenu) {
+    BrowseShowPopup(/*atMouse=*/false);
+  } else if (key == KeyCode::TypedCharacter) {
+    // Any character the notes file can hold goes to the locator, punctuation
+    // as much as letters; one it cannot hold is refused as an entry refuses it.
+    std::string typed;
+    if (!Utf8ToCp1252(event.text, typed)) {
+      window_->Beep();
+      return;
+    }
+    for (char c : typed) LocatorCharacter(c);
+  } else if (IsLocatorKey(key)) {
+    LocatorKey(key);
+  }
 }
 
 void BrowseManager::TakeButtonPress(int control) {

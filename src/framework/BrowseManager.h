@@ -186,6 +186,8 @@ class BrowseManager : public ViewManager, public WindowComponent {
   std::optional<RowId> ReadBackWritten(FileManager* manager);
   void Scroll(int code, std::int64_t data);
   void LocatorKey(int keyCode);
+  // Puts one typed character (Windows-1252) to the current order's locator.
+  void LocatorCharacter(char character);
   void LocatorEntryAccepted();
   void ResetLocatorText();
 

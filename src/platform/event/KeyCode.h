@@ -30,6 +30,11 @@ inline constexpr int Quote = 0xDE;
 inline constexpr int Recall = CtrlBit | Quote;  // 734
 // Ctrl+H recalls too: message 8 tells the user to press it.
 inline constexpr int RecallAlternate = CtrlBit | 0x48;
+// Not a key of its own: alerted on a control, every key that types a
+// printable character while the control has the focus (a letter in either
+// case, a digit, a blank, punctuation, a letter of another layout) comes as
+// EVENT:AlertKey with this code and the character (UTF-8) in Event::text.
+inline constexpr int TypedCharacter = 0x10000;
 }  // namespace KeyCode
 
 // The key without its modifier bits.

@@ -446,6 +446,24 @@ bool ScriptedDisplay::MoveScrollBar(int window, std::string_view bar, int positi
   return true;
 }
 
+bool ScriptedDisplay::TypeKeys(int window, std::string_view utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ScriptedWindow* w = Usable(window);
+  if (!w) return false;
+  std::vector<int> alerted = w->view.window.alertKeys;
+  if (const ControlView* focused = FindControl(w->view, w->focus))
+    alerted.insert(alerted.end(), focused->alertKeys.begin(), focused->alertKeys.end());
+  if (std::find(alerted.begin(), alerted.end(), KeyCode::TypedCharacter) == alerted.end()) return false;
+  // One character at a time: a UTF-8 lead byte and its continuation bytes.
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    Post(*w, Event{EventCode::AlertKey, window, w->focus, 0, std::string(utf8.substr(i, n)), KeyCode::TypedCharacter});
+    i += n;
+  }
+  return true;
+}
+
 bool ScriptedDisplay::PressKey(int window, int keyCode) {
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedWindow* w = Usable(window);

@@ -103,6 +103,11 @@ class ScriptedDisplay : public Display {
   // marked so, does what the close box does). False when the key did nothing.
   // Keys are not typed into entries here: use Type.
   bool PressKey(int window, int keyCode);
+  // Characters typed, one key each, while the window's focused control takes
+  // no text (a list): each is posted as EVENT:AlertKey with
+  // KeyCode::TypedCharacter and the character, when the focused control or
+  // the window alerts on that code. False when nothing took them.
+  bool TypeKeys(int window, std::string_view utf8);
   // A left click in the middle of a region (by label or number "#100"): an
   // enabled button beneath takes it (one click does one thing), else the
   // region gets EVENT:MouseUp, as a real click does. False when the region is
