@@ -503,7 +503,7 @@ TEST_F(QtDisplayTest, MemoCountsLineBreaksAsStoredAndTakesEveryKindOfLineEnd) {
       {"pasted CR LF", {pasted("abc\r\ndef"), typed("x")}, "abc\ndef"},
       {"pasted lone CR", {pasted("ab\rcd"), typed("x"), typed("y"), typed("z")}, "ab\ncdxy"},
       {"pasted LF", {pasted("a\nb\nc"), typed("x"), typed("y")}, "a\nb\ncx"},
-      {"a paste past the end is refused whole", {typed("a"), pasted("b\r\nc\r\nde")}, "a"},
+      {"a paste past the end goes in as far as it fits", {typed("a"), pasted("b\r\nc\r\nde")}, "ab\nc\nd"},
   };
   for (const Case& c : cases) {
     edit->setPlainText("");

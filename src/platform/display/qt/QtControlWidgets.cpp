@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -169,13 +171,9 @@ bool FitsSingleByte(const QString& text) {
   return Utf8ToCp1252(text.toStdString(), single);
 }
 
-QValidator::State SingleByteValidator::validate(QString& input, int&) const {
-  if (FitsSingleByte(input)) return Acceptable;
-  QApplication::beep();
-  return Invalid;
-}
-
 namespace {
+
+int gRefusedArrivals = 0;  // GUI thread only
 
 // How many characters the text takes in the record, where every line break
 // (typed, pasted, or a separator of the document) is stored as CR LF.
@@ -188,36 +186,98 @@ int StoredLength(const QString& text) {
 
 }  // namespace
 
+void BeepRefusedArrival() {
+  ++gRefusedArrivals;
+  QApplication::beep();
+}
+
+int RefusedArrivals() { return gRefusedArrivals; }
+
 QString WithPlainLineEnds(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
-bool QtTextEdit::Takes(const QString& added) const {
-  if (!FitsSingleByte(added)) return false;
-  if (maxLength_ <= 0) return true;
-  int stored = StoredLength(toPlainText());
-  int selected = StoredLength(textCursor().selectedText());
-  return stored - selected + StoredLength(added) <= maxLength_;
+TextArrival AdmitText(const QString& arriving, int room, FieldLines lines) {
+  TextArrival arrival;
+  if (!FitsSingleByte(arriving)) {
+    arrival.refused = true;
+    return arrival;
+  }
+  QString text = WithPlainLineEnds(arriving);
+  if (lines == FieldLines::Single) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  qsizetype fits = text.size();
+  if (room != kNoRoomLimit) {
+    int used = 0;
+    for (fits = 0; fits < text.size(); ++fits) {
+      int cost = lines == FieldLines::Multiple && text[fits] == QLatin1Char('\n') ? 2 : 1;
+      if (used + cost > room) break;
+      used += cost;
+    }
+  }
+  arrival.cut = fits < text.size();
+  arrival.taken = text.left(fits);
+  return arrival;
+}
+
+FieldTextValidator::FieldTextValidator(QLineEdit* edit, std::function<bool()> programSetting)
+    : QValidator(edit), programSetting_(std::move(programSetting)), shown_(edit->text()) {
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+}
+
+QValidator::State FieldTextValidator::validate(QString& input, int& position) const {
+  if (input == shown_ || (programSetting_ && programSetting_())) return Acceptable;
+  // What was inserted: the part of the new text between what it shares with
+  // the old text in front of the caret and what it shares behind it.
+  const QString& before = shown_;
+  const qsizetype caret = std::clamp<qsizetype>(position, 0, input.size());
+  qsizetype front = 0;
+  const qsizetype frontMost = std::min({before.size(), input.size(), caret});
+  while (front < frontMost && before[front] == input[front]) ++front;
+  qsizetype back = 0;
+  const qsizetype backMost = std::min(before.size() - front, input.size() - std::max(front, caret));
+  while (back < backMost && before[before.size() - 1 - back] == input[input.size() - 1 - back]) ++back;
+  const QString arriving = input.mid(front, input.size() - back - front);
+  if (arriving.isEmpty()) return Acceptable;  // only a deletion
+  int room = kNoRoomLimit;
+  if (maxLength_ > 0) room = std::max(0, maxLength_ - static_cast<int>(input.size() - arriving.size()));
+  TextArrival arrival = AdmitText(arriving, room, FieldLines::Single);
+  if (arrival.Beeps()) BeepRefusedArrival();
+  if (arrival.refused) return Invalid;
+  if (arrival.taken != arriving) {
+    input = input.left(front) + arrival.taken + input.mid(front + arriving.size());
+    position = static_cast<int>(front + arrival.taken.size());
+  }
+  return Acceptable;
+}
+
+TextArrival QtTextEdit::Admit(const QString& arriving) const {
+  int room = kNoRoomLimit;
+  if (maxLength_ > 0)
+    room = std::max(0, maxLength_ - StoredLength(toPlainText()) + StoredLength(textCursor().selectedText()));
+  TextArrival arrival = AdmitText(arriving, room, FieldLines::Multiple);
+  if (arrival.Beeps()) BeepRefusedArrival();
+  return arrival;
 }
 
 void QtTextEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
     if (isReadOnly()) return;
-    if (!Takes(QStringLiteral("\t"))) {
-      QApplication::beep();
-      return;
-    }
+    if (Admit(QStringLiteral("\t")).taken.isEmpty()) return;
     insertPlainText(QStringLiteral("\t"));
     return;
   }
+  // Any key that would put text in (a printable character, a surrogate pair,
+  // a format mark, a line break) is checked; keys without text, and control
+  // characters such as Backspace, edit as usual.
   QString added = event->text();
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) added = "\n";
-  bool printable = !added.isEmpty() && (added[0].isPrint() || added == "\n");
-  if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !Takes(added)) {
-    QApplication::beep();
-    return;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) added = QStringLiteral("\n");
+  bool puts = !added.isEmpty() && (added[0].category() != QChar::Other_Control || added == QStringLiteral("\n"));
+  bool commands = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+  if (puts && !commands && !isReadOnly()) {
+    TextArrival arrival = Admit(added);
+    if (arrival.taken.size() < added.size()) return;  // refused: a key is taken whole or not at all
   }
   QPlainTextEdit::keyPressEvent(event);
 }
@@ -227,14 +287,28 @@ void QtTextEdit::insertFromMimeData(const QMimeData* source) {
     QPlainTextEdit::insertFromMimeData(source);
     return;
   }
-  // CR LF or a lone CR from another program is one line break, as LF is.
-  QString text = WithPlainLineEnds(source->text());
-  if (!Takes(text)) {
-    QApplication::beep();
+  // Pasted or dropped (the middle button's paste too): as much as fits goes
+  // in, and the caret stands after it.
+  TextArrival arrival = Admit(source->text());
+  if (arrival.taken.isEmpty()) return;
+  insertPlainText(arrival.taken);
+  ensureCursorVisible();
+}
+
+void QtTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->commitString().isEmpty() || isReadOnly()) {
+    QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  insertPlainText(text);
-  ensureCursorVisible();
+  TextArrival arrival = Admit(event->commitString());
+  if (arrival.taken == event->commitString()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  // The composition ends with what the memo takes of it.
+  QInputMethodEvent taken(event->preeditString(), event->attributes());
+  taken.setCommitString(arrival.taken, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&taken);
 }
 
 void QtTextEdit::focusOutEvent(QFocusEvent* event) {

@@ -2,6 +2,7 @@
 // Small widgets that the window's controls are made of where Qt's own do not
 // behave as the program's controls must. GUI thread only.
 
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -62,14 +63,28 @@ class QtButton : public QToolButton {
   QPixmap scaled_;  // picture_ at PictureRect()'s size, made when first drawn at it
 };
 
-// Refuses, with the desktop's beep, any text holding a character that
-// Windows-1252 cannot hold (records store single-byte text).
-class SingleByteValidator : public QValidator {
-  Q_OBJECT
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& position) const override;
+// How a control holds line breaks.
+enum class FieldLines { Single, Multiple };
+
+// What a field takes of text arriving in it, typed, pasted, dropped or
+// composed by an input method: the one check every way text arrives goes
+// through. Text holding a character the notes file cannot hold (it keeps
+// Windows-1252) is refused whole. Line breaks (CR LF, LF or CR) become one LF
+// in a multi-line field, where each counts two (the record stores CR LF), and
+// a blank in a single-line one. Past `room` only the start that fits is taken.
+inline constexpr int kNoRoomLimit = -1;
+struct TextArrival {
+  QString taken;         // what goes in at the caret
+  bool refused = false;  // nothing goes in
+  bool cut = false;      // only the start of it fitted
+  bool Beeps() const { return refused || cut; }
 };
+// `room`: how many more characters the field takes, kNoRoomLimit for no limit.
+TextArrival AdmitText(const QString& arriving, int room, FieldLines lines);
+
+// The desktop's beep for an arrival refused or cut, counted (GUI thread only).
+void BeepRefusedArrival();
+int RefusedArrivals();
 
 // True when every character of `text` has a Windows-1252 code.
 bool FitsSingleByte(const QString& text);
@@ -78,11 +93,30 @@ bool FitsSingleByte(const QString& text);
 // break a text control holds.
 QString WithPlainLineEnds(QString text);
 
-// A multi-line entry that refuses characters Windows-1252 cannot hold and
-// text past `maxLength` (0: no limit), beeping. Its length is counted as the
-// record stores it: each line break as CR LF, two characters. Pasted or
-// dropped text may end its lines with LF, CR LF or CR. Tab and Shift+Tab
-// move the focus on, as in every other control; Ctrl+Tab types a tab.
+// A one-line entry's side of AdmitText: whatever way text reaches the entry
+// (typing, pasting, dropping, the middle button, an input method) the entry
+// checks the text just inserted at the caret, keeps what AdmitText takes and
+// beeps when it refuses or cuts. The entry's own maxLength must be left
+// unlimited (it would cut silently first); the limit is this validator's.
+// Texts the program sets (`programSetting` true meanwhile) pass unchecked.
+class FieldTextValidator : public QValidator {
+  Q_OBJECT
+ public:
+  FieldTextValidator(QLineEdit* edit, std::function<bool()> programSetting);
+  // 0: no limit.
+  void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+  State validate(QString& input, int& position) const override;
+
+ private:
+  std::function<bool()> programSetting_;
+  int maxLength_ = 0;
+  QString shown_;  // the entry's text as last changed
+};
+
+// A multi-line entry whose every arrival of text (keys, paste, drop, input
+// method) goes through AdmitText, against `maxLength` (0: no limit) counted as
+// the record stores it: each line break as CR LF, two characters. Tab and
+// Shift+Tab move the focus on, as in every other control; Ctrl+Tab types a tab.
 class QtTextEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -94,10 +128,12 @@ class QtTextEdit : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool Takes(const QString& added) const;
+  // AdmitText for `arriving` in place of the selection, beeping when it refuses or cuts.
+  TextArrival Admit(const QString& arriving) const;
   int maxLength_ = 0;
 };
 

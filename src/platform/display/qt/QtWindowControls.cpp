@@ -157,7 +157,8 @@ void QtWindow::UpdateLabel(Shown& shown, Qt::Alignment justify) {
 QWidget* QtWindow::BuildEntry(Shown& shown, QWidget* parent) {
   const int number = shown.view.number;
   auto* edit = new QLineEdit(parent);
-  edit->setValidator(new SingleByteValidator(edit));
+  edit->setMaxLength(32767);  // the validator holds the control's limit
+  edit->setValidator(new FieldTextValidator(edit, [this] { return applying_; }));
   connect(edit, &QLineEdit::returnPressed, this, [this, number, edit] {
     if (Shown* s = Find(number)) s->baseline = S(edit->text());
     PostControl(EventCode::Accepted, number, 0, S(edit->text()), KeyCode::Enter);
@@ -179,7 +180,8 @@ void QtWindow::UpdateEntry(Shown& shown, Qt::Alignment justify) {
   QString text = Q(c.text);
   auto* edit = static_cast<QLineEdit*>(widget);
   if (edit->text() != text) edit->setText(text);
-  edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+  if (auto* validator = qobject_cast<FieldTextValidator*>(const_cast<QValidator*>(edit->validator())))
+    validator->SetMaxLength(c.maxLength);
   edit->setReadOnly(c.readOnly);
   edit->setAlignment(justify);
   shown.baseline = c.text;
@@ -429,7 +431,8 @@ QWidget* QtWindow::BuildCombo(Shown& shown, QWidget* parent) {
     PostControl(EventCode::Accepted, number, index + 1, S(combo->itemText(index)), KeyCode::MouseLeft);
   });
   if (editable) {
-    combo->lineEdit()->setValidator(new SingleByteValidator(combo));
+    combo->lineEdit()->setMaxLength(32767);  // the validator holds the control's limit
+    combo->lineEdit()->setValidator(new FieldTextValidator(combo->lineEdit(), [this] { return applying_; }));
     connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, number, combo] {
       Shown* s = Find(number);
       if (s && S(combo->currentText()) != s->baseline) Accept(number, S(combo->currentText()));
@@ -454,7 +457,8 @@ void QtWindow::UpdateCombo(Shown& shown, Qt::Alignment /*justify*/) {
   combo->setCurrentIndex(c.selected - 1);
   if (combo->isEditable()) {
     if (c.selected == 0 || combo->currentText() != text) combo->setEditText(text);
-    combo->lineEdit()->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+    if (auto* validator = qobject_cast<FieldTextValidator*>(const_cast<QValidator*>(combo->lineEdit()->validator())))
+      validator->SetMaxLength(c.maxLength);
   }
   shown.baseline = S(combo->currentText());
 }
