@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libxcb1-dev
   libsqlite3-dev sqlite3
   libchm-dev fp-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev

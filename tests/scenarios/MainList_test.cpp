@@ -12,6 +12,7 @@
 #include "frame/SavedQueryFilter.h"
 #include "framework/QueryDialog.h"
 #include "framework/SettingsStore.h"
+#include "platform/base/Text.h"
 #include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
 #include "platform/profile/PrivateProfile.h"
@@ -369,6 +370,39 @@ TEST_F(MainList, TypingInTheTopicEntryFindsTheFirstTopicNotLessThanIt) {
   ASSERT_TRUE(Close());
 }
 
+// Every character key typed on the list goes to its topic locator,
+// punctuation and capitals as much as small letters, and positions the list
+// at the first topic not less than the text typed; a character the notes file
+// cannot hold is refused with a beep and leaves the text as it was.
+TEST_F(MainList, EveryCharacterTypedOnTheListGoesToTheTopicLocator) {
+  Seed({{"apple"}, {"#1 priority"}, {"-dash"}, {"'quoted'"}, {".dot"}, {"\xC9clair"}, {"Zed"}});
+  Start();
+  ASSERT_TRUE(display.Focus(win, "?BROWSE:1"));
+  Idle();
+  struct Case {
+    const char* typed;   // UTF-8, one key per character
+    const char* shown;   // the locator's text afterwards
+    const char* topic;   // the highlighted note
+  };
+  const Case cases[] = {
+      {"#", "#", "#1 priority"},   {"-", "-", "-dash"},         {"'", "'", "'quoted'"},
+      {".", ".", ".dot"},          {"Ze", "Ze", "Zed"},         {"\xC3\x89", "\xC3\x89", "\xC9clair"},
+      {"ap\xF0\x9F\x98\x80", "ap", "apple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(display.PressKey(win, KeyCode::CtrlBit | KeyCode::End));  // a scroll empties the typed text
+    Idle();
+    const int beeps = display.Beeps();
+    ASSERT_TRUE(display.TypeKeys(win, c.typed));
+    Idle();
+    EXPECT_EQ(display.Text(win, "?SNO:TOPIC"), c.shown);
+    EXPECT_EQ(Highlighted(), Cp1252ToUtf8(c.topic));
+    EXPECT_EQ(display.Beeps() - beeps, std::string(c.typed).find("\xF0") == std::string::npos ? 0 : 1);
+  }
+  ASSERT_TRUE(Close());
+}
+
 // The help key pressed while the list has the focus shows help and types
 // nothing into the topic locator.
 TEST_F(MainList, HelpKeyInTheListShowsHelpAndLeavesTheLocatorAlone) {
@@ -521,6 +555,66 @@ TEST_F(MainList, FindBySavesTheCriteriaShownAndLoadsThemBack) {
     ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
     Idle();
   }
+  ASSERT_TRUE(Close());
+}
+
+// A name highlighted in Find By's saved list is the query name, the one
+// highlighted as the dialog opens included: Save, Load and Delete act on it
+// at once. After a save the name saved stays highlighted; after a delete no
+// name is, and the buttons that need one are disabled.
+TEST_F(MainList, FindBysHighlightedSavedQueryIsTheQueryName) {
+  Seed({{"Lunch with Ann"}, {"Dinner"}});
+  Start();
+  auto disabled = [&](int dialog, int control) {
+    const ControlView* c = FindControl(*display.View(dialog), control);
+    return c == nullptr || c->disabled;
+  };
+  auto expectButtons = [&](int dialog, bool save, bool load, bool remove) {
+    EXPECT_EQ(!disabled(dialog, QueryDialogControl::Save), save);
+    EXPECT_EQ(!disabled(dialog, QueryDialogControl::Load), load);
+    EXPECT_EQ(!disabled(dialog, QueryDialogControl::DeleteSaved), remove);
+  };
+  int dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  FillRow(display, dialog, false);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+  for (const char* name : {"Zebra", "Lunches"}) {
+    ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", name));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+    Idle();
+    EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), name);
+    const ControlView* list = FindControl(*display.View(dialog), QueryDialogControl::SavedList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->selected, 1);
+    EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST")[static_cast<std::size_t>(list->selected - 1)][0], name);
+  }
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
+
+  dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  std::vector<Texts> saved = display.Rows(dialog, "?SAVEDLIST");
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), saved[0][0]) << "the name highlighted on opening";
+  expectButtons(dialog, true, true, true);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+  ASSERT_TRUE(display.ChooseRow(dialog, "?SAVEDLIST", 2));
+  Idle();
+  EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), saved[1][0]);
+  ASSERT_TRUE(display.Press(dialog, "?DELETESAVED"));
+  Idle();
+  EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), std::vector<Texts>{saved[0]});
+  EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), "");
+  expectButtons(dialog, false, false, false);
+  ASSERT_TRUE(display.ChooseRow(dialog, "?SAVEDLIST", 1));
+  Idle();
+  expectButtons(dialog, true, true, true);
+  ASSERT_TRUE(display.Press(dialog, "?LOAD"));
+  Idle();
+  EXPECT_EQ(display.Rows(dialog, "?CRITERIA"), (std::vector<Texts>{{"1: Topic", "Contains", "lunch"}}));
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
   ASSERT_TRUE(Close());
 }
 

@@ -35,8 +35,12 @@
 //                     position; the bar shows it meanwhile). A wheel turn over
 //                     the window that no control takes moves the window's
 //                     upright scroll bar, when one is shown and enabled.
-//                     Entries take only characters that Windows-1252 can hold:
-//                     any other typed character is refused with a beep.
+//                     Text reaching an entry, text or combo, whether typed,
+//                     pasted, dropped or composed, passes one check: text
+//                     holding a character Windows-1252 cannot hold is refused
+//                     with a beep; past the control's maxLength only what fits
+//                     goes in, with a beep; a one-line control takes line
+//                     breaks as blanks.
 //   EVENT:NewSelection  list: a visible row highlighted by mouse or by Up or
 //                     Down (data = row, 1-based among the rows shown; keyCode
 //                     MouseLeft, MouseRight, Up or Down); sheet: a tab chosen
@@ -53,7 +57,12 @@
 //   EVENT:AlertKey    a key in the window's alertKeys, or in the focused
 //                     control's alertKeys, pressed (keyCode with modifier
 //                     bits; control = the focused control). The control does
-//                     not see the key itself.
+//                     not see the key itself. Where KeyCode::TypedCharacter
+//                     is alerted, a key typing a printable character comes
+//                     with that code and the character in Event::text.
+// Keys typed after a request (an event above that asks the program for
+// something: a press, Enter, Escape, an alerted key, a close) wait until the
+// thread has dealt with it, then go to its newest window.
 //   EVENT:MouseUp     the mouse button released over a region (keyCode
 //                     MouseLeft or MouseRight). One click does one thing: a
 //                     left click over an enabled button beneath the region

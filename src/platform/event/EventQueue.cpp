@@ -1,5 +1,7 @@
 #include "platform/event/EventQueue.h"
 
+#include <utility>
+
 #include "platform/thread/ProgramRuntime.h"
 #include "platform/thread/ThreadContext.h"
 
@@ -14,11 +16,39 @@ void EventQueue::Post(Event event) {
   ready_.notify_all();
 }
 
+void EventQueue::Post(Event event, std::function<void()> whenLooking) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(event));
+    whenLooking_ = std::move(whenLooking);
+  }
+  NoteEventsPosted(1);
+  ready_.notify_all();
+}
+
+void EventQueue::CallWhenLooking(std::function<void()> whenLooking) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  whenLooking_ = std::move(whenLooking);
+}
+
+std::function<void()> EventQueue::TakeLookingCall(const std::unique_lock<std::mutex>&) const {
+  if (!events_.empty() || !whenLooking_) return {};
+  return std::exchange(whenLooking_, nullptr);
+}
+
 Event EventQueue::Wait() {
   if (ThreadContext* context = ThreadContext::Current()) context->OpenStartLatches();
   for (;;) {
     LeaveIfProgramEnding();
     Event event;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (std::function<void()> looking = TakeLookingCall(lock)) {
+        lock.unlock();
+        looking();
+        continue;
+      }
+    }
     {
       ThreadWaitScope waiting;
       std::unique_lock<std::mutex> lock(mutex_);
@@ -62,7 +92,12 @@ bool EventQueue::Empty() const {
 }
 
 bool EventQueue::Holds(const std::function<bool(const Event&)>& match) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (std::function<void()> looking = TakeLookingCall(lock)) {
+    lock.unlock();
+    looking();
+    return false;  // nothing was queued
+  }
   for (const Event& event : events_)
     if (match(event)) return true;
   return false;

@@ -18,6 +18,16 @@ class EventQueue {
   // Thread-safe.
   void Post(Event event);
 
+  // Thread-safe: posts `event` and, with it, `whenLooking`, which the owning
+  // thread calls once, the next time it looks for input and finds none
+  // queued (in Wait or Holds): by then it has dealt with the event and with
+  // whatever the event set off (a window it opened is up and waits for
+  // input). A later call replaces a `whenLooking` not yet called.
+  void Post(Event event, std::function<void()> whenLooking);
+  // Thread-safe: the same without an event, for a request the owning thread
+  // gets another way (an answer it waits for).
+  void CallWhenLooking(std::function<void()> whenLooking);
+
   // Owning thread only: the next event, waiting for one as long as needed.
   Event Wait();
 
@@ -36,10 +46,15 @@ class EventQueue {
   bool Holds(const std::function<bool(const Event&)>& match) const;
 
  private:
+  // Owning thread: takes `whenLooking_` when no event is queued; the caller
+  // calls what it took, with `mutex_` released.
+  std::function<void()> TakeLookingCall(const std::unique_lock<std::mutex>& lock) const;
+
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Event> events_;  // guarded by mutex_
   int wakes_ = 0;             // guarded by mutex_
+  mutable std::function<void()> whenLooking_;  // guarded by mutex_
 };
 
 // The calling program thread's queue, created on first use and shared with

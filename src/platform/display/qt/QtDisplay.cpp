@@ -1,8 +1,11 @@
 #include "platform/display/qt/QtDisplay.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QWindow>
+#include <QPointer>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
@@ -35,7 +38,16 @@ struct Reply {
 
 }  // namespace
 
-QtDisplay::QtDisplay() {
+QtDisplay::QtDisplay()
+    : typeAhead_([this](int thread) { return TopWindowOf(thread); }),
+      keyRelay_([this](quintptr nativeId) -> QWidget* {
+        for (const auto& [id, window] : windows_)
+          if (window && window->internalWinId() == nativeId) {
+            QtWindow* top = TopWindowOf(window->Thread());
+            return top && top != window && top->isVisible() ? top : nullptr;
+          }
+        return nullptr;
+      }) {
   SharedPaletteStyle::Install();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -107,6 +119,7 @@ int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
   int answer = Ask<int>(
       [this, request, thread, box](std::function<void(int)> reply) {
         *box = boxes_.Show(request, TopWindowOf(thread), std::move(reply));
+        typeAhead_.AnsweringIn(thread, box->data());
       },
       0, true);
   if (ProgramIsEnding()) Queue([box] { delete box->data(); });
@@ -115,7 +128,14 @@ int QtDisplay::ShowMessage(const MessageBoxRequest& request) {
 
 int QtDisplay::ShowPopupMenu(const PopupMenuRequest& request) {
   return Ask<int>([this, request](std::function<void(int)> reply) {
-    ShowQtPopupMenu(request, Window(request.window), images_, std::move(reply));
+    QtWindow* window = Window(request.window);
+    QPointer<QtWindow> over = window;
+    ShowQtPopupMenu(request, window, images_, [this, over, reply = std::move(reply)](int chosen) {
+      // A chosen item is a request like a pressed button: what is typed next waits for it.
+      if (chosen != 0 && over && over->Events()) typeAhead_.RequestedThrough(over->Thread(), *over->Events());
+      reply(chosen);
+    });
+    if (window) typeAhead_.AnsweringIn(window->Thread(), QApplication::activePopupWidget());
   }, 0, true);
 }
 
@@ -132,6 +152,7 @@ void QtDisplay::Open(const WindowView& view, std::shared_ptr<EventQueue> events)
   QtWindow* below = TopWindowOf(view.window.thread);
   auto* window = new QtWindow(view, std::move(events), images_, below);
   window->SetPrinterSetup(&printerSetup_);
+  window->SetTypeAhead(&typeAhead_);
   if (below) window->setWindowModality(Qt::WindowModal);
   windows_[view.window.id] = window;
   order_.push_back(view.window.id);
@@ -216,14 +237,38 @@ void QtDisplay::Beep() {
 
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (PassRegionClick(watched, event)) return true;
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  auto* window = qobject_cast<QtWindow*>(widget->window());
-  // The first to see a key is the focused control (or the window without one).
-  QWidget* focused = QApplication::focusWidget();
-  if (!window || (focused ? widget != focused : widget != window)) return false;
-  int code = KeyCodeOf(*static_cast<QKeyEvent*>(event));
-  return code != 0 && window->TakeAlertKey(code);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Shortcut) return false;
+  // A key for a window without a focused control goes to the window itself.
+  QtWindow* window = nullptr;
+  QWidget* widget = nullptr;
+  if (watched->isWidgetType()) {
+    widget = static_cast<QWidget*>(watched);
+    window = qobject_cast<QtWindow*>(widget->window());
+  } else if (watched->isWindowType()) {
+    for (const auto& [id, shown] : windows_)
+      if (shown && shown->windowHandle() == watched) window = shown;
+    widget = window;
+  }
+  if (!window) return false;
+  if (type == QEvent::Shortcut) {
+    if (qobject_cast<QAbstractButton*>(widget)) typeAhead_.ButtonShortcut(window->Thread());
+    return false;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  // Keys from the keyboard may have to wait for the program, or belong to a
+  // newer window; the keys delivered later come back here as sent events.
+  if (event->spontaneous() && typeAhead_.Take(*window, *key)) return true;
+  // A key the window (not yet a widget of it) sees is seen again by the widget.
+  if (type != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  // The first to see a key is the window's focused control (or the window
+  // without one). The window's own focus, not the application's: a key typed
+  // ahead reaches a window before the window manager has made it active.
+  QWidget* focused = window->focusWidget();
+  if (focused ? widget != focused : widget != window) return false;
+  // With Ctrl or Alt held a key commands rather than types.
+  bool commands = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  return window->TakeAlertKey(KeyCodeOf(*key), commands ? QString() : key->text());
 }
 
 }  // namespace quillora

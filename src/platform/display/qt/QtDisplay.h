@@ -10,6 +10,8 @@
 // Standard actions are carried out here: "close" posts EVENT:CloseWindow,
 // "printsetup" runs the printer's set-up without the GUI thread waiting
 // (QtPrinterSetup.h), "copy", "cut" and "paste" act on the focused control.
+// Keys typed while a thread deals with what the user asked of it wait for it
+// and then go to its newest window (QtTypeAhead.h).
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +23,8 @@
 #include "platform/display/qt/ImageStore.h"
 #include "platform/display/qt/QtMessageBoxes.h"
 #include "platform/display/qt/QtPrinterSetup.h"
+#include "platform/display/qt/QtTypeAhead.h"
+#include "platform/display/qt/QtX11KeyRelay.h"
 
 namespace quillora {
 
@@ -73,6 +77,8 @@ class QtDisplay : public QObject, public Display {
   QtMessageBoxes boxes_;
   QtPrinterSetup printerSetup_;
   // GUI thread only:
+  QtTypeAhead typeAhead_;
+  QtX11KeyRelay keyRelay_;
   std::map<int, QPointer<QtWindow>> windows_;
   std::vector<int> order_;  // open windows' ids, oldest first
 };

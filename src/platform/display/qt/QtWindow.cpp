@@ -35,6 +35,7 @@
 #include "platform/display/qt/QtControlWidgets.h"
 #include "platform/display/qt/QtListControl.h"
 #include "platform/display/qt/QtPrinterSetup.h"
+#include "platform/display/qt/QtTypeAhead.h"
 #include "platform/display/qt/QtWindowShared.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/KeyCode.h"
@@ -393,9 +394,29 @@ WindowGeometry QtWindow::Geometry() const {
 
 // ---- Events to the program ----
 
+namespace {
+// Events by which the user asks the program for something: a button, menu
+// item, check box or row pressed, Enter, Escape, an alerted key, a click on
+// a region, a close. An entry left (its text accepted on the way to another
+// control), a highlight or a focus moved ask for nothing.
+bool IsRequest(const Event& event) {
+  switch (event.code) {
+    case EventCode::Accepted: return event.keyCode != KeyCode::Tab;
+    case EventCode::AlertKey:
+    case EventCode::MouseUp:
+    case EventCode::CloseWindow: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void QtWindow::Post(Event event) {
   event.window = view_.window.id;
-  if (events_) events_->Post(std::move(event));
+  if (!events_) return;
+  if (typeAhead_ && IsRequest(event))
+    events_->Post(std::move(event), typeAhead_->Requested(Thread()));
+  else
+    events_->Post(std::move(event));
 }
 
 void QtWindow::PostControl(int code, int control, std::int64_t data, std::string text, int keyCode) {
@@ -476,7 +497,7 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // Enter presses the focused button, else the window's default button.
-    if (Shown* focused = Find(ControlOf(QApplication::focusWidget()));
+    if (Shown* focused = Find(ControlOf(focusWidget()));
         focused && focused->view.kind == ControlKind::Button) {
       Press(*focused);
       return;
@@ -595,9 +616,15 @@ void QtWindow::changeEvent(QEvent* event) {
   }
 }
 
-bool QtWindow::TakeAlertKey(int keyCode) {
+bool QtWindow::TakeAlertKey(int keyCode, const QString& typed) {
   std::vector<int> keys = view_.window.alertKeys;
   if (const Shown* focused = Find(focus_)) keys.insert(keys.end(), focused->view.alertKeys.begin(), focused->view.alertKeys.end());
+  bool character = !typed.isEmpty() && typed[0].category() != QChar::Other_Control;
+  if (character && std::find(keys.begin(), keys.end(), KeyCode::TypedCharacter) != keys.end()) {
+    PostControl(EventCode::AlertKey, focus_, 0, S(typed), KeyCode::TypedCharacter);
+    return true;
+  }
+  if (keyCode == 0) return false;
   for (int alerted : keys)
     if (alerted == keyCode) {
       PostControl(EventCode::AlertKey, focus_, 0, {}, keyCode);

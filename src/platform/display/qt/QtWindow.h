@@ -30,6 +30,7 @@ class ImageStore;
 class QtCanvas;
 class QtCaption;
 class QtPrinterSetup;
+class QtTypeAhead;
 
 class QtWindow : public QMainWindow {
   Q_OBJECT
@@ -46,6 +47,11 @@ class QtWindow : public QMainWindow {
   // The printer set-up that "printsetup" items and buttons start (not owned;
   // null: they do nothing).
   void SetPrinterSetup(QtPrinterSetup* setup) { printerSetup_ = setup; }
+  // What holds the keys typed while the program deals with a request made
+  // here (not owned; null: the keys are not held).
+  void SetTypeAhead(QtTypeAhead* typeAhead) { typeAhead_ = typeAhead; }
+  // The queue the window's events go to.
+  const std::shared_ptr<EventQueue>& Events() const { return events_; }
 
   // Shows the window where its properties put it.
   void Open();
@@ -61,9 +67,12 @@ class QtWindow : public QMainWindow {
   // The control number a widget (or a widget inside it) shows, 0 for none.
   int ControlOf(const QWidget* widget) const;
 
-  // A key pressed in the window: true when it was an alerted key (then posted
-  // as EVENT:AlertKey and taken).
-  bool TakeAlertKey(int keyCode);
+  // A key pressed in the window (`keyCode` 0 for a key without a code of its
+  // own, `typed` the character it types, if any): true when it was an
+  // alerted key (then posted as EVENT:AlertKey and taken). A key that types a
+  // printable character is posted as KeyCode::TypedCharacter, with the
+  // character, where that code is alerted.
+  bool TakeAlertKey(int keyCode, const QString& typed);
   // The keyboard focus moved to `widget` in this window.
   void FocusArrived(QWidget* widget);
   // Posts EVENT:Accepted for the focused entry, text, combo or spin when its
@@ -192,6 +201,7 @@ class QtWindow : public QMainWindow {
   std::shared_ptr<EventQueue> events_;
   ImageStore& images_;
   QtPrinterSetup* printerSetup_ = nullptr;
+  QtTypeAhead* typeAhead_ = nullptr;
   QtCanvas* canvas_;
   std::vector<QLabel*> statusParts_;
   std::map<int, Shown> controls_;
