@@ -236,8 +236,11 @@ void QtDisplay::Beep() {
 // ---- Keys ----
 
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
-  if (PassRegionClick(watched, event)) return true;
   const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && event->spontaneous())
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+      if (auto* window = qobject_cast<QtWindow*>(widget->window())) typeAhead_.BeforeClick(window->Thread());
+  if (PassRegionClick(watched, event)) return true;
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Shortcut) return false;
   // A key for a window without a focused control goes to the window itself.
   QtWindow* window = nullptr;

@@ -124,6 +124,21 @@ void QtTypeAhead::AnsweringIn(int thread, QWidget* box) {
   }
 }
 
+void QtTypeAhead::BeforeClick(int thread) {
+  auto it = threads_.find(thread);
+  if (it == threads_.end()) return;
+  while (!it->second.keys.empty()) {
+    QtWindow* top = topWindow_(thread);
+    if (!top) {
+      it->second.keys.clear();
+      return;
+    }
+    Key k = it->second.keys.front();
+    it->second.keys.pop_front();
+    Send(k, top->focusWidget() ? top->focusWidget() : top);
+  }
+}
+
 void QtTypeAhead::Send(const Key& k, QWidget* target) {
   QPointer<QWidget> at = target;
   QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,

@@ -49,6 +49,11 @@ class QtTypeAhead : public QObject {
   // while it is shown; any left wait on for the thread.
   void AnsweringIn(int thread, QWidget* box);
 
+  // The user presses a mouse button over a window of the thread: the keys
+  // typed before go first, to the focused control of the thread's newest
+  // window, so that keys and the click keep the order they came in.
+  void BeforeClick(int thread);
+
   // A key that reached `window` from the keyboard (a key press, or the
   // shortcut check that comes first): true when it was taken here, to be
   // delivered later or to a newer window of the thread.
