@@ -5,7 +5,10 @@
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
 #include "framework/StopAndHalt.h"
+#include "platform/base/LastError.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/store/StoreError.h"
 
 namespace quillora {
 
@@ -29,6 +32,28 @@ void FullDragOff(SavedFullDrag& saved) {
 void FullDragRestore(const SavedFullDrag& saved) {
   if (saved.word1 == 1) CurrentFullDragSetting().Write(1);
 }
+
+// Messages about the settings file: it cannot be written ("Access Denied",
+// "Could not get write access to %File so trying read-only.") or cannot be
+// read at all ("File Load Error").
+constexpr std::int32_t kSettingsAccessDenied = 2;
+constexpr std::int32_t kSettingsLoadError = 21;
+
+// Says once, before any window opens, that window places and saved queries
+// will not be kept: the settings file is read-only, or is no file that can be
+// read (a FIFO, a folder). The program goes on with what it could read.
+void ReportSettingsFile() {
+  const Status state = AppSettings().SettingsFileState();
+  if (state.ok()) return;
+  const std::string path = ProfilePath(kSettingsFileName).string();
+  if (state.code() == ProfileReadOnly) {
+    AppErrorReporter().FileRaise(kSettingsAccessDenied, path);
+    return;
+  }
+  SetLastError(store_error::kFileSystemError, StoreErrorText(store_error::kFileSystemError),
+               std::to_string(store_error::kFileSystemError), state.text());
+  AppErrorReporter().FileRaise(kSettingsLoadError, path);
+}
 }  // namespace
 
 void ProgramMain(const std::function<void()>& mainList) {
@@ -38,6 +63,7 @@ void ProgramMain(const std::function<void()>& mainList) {
   if (Status table = AppErrorReporter().ErrorInit(); !table.ok())
     HaltStatement(kNoMessageTableExitCode, "The program's message table is damaged (" + table.text() + ").");
   AppSettings().SettingsInit(kSettingsFileName, 0, 0);
+  ReportSettingsFile();
   CreateFileManagers();
   FullDragOff(savedFullDrag);
   mainList();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/ErrorReporter.h"
+#include "framework/SettingsStore.h"
 #include "framework/WindowController.h"
 #include "platform/event/KeyCode.h"
 #include "platform/picture/Picture.h"
@@ -200,17 +201,27 @@ class QueryDialogWindow : public WindowController {
     WindowCloseWithResponse(Response::Completed);
   }
 
+  // Why the settings file could not keep a query under `name`, or null when
+  // it can. The saved-query list keeps a name between commas, and the file
+  // keeps the query's lines under an entry name that cannot hold "=". It
+  // keeps each "$" of the name three times and the listed form within 99
+  // characters: a longer one would be cut when read back and the query would
+  // vanish at the next start.
+  static const char* UnkeepableName(const std::string& name) {
+    if (name.find_first_of(",=") != std::string::npos) return "a query name cannot hold \",\" or \"=\"";
+    if (!SettingsStore::SettingsSectorItemFits(name))
+      return "with each \"$\" counted three times, a query name cannot be longer than 99 characters";
+    return nullptr;
+  }
+
   // Saves the rows as they stand, the one being edited included, under the
   // name typed; the limits the list applies change only with OK.
   void Save() {
     if (Blank(name_)) return;
-    // The saved-query list keeps a name between commas, and the file keeps
-    // the query's lines under an entry name that cannot hold "=": such a name
-    // would lose the query.
-    if (name_.find_first_of(",=") != std::string::npos) {
+    if (const char* why = UnkeepableName(name_)) {
       if (query_.Errors()) {
         query_.Errors()->ErrorSetField("Query name");
-        query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, "a query name cannot hold \",\" or \"=\"");
+        query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, why);
       }
       window().SetSelected(C::Sheet, C::SavedTab);
       window().Select(C::Name);

@@ -101,6 +101,18 @@ bool RemoveSector(std::vector<SettingsSector>& list, const SettingsSector& secto
   return true;
 }
 
+}  // namespace
+
+// Keeps the latest of this store's changes to each sector, in the order first made.
+void SettingsStore::NoteOwnChange(std::vector<SectorChange>& changes, const SectorChange& change) {
+  auto same = std::find_if(changes.begin(), changes.end(),
+                           [&](const SectorChange& c) { return CompareSectors(c.sector, change.sector) == 0; });
+  if (same != changes.end()) same->saved = change.saved;  // the list keeps a name's first spelling
+  else changes.push_back(change);
+}
+
+namespace {
+
 bool Matches(std::string_view wanted, std::string_view stored) {
   wanted = TrimRight(wanted);
   return wanted.empty() || EqualNoCase(wanted, stored);
@@ -130,13 +142,21 @@ void SettingsStore::SettingsInit(std::string_view fileName, std::int32_t nvType,
   extraData_ = extraData;
   sectors_.reset();
   sectors_ = ReadSectorsLocked();
+  ownSectorChanges_.clear();
 }
 
 void SettingsStore::SettingsShutdown() {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
   if (!sectors_) return;
-  WriteSectorsLocked(*sectors_);
+  MergeSectorsLocked(ownSectorChanges_);
+  ownSectorChanges_.clear();
   sectors_.reset();
+}
+
+Status SettingsStore::SettingsFileState() {
+  std::lock_guard<std::recursive_mutex> lock(critSect_);
+  if (fileName_.empty()) return Status::Ok();
+  return ProfileWritable(TrimRight(fileName_));
 }
 
 std::string SettingsStore::SettingsFetch(std::string_view section, std::string_view entry,
@@ -214,6 +234,11 @@ bool SettingsStore::SettingsRestoreWindow(std::string_view section, WindowPlacem
 void SettingsStore::SettingsUpdateQueue(std::string_view section, std::string_view entry,
                                         const std::vector<SettingsRecord>& records) {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
+  WriteLocked(section, QueueChanges(entry, records));
+}
+
+std::vector<ProfileChange> SettingsStore::QueueChanges(std::string_view entry,
+                                                       const std::vector<SettingsRecord>& records) {
   std::string name(TrimRight(entry));
   std::vector<ProfileChange> changes;
   changes.reserve(records.size() + 1);
@@ -226,7 +251,7 @@ void SettingsStore::SettingsUpdateQueue(std::string_view section, std::string_vi
     }
     changes.push_back({name + "_" + std::to_string(i + 1), Cut(line, SettingsJoinedMax)});
   }
-  WriteLocked(section, std::move(changes));
+  return changes;
 }
 
 void SettingsStore::SettingsFetchQueue(std::string_view section, std::string_view entry, std::size_t fieldCount,
@@ -260,16 +285,20 @@ std::string SettingsStore::SettingsSectorName(std::string_view family, std::stri
   return std::string(family) + "$" + Escape(item) + "$$" + std::string(type);
 }
 
+bool SettingsStore::SettingsSectorItemFits(std::string_view item) {
+  return Escape(TrimRight(item)).size() <= SettingsSectorPartMax;
+}
+
 void SettingsStore::SettingsAddSector(std::string_view sectorName) {
   std::lock_guard<std::recursive_mutex> lock(critSect_);
   SettingsSector sector = SplitSectorName(sectorName);
   if (sectors_) {
     AddSector(*sectors_, sector);
-  } else if (!fileName_.empty()) {
+    NoteOwnChange(ownSectorChanges_, {sector, true});
+  } else {
     // Past SettingsShutdown (a window that outlived the main list): the change
     // goes straight to the file's list.
-    std::vector<SettingsSector> list = ReadSectorsLocked();
-    if (AddSector(list, sector)) WriteSectorsLocked(list);
+    MergeSectorsLocked({{sector, true}});
   }
 }
 
@@ -278,9 +307,9 @@ void SettingsStore::SettingsRemoveSector(std::string_view sectorName) {
   SettingsSector sector = SplitSectorName(sectorName);
   if (sectors_) {
     RemoveSector(*sectors_, sector);
-  } else if (!fileName_.empty()) {
-    std::vector<SettingsSector> list = ReadSectorsLocked();
-    if (RemoveSector(list, sector)) WriteSectorsLocked(list);
+    NoteOwnChange(ownSectorChanges_, {sector, false});
+  } else {
+    MergeSectorsLocked({{sector, false}});
   }
 }
 
@@ -299,8 +328,9 @@ std::vector<SettingsSector> SettingsStore::SettingsListSectors(std::string_view 
   return taken;
 }
 
-std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() {
-  ProfileSnapshot file = ReadLocked();
+std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() { return SectorsIn(ReadLocked()); }
+
+std::vector<SettingsSector> SettingsStore::SectorsIn(const ProfileSnapshot& file) {
   std::vector<SettingsSector> sectors;
   for (const std::string& line : FetchLinesLocked(file, SettingsSectorSection, SettingsSectorEntry)) {
     // The family runs to the first comma and the type from the last: a query
@@ -327,10 +357,22 @@ std::vector<SettingsSector> SettingsStore::ReadSectorsLocked() {
   return sectors;
 }
 
-void SettingsStore::WriteSectorsLocked(const std::vector<SettingsSector>& sectors) {
-  std::vector<SettingsRecord> records;
-  for (const SettingsSector& s : sectors) records.push_back({s.family, s.item, s.type});
-  SettingsUpdateQueue(SettingsSectorSection, SettingsSectorEntry, records);
+void SettingsStore::MergeSectorsLocked(const std::vector<SectorChange>& changes) {
+  if (fileName_.empty()) return;
+  // Another copy of the program, on these settings, may have saved or deleted
+  // queries since this one read the list: the list is taken as the file holds
+  // it now, under the file's lock, and only this copy's own changes are
+  // applied to it.
+  (void)ProfileEdit(TrimRight(fileName_), [&](ProfileDocument& document) {
+    std::vector<SettingsSector> list = SectorsIn(ProfileSnapshot(document));
+    for (const SectorChange& change : changes) {
+      if (change.saved) AddSector(list, change.sector);
+      else RemoveSector(list, change.sector);
+    }
+    std::vector<SettingsRecord> records;
+    for (const SettingsSector& s : list) records.push_back({s.family, s.item, s.type});
+    return document.Apply(SettingsSectorSection, Normalized(QueueChanges(SettingsSectorEntry, records)));
+  });
 }
 
 ProfileSnapshot SettingsStore::ReadLocked() const {
@@ -340,12 +382,16 @@ ProfileSnapshot SettingsStore::ReadLocked() const {
 
 void SettingsStore::WriteLocked(std::string_view section, std::vector<ProfileChange> changes) {
   if (fileName_.empty()) return;
+  // A refused write leaves the file as it was; SettingsFileState says why.
+  (void)ProfileWriteSection(TrimRight(fileName_), TrimRight(section), Normalized(std::move(changes)));
+}
+
+std::vector<ProfileChange> SettingsStore::Normalized(std::vector<ProfileChange> changes) {
   for (ProfileChange& change : changes) {
     change.entry = std::string(TrimRight(change.entry));
     if (change.value) *change.value = Cut(TrimRight(*change.value), SettingsValueMax);
   }
-  // A refused write leaves the file as it was; by design nobody is told.
-  (void)ProfileWriteSection(TrimRight(fileName_), TrimRight(section), changes);
+  return changes;
 }
 
 std::string SettingsStore::Fetched(const ProfileSnapshot& file, std::string_view section, std::string_view entry,

@@ -1,10 +1,11 @@
 #pragma once
 // The program's settings store: window geometry, saved queries and the list of
 // saved-query names, kept in one settings file through the private-profile
-// functions (platform/profile). Nothing it does is ever reported to the user:
-// a missing file, section or entry reads as the default given, and a write the
-// file system refuses (read-only folder, full disk) leaves the file as it was
-// and the store carries on.
+// functions (platform/profile). A missing file, section or entry reads as the
+// default given, and a write the file system refuses (read-only file or
+// folder, full disk) leaves the file as it was and the store carries on; the
+// program says once, at its start, when the file cannot be written
+// (SettingsFileState).
 //
 // One store, `AppSettings()`, is shared by every program thread. Every
 // operation holds the store's lock from start to end (operations it calls
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "framework/WindowPlacement.h"
+#include "platform/base/Status.h"
 #include "platform/profile/PrivateProfile.h"
 
 namespace quillora {
@@ -63,10 +65,19 @@ class SettingsStore {
   // Requires: nvType == 0 (the profile file, the only kind there is).
   void SettingsInit(std::string_view fileName, std::int32_t nvType, std::int32_t extraData);
 
-  // Writes the sector list back to the file and drops it. The store stays
-  // bound: window entries written later still reach the file, and the sector
-  // operations then read and write the file's list directly.
+  // Writes the sector list back to the file and drops it: the list as the
+  // file holds it then, with this store's own saves and deletes since
+  // SettingsInit applied (another copy of the program may have changed the
+  // file's list meanwhile; its changes are kept), read and written under the
+  // file's lock. The store stays bound: window entries written later still
+  // reach the file, and the sector operations then change the file's list
+  // directly, in the same way.
   void SettingsShutdown();
+
+  // Whether the bound file can be written (ProfileWritable): Ok, or why not
+  // (a read-only file, a folder that cannot be written, a path that is no
+  // regular file), naming the file. Writes the file refuses change nothing.
+  Status SettingsFileState();
 
   // The entry's value (at most 1023 characters), or `defaultValue` when absent
   // or the store is unbound. Trailing blanks of all texts are dropped first.
@@ -109,6 +120,10 @@ class SettingsStore {
   static std::string SettingsSectorName(std::string_view family, std::string_view item,
                                         std::string_view type);
 
+  // Whether `item` (trailing blanks aside) stays whole in a sector: escaped,
+  // it is at most 99 characters. A longer one is cut when the list is read.
+  static bool SettingsSectorItemFits(std::string_view item);
+
   // Enters the sector in the sector list, in order, unless it is there
   // (names compare without regard to case, as the file's entry names do).
   void SettingsAddSector(std::string_view sectorName);
@@ -124,8 +139,21 @@ class SettingsStore {
  private:
   // The sector list as the file holds it, without the sectors that name no
   // saved query; in order, free of duplicates.
+  // A save (true) or delete (false) of one sector by this store.
+  struct SectorChange {
+    SettingsSector sector;
+    bool saved;
+  };
+  static void NoteOwnChange(std::vector<SectorChange>& changes, const SectorChange& change);
+
   std::vector<SettingsSector> ReadSectorsLocked();
-  void WriteSectorsLocked(const std::vector<SettingsSector>& sectors);
+  static std::vector<SettingsSector> SectorsIn(const ProfileSnapshot& file);
+  // Applies `changes` to the file's sector list as it stands, under the file's lock.
+  void MergeSectorsLocked(const std::vector<SectorChange>& changes);
+  // The entries of a stored list (count and lines) as SettingsUpdateQueue writes them.
+  static std::vector<ProfileChange> QueueChanges(std::string_view entry, const std::vector<SettingsRecord>& records);
+  // Names without trailing blanks, values also cut to 1023 characters.
+  static std::vector<ProfileChange> Normalized(std::vector<ProfileChange> changes);
   // The whole file, read once (nothing while unbound).
   ProfileSnapshot ReadLocked() const;
   // The changes to one section in one write (nothing while unbound); names and
@@ -144,6 +172,7 @@ class SettingsStore {
   std::recursive_mutex critSect_;
   std::string fileName_;                                // FILENAME; empty while unbound
   std::optional<std::vector<SettingsSector>> sectors_;  // SECTORS; exists from Init to Shutdown
+  std::vector<SectorChange> ownSectorChanges_;          // this store's saves and deletes since Init
   std::int32_t nvType_ = 0;                             // NVTYPE: 0, the profile file
   std::int32_t extraData_ = 0;                          // EXTRADATA
 };

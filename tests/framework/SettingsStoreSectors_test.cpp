@@ -146,3 +146,62 @@ TEST_F(SettingsStoreTest, HandEditedSectorListKeepsOnlyTheSavedQueriesTheFileHol
 
 }  // namespace
 }  // namespace quillora
+
+namespace quillora {
+namespace {
+
+// Two copies of the program on one settings file, each with its own store
+// read at its start: whichever shuts down last keeps the other's saves and
+// deletes, and applies its own (the list is merged with the file's at
+// shutdown, not written from memory over it).
+TEST_F(SettingsStoreTest, TwoCopiesOnOneSettingsFileKeepEachOthersSavesAndDeletes) {
+  struct Step {
+    char copy;  // 'A' or 'B'
+    char what;  // 's' save, 'd' delete, 'x' shut down
+    const char* name;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> listed;  // by a store started afterwards
+  };
+  const Case cases[] = {
+      {"one saves, the other only reads", {{'A', 's', "late"}, {'A', 'x', ""}, {'B', 'x', ""}}, {"late", "old"}},
+      {"the reader shuts down first", {{'A', 's', "late"}, {'B', 'x', ""}, {'A', 'x', ""}}, {"late", "old"}},
+      {"both save", {{'A', 's', "late"}, {'B', 's', "mine"}, {'A', 'x', ""}, {'B', 'x', ""}},
+       {"late", "mine", "old"}},
+      {"one deletes, the other saves", {{'A', 'd', "old"}, {'B', 's', "mine"}, {'A', 'x', ""}, {'B', 'x', ""}},
+       {"mine"}},
+      {"a delete reaches a copy that still lists it", {{'B', 'd', "old"}, {'B', 'x', ""}, {'A', 'x', ""}}, {}},
+      {"saved again after a delete", {{'A', 'd', "old"}, {'A', 's', "old"}, {'B', 'd', "old"}, {'B', 'x', ""},
+                                      {'A', 'x', ""}},
+       {"old"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Folder());
+    WriteFile("[Query]\nMain$old$$Query=1\nMain$old$$Query_1=SNO:TOPIC,,,\n"
+              "[__Dont_Touch_Me__]\nSectors=1\nSectors_1=Main,old,Query\n");
+    SettingsStore a, b;
+    a.SettingsInit("QVX3.INI", 0, 0);
+    b.SettingsInit("QVX3.INI", 0, 0);
+    for (const Step& step : c.steps) {
+      SettingsStore& copy = step.copy == 'A' ? a : b;
+      const std::string sector = SettingsStore::SettingsSectorName("Main", step.name, "Query");
+      if (step.what == 's') {
+        copy.SettingsAddSector(sector);
+        copy.SettingsUpdateQueue(SettingsQuerySection, sector, {{"SNO:TOPIC", "", "", ""}});
+      } else if (step.what == 'd') {
+        copy.SettingsRemoveSector(sector);
+      } else {
+        copy.SettingsShutdown();
+      }
+    }
+    SettingsStore next;
+    next.SettingsInit("QVX3.INI", 0, 0);
+    EXPECT_EQ(Items(next.SettingsListSectors("Main", "", "Query")), c.listed);
+  }
+}
+
+}  // namespace
+}  // namespace quillora

@@ -619,7 +619,9 @@ TEST_F(MainList, FindBysHighlightedSavedQueryIsTheQueryName) {
 }
 
 // A query name the settings file cannot keep whole is refused with a message
-// and nothing is saved under it; the queries saved before stay listed.
+// and nothing is saved under it; the queries saved before stay listed. The
+// file keeps each "$" of a name three times within 99 characters: a name at
+// that limit is kept across a restart, one past it is refused.
 TEST_F(MainList, FindByRefusesQueryNamesTheSettingsFileCannotKeep) {
   Seed({{"Lunch with Ann"}});
   Start();
@@ -627,11 +629,19 @@ TEST_F(MainList, FindByRefusesQueryNamesTheSettingsFileCannotKeep) {
   ASSERT_NE(dialog, 0);
   FillRow(display, dialog, false);
   ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
-  ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", "Kept"));
-  Idle();
-  ASSERT_TRUE(display.Press(dialog, "?SAVE"));
-  Idle();
-  for (const char* name : {"lunch, dinner", "a=b", ","}) {
+  const std::string atTheLimit = std::string(25, '$') + std::string(24, 'k');  // 99 characters kept
+  for (const std::string& kept : {std::string("Kept"), atTheLimit}) {
+    ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", kept));
+    Idle();
+    ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+    Idle();
+  }
+  const std::vector<Texts> saved{{atTheLimit}, {"Kept"}};
+  ASSERT_EQ(display.Rows(dialog, "?SAVEDLIST"), saved);
+  const std::string pastTheLimit = std::string(25, '$') + std::string(25, 'k');  // 100 characters kept
+  const std::string allDollars(34, '$');                                         // 102
+  for (const std::string& name : {std::string("lunch, dinner"), std::string("a=b"), std::string(","),
+                                  pastTheLimit, allDollars}) {
     SCOPED_TRACE(name);
     display.ClearMessages();
     display.AnswerNextMessage(Button::Ok);
@@ -644,16 +654,16 @@ TEST_F(MainList, FindByRefusesQueryNamesTheSettingsFileCannotKeep) {
     EXPECT_NE(display.Messages()[0].request.text.find("Query name"), std::string::npos);
     EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), name);
     EXPECT_EQ(display.Focus(dialog), QueryDialogControl::Name);
-    EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), std::vector<Texts>{{"Kept"}});
+    EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), saved);
   }
   ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
   Idle();
   ASSERT_TRUE(Close());
-  // The next start lists the saved query, and nothing else.
+  // The next start lists the saved queries, and nothing else.
   Start();
   dialog = OpenFindBy(display, win);
   ASSERT_NE(dialog, 0);
-  EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), std::vector<Texts>{{"Kept"}});
+  EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), saved);
   ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
   Idle();
   ASSERT_TRUE(Close());

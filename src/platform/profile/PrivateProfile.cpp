@@ -1,6 +1,7 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,17 +54,30 @@ std::mutex& LockFor(const fs::path& path) {
   return *lock;
 }
 
+// The error ReadWholeFile gives for a path that is no regular file.
+constexpr int kNotARegularFile = -1;
+
+std::string Reason(int error) { return error == kNotARegularFile ? "not a regular file" : std::strerror(error); }
+
 Status Failure(int code, const std::string& what, const fs::path& path, int error) {
-  return Status::Error(code, what + " " + path.string() + ": " + std::strerror(error));
+  return Status::Error(code, what + " " + path.string() + ": " + Reason(error));
 }
 
 // The whole file; an empty text when it does not exist; nothing when it exists
-// but cannot be read.
+// but cannot be read or is no regular file. Opened without waiting (a FIFO
+// would wait for a writer for ever) and checked through the descriptor it
+// reads, so a path replaced meanwhile cannot slip through.
 std::optional<std::string> ReadWholeFile(const fs::path& path, int& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     if (error == ENOENT) return std::string();
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = kNotARegularFile;
+    ::close(fd);
     return std::nullopt;
   }
   std::string text;
@@ -96,6 +110,34 @@ bool WriteAll(int fd, const std::string& text) {
   }
   return true;
 }
+
+// Whether a file that exists is read-only: it has no write permission at all
+// (which even an all-powerful user respects here: replacing it would undo the
+// owner's choice) or none for this user.
+bool IsReadOnlyFile(const fs::path& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Holds an exclusive lock on a folder while it lives, shared with every
+// process that locks the same folder: the settings file's lock between
+// copies of the program. Nothing is held when the folder cannot be opened.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Replaces `path` with `text` through a temporary file in the same folder.
 Status ReplaceFile(const fs::path& path, const std::string& text) {
@@ -175,16 +217,30 @@ Status Modify(std::string_view fileName, const std::function<bool(ProfileDocumen
     if (!error) path = target;
   }
   std::lock_guard<std::mutex> guard(LockFor(path));
-  int readError = 0;
-  std::optional<std::string> text = ReadWholeFile(path, readError);
-  if (!text) return Failure(ProfileUnreadable, "cannot read", path, readError);
-  ProfileDocument document(*text);
-  if (!edit(document)) return Status::Ok();
-  if (IsBareName(fileName)) {
-    fs::create_directories(path.parent_path(), error);
-    if (error) return Failure(ProfileWriteFailed, "cannot make the folder of", path, error.value());
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // Another copy of the program may be writing the file too: the read, the
+  // edit and the write happen under a lock on the file's folder, which both
+  // copies take (the file itself is replaced by every write, so a lock on it
+  // would lock a file that is gone). A folder still to be made is made, and
+  // the cycle run again under its lock.
+  for (int pass = 0;; ++pass) {
+    const bool hadFolder = fs::is_directory(folder, error);
+    FolderLock folderLock(folder);
+    int readError = 0;
+    std::optional<std::string> text = ReadWholeFile(path, readError);
+    if (!text) return Failure(ProfileUnreadable, "cannot read", path, readError);
+    ProfileDocument document(*text);
+    if (!edit(document)) return Status::Ok();
+    if (!hadFolder && IsBareName(fileName) && pass == 0) {
+      fs::create_directories(folder, error);
+      if (error) return Failure(ProfileWriteFailed, "cannot make the folder of", path, error.value());
+      continue;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && IsReadOnlyFile(path, st))
+      return Status::Error(ProfileReadOnly, "cannot write " + path.string() + ": the file is read-only");
+    return ReplaceFile(path, document.Text());
   }
-  return ReplaceFile(path, document.Text());
 }
 
 }  // namespace
@@ -233,6 +289,23 @@ Status ProfileWriteSection(std::string_view fileName, std::string_view section,
       return Status::Error(ProfileBadText, "a value cannot hold a line break");
   }
   return Modify(fileName, [&](ProfileDocument& d) { return d.Apply(section, changes); });
+}
+
+Status ProfileEdit(std::string_view fileName, const std::function<bool(ProfileDocument&)>& edit) {
+  return Modify(fileName, edit);
+}
+
+Status ProfileWritable(std::string_view fileName) {
+  fs::path path = ProfilePath(fileName);
+  int readError = 0;
+  if (!ReadWholeFile(path, readError)) return Status::Error(ProfileUnreadable, Reason(readError));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Status::Ok();  // a missing file is made by the first write
+  if (IsReadOnlyFile(path, st)) return Status::Error(ProfileReadOnly, "the file is read-only");
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return Status::Error(ProfileReadOnly, "its folder cannot be written");
+  return Status::Ok();
 }
 
 Status ProfileDeleteEntry(std::string_view fileName, std::string_view section, std::string_view entry) {

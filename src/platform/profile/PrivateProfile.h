@@ -7,17 +7,25 @@
 // ~/.config/quillora/ when that is unset or not absolute; the folder is made by
 // the first write. A name with a folder is used as given.
 //
+// A path that is not a regular file (a FIFO, a device, a folder) is never
+// opened in a way that could wait: reads give the default, writes fail with
+// ProfileUnreadable and leave it alone. A read-only file is never replaced:
+// writes fail with ProfileReadOnly.
+//
 // Writes are all-or-nothing: the new text goes to a temporary file in the same
 // folder, is flushed to disk and renamed over the old file, so a crash, a full
 // disk or a read-only folder never leaves a truncated or half-written file; a
 // failed write leaves the old file as it was and returns the failure. Writes
 // to one file from several threads are serialised (a lock per file path, held
-// for the whole read-modify-write), so none loses another's entries. Readers
-// take no lock: they see the file before or after a write, never in between.
+// for the whole read-modify-write), and so are writes from several processes
+// (an exclusive lock on the file's folder for the same span), so none loses
+// another's entries. Readers take no lock: they see the file before or after
+// a write, never in between.
 // Every function may be called from any thread.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +41,8 @@ namespace quillora {
 enum ProfileError : int {
   ProfileBadText = 1,     // empty name, line break, ']' in a section or '=' in an entry name
   ProfileUnreadable = 2,  // the existing file cannot be read, so it is left alone
-  ProfileWriteFailed = 3  // folder, temporary file, write, flush or rename failed
+  ProfileWriteFailed = 3,  // folder, temporary file, write, flush or rename failed
+  ProfileReadOnly = 4      // the file is read-only (no write permission bit, or none for this user)
 };
 
 // Where the file of that name is kept (see above). Makes no folder.
@@ -72,6 +81,20 @@ Status ProfileWrite(std::string_view fileName, std::string_view section, std::st
 // changing nothing, when any name or value is one ProfileWrite refuses.
 Status ProfileWriteSection(std::string_view fileName, std::string_view section,
                            const std::vector<ProfileChange>& changes);
+
+// Runs `edit` on the file as it stands, under the file's lock against other
+// threads and processes, and writes the result (as ProfileWriteSection does)
+// when `edit` returns true. For a change that depends on what the file holds
+// at that moment, such as merging a list with another process's.
+Status ProfileEdit(std::string_view fileName, const std::function<bool(ProfileDocument&)>& edit);
+
+// Whether a write to the file could succeed, asked without writing: Ok for a
+// missing file or a writable one; ProfileUnreadable for a path that is no
+// regular file or cannot be read; ProfileReadOnly for a read-only file or one
+// whose folder cannot be written (a write then fails with ProfileWriteFailed).
+// The text says why, without the path ("not a regular file", "the file is
+// read-only", ...).
+Status ProfileWritable(std::string_view fileName);
 
 // Removes the entry (every line of that name in the section that reads see).
 // Ok when there was nothing to remove.

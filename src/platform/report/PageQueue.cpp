@@ -23,6 +23,21 @@ using report_internal::WriteWholeFile;
 // nearly all of that.
 constexpr int kPageCompression = 1;
 
+// A page file starts with the size of its drawing, which the decompressor
+// allocates before it reads a byte. A drawing of one page is a few hundred
+// kilobytes at most; a size beyond this bound, or beyond what deflate can
+// expand the stored bytes to (at most 1032 to 1), is a damaged file.
+constexpr qsizetype kMaxPageBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxDeflateRatio = 1032;
+
+// The drawing size a page file states, or -1 when the file is too short to hold one.
+qsizetype StatedSize(const QByteArray& stored) {
+  if (stored.size() < 4) return -1;
+  const auto* b = reinterpret_cast<const unsigned char*>(stored.constData());
+  return static_cast<qsizetype>((static_cast<quint32>(b[0]) << 24) | (static_cast<quint32>(b[1]) << 16) |
+                                (static_cast<quint32>(b[2]) << 8) | static_cast<quint32>(b[3]));
+}
+
 }  // namespace
 
 PageQueue::PageQueue(int paperWidth, int paperHeight) : paperWidth_(paperWidth), paperHeight_(paperHeight) {}
@@ -80,6 +95,9 @@ Result<QPicture> PageQueue::Load(int number) const {
   QByteArray stored;
   if (int error = ReadWholeFile(path, stored); error != 0)
     return Status::Error(error, "Cannot read the report page file " + path + ": " + ErrorReason(error));
+  const qsizetype stated = StatedSize(stored);
+  if (stated < 0 || stated > kMaxPageBytes || stated > (stored.size() - 4) * kMaxDeflateRatio)
+    return Status::Error(EIO, "The report page file " + path + " is damaged");
   QBuffer data;
   data.setData(qUncompress(stored));
   data.open(QIODevice::ReadOnly);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/base/Date.h"
@@ -248,7 +249,13 @@ std::string CheckFileHeader(sqlite3* db, const std::string& path) {
   }
   sqlite3_int64 size = 0;
   if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return "the file's size cannot be read";
-  if (size == 0) return {};
+  if (size == 0) {
+    // A FIFO or a device also reports no size: the path may have been
+    // replaced by one since it was checked before the open.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path + " is not a regular file";
+    return {};
+  }
   unsigned char h[100];
   if (size < static_cast<sqlite3_int64>(sizeof h) || file->pMethods->xRead(file, h, sizeof h, 0) != SQLITE_OK)
     return "file is not a database";
@@ -333,8 +340,20 @@ RecordFile::~RecordFile() { (void)Close(); }  // closing cannot fail
 
 namespace {
 
+// Whether the file holds tables and none of them is a record table (one
+// with the row version column): a database of another program, which must
+// not get a table of ours added.
+bool HoldsOnlyOtherProgramsTables(FileState& s) {
+  Statement q = s.conn.Prepare(
+      "SELECT count(*), (SELECT count(*) FROM sqlite_master m, pragma_table_info(m.name) c"
+      " WHERE m.type = 'table' AND c.name = '_version')"
+      " FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  if (!q || q.Step() != SQLITE_ROW) return false;
+  return q.Int(0) > 0 && q.Int(1) == 0;
+}
+
 // Checks that the table exists and holds every layout column. Code 2 when
-// the table is missing.
+// the table is missing; 90 when the file is another program's database.
 Status CheckTable(FileState& s) {
   Statement info = s.conn.Prepare("PRAGMA table_info(" + Quote(s.table) + ")");
   if (!info) return s.FailSql();
@@ -342,7 +361,11 @@ Status CheckTable(FileState& s) {
   int rc;
   while ((rc = info.Step()) == SQLITE_ROW) columns.insert(UpperAscii(info.Text(1)));
   if (rc != SQLITE_DONE) return s.FailSql();
-  if (columns.empty()) return s.Fail(err::kFileNotFound, "no table " + s.table + " in " + s.path);
+  if (columns.empty()) {
+    if (HoldsOnlyOtherProgramsTables(s))
+      return s.Fail(err::kFileSystemError, s.path + " holds another program's tables, not the table " + s.table);
+    return s.Fail(err::kFileNotFound, "no table " + s.table + " in " + s.path);
+  }
   std::vector<std::string> wanted = {"_ID", "_VERSION"};
   for (const FieldDesc& f : s.layout->fields()) wanted.push_back(UpperAscii(f.name));
   for (const std::string& w : wanted) {
@@ -435,9 +458,22 @@ void Configure(FileState& s, bool write) {
   s.conn.Exec("PRAGMA mmap_size = 0");
 }
 
-bool FileExists(const std::string& path) {
+enum class PathKind { Missing, RegularFile, Other };
+
+// What the path names, asked without opening it: opening a FIFO for reading
+// waits for a writer, and opening and closing a descriptor of a file would
+// drop this process's locks on it.
+PathKind KindOf(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  if (::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+// Open, Create and BuildKeys refuse a path that exists and is not a regular
+// file (a FIFO, a device, a folder) before SQLite opens it.
+std::optional<Status> RefuseIfNotAFile(FileState& s) {
+  if (KindOf(s.path) != PathKind::Other) return std::nullopt;
+  return s.Fail(err::kFileSystemError, s.path + " is not a regular file");
 }
 
 // Removes a file that a failed Create made, with the log, its index and
@@ -453,6 +489,7 @@ void RemoveMadeFile(const std::string& path) {
 Status RecordFile::Create() {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
+  if (auto refused = RefuseIfNotAFile(s)) return *refused;
   Connection& c = s.conn;
   const bool existed = FileExists(s.path);
   std::string bad;
@@ -493,7 +530,8 @@ Status RecordFile::Create() {
 Status RecordFile::Open(int mode) {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
-  if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+  if (KindOf(s.path) == PathKind::Missing) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+  if (auto refused = RefuseIfNotAFile(s)) return *refused;
 
   s.mode = mode;
   const bool write = s.CanWrite();
@@ -922,7 +960,8 @@ Status RecordFile::BuildKeys() {
   if (wasOpen && !s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
   std::unique_ptr<ShareLock> lock;
   if (!wasOpen) {
-    if (!FileExists(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    if (KindOf(s.path) == PathKind::Missing) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    if (auto refused = RefuseIfNotAFile(s)) return *refused;
     auto acquired = ShareLock::Acquire(s.path, s.table, open_mode::kReadWrite | open_mode::kDenyNone);
     if (!acquired.ok()) return s.Fail(acquired.status().code(), acquired.status().text());
     lock = std::move(acquired.value());

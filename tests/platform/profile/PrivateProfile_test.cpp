@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -195,6 +197,83 @@ TEST_F(PrivateProfileTest, UnreadableFileIsNeverOverwritten) {
   EXPECT_EQ(status.code(), ProfileUnreadable);
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_EQ(ProfileRead("QVX3.INI", "Main", "XPos", "d", 1023), "d");
+}
+
+// A settings path that is no regular file is never opened in a way that
+// waits (a FIFO without a writer would hang the read for ever), reads as
+// defaults and is never replaced; a read-only file is never replaced either
+// (the temporary file renamed over it would undo its mode). Each is said
+// beforehand by ProfileWritable.
+TEST_F(PrivateProfileTest, AFifoOrAReadOnlyFileIsLeftAloneAndSaidSo) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& file);
+    int code;  // of the write and of ProfileWritable
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, ProfileUnreadable},
+      {"read-only file",
+       [](const fs::path& f) {
+         Spill(f, "[Main]\nXPos=1\n");
+         ::chmod(f.c_str(), 0444);
+       },
+       ProfileReadOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file_);
+    struct stat before {};
+    ASSERT_EQ(::lstat(file_.c_str(), &before), 0);
+    const std::string bytes = S_ISREG(before.st_mode) ? Slurp(file_) : "";
+
+    EXPECT_EQ(ProfileWritable("QVX3.INI").code(), c.code);
+    EXPECT_FALSE(ProfileWritable("QVX3.INI").text().empty());
+    EXPECT_EQ(ProfileRead("QVX3.INI", "Other", "XPos", "default", 1023), "default");
+    EXPECT_EQ(ProfileReadAll("QVX3.INI").Find("Other", "XPos"), std::nullopt);
+    EXPECT_EQ(ProfileWrite("QVX3.INI", "Main", "XPos", "2").code(), c.code);
+    EXPECT_EQ(ProfileWriteSection("QVX3.INI", "Main", {{"YPos", "3"}}).code(), c.code);
+    EXPECT_EQ(ProfileDeleteEntry("QVX3.INI", "Main", "XPos").code(), c.code);
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(file_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) EXPECT_EQ(Slurp(file_), bytes);
+    EXPECT_EQ(FilesIn(folder_), 1) << "no temporary file left behind";
+  }
+  // A writable file in the same place is written as ever.
+  fs::remove_all(folder_);
+  EXPECT_TRUE(ProfileWritable("QVX3.INI").ok());
+  EXPECT_TRUE(ProfileWrite("QVX3.INI", "Main", "XPos", "2").ok());
+  EXPECT_TRUE(ProfileWritable("QVX3.INI").ok());
+}
+
+// Two copies of the program write one settings file: the read-modify-write
+// of each holds a lock the other respects, so neither loses the other's
+// entries.
+TEST_F(PrivateProfileTest, TwoProcessesWritingAtOnceLoseNoEntry) {
+  constexpr int kEach = 200;
+  auto write = [](const char* section) {
+    for (int i = 0; i < kEach; ++i)
+      if (!ProfileWrite("QVX3.INI", section, "Entry" + std::to_string(i), std::to_string(i)).ok()) return false;
+    return true;
+  };
+  ASSERT_TRUE(ProfileWrite("QVX3.INI", "Start", "Here", "1").ok());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(write("B") ? 0 : 1);
+  const bool wroteA = write("A");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(wroteA);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int lost = 0;
+  for (const char* section : {"A", "B"})
+    for (int i = 0; i < kEach; ++i)
+      if (ProfileRead("QVX3.INI", section, "Entry" + std::to_string(i), "lost", 1023) != std::to_string(i)) ++lost;
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(PrivateProfileTest, TwoThreadsWritingAtOnceLoseNoEntry) {

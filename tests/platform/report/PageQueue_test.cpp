@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -152,6 +153,14 @@ TEST_F(PageQueueTest, APageThatDoesNotFitOnTheDiskIsAnErrorNamingTheFolderAndThe
   for (int p = 1; p <= queue.Count(); ++p) EXPECT_TRUE(queue.Load(p).ok()) << "page " << p;
 }
 
+// Overwrites the size of the drawing that a page file states first.
+void StateDrawingSize(const std::string& file, std::uint32_t size) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  const char bytes[4] = {static_cast<char>(size >> 24), static_cast<char>(size >> 16), static_cast<char>(size >> 8),
+                         static_cast<char>(size)};
+  f.write(bytes, 4);
+}
+
 TEST_F(PageQueueTest, APageFileThatIsGoneEmptyCutShortOrNotAPageIsAnErrorWhenRead) {
   struct Case {
     const char* name;
@@ -162,6 +171,14 @@ TEST_F(PageQueueTest, APageFileThatIsGoneEmptyCutShortOrNotAPageIsAnErrorWhenRea
       {"empty", [](const std::string& f) { std::filesystem::resize_file(f, 0); }},
       {"cut short", [](const std::string& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
       {"not a page", [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "not a page at all"; }},
+      // The leading size of the drawing damaged, the drawing itself intact:
+      // the decompressor must not be asked for that much memory.
+      {"size about 4 GB", [](const std::string& f) { StateDrawingSize(f, 0xFFFFFFF0u); }},
+      {"size past one page", [](const std::string& f) { StateDrawingSize(f, 64u * 1024 * 1024 + 1); }},
+      {"size past what its bytes expand to",
+       [](const std::string& f) {
+         StateDrawingSize(f, static_cast<std::uint32_t>(std::filesystem::file_size(f) * 1100));
+       }},
   };
   for (const Case& c : cases) {
     PageQueue queue;
