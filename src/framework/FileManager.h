@@ -207,6 +207,10 @@ class FileManager {
   };
   Severity OpenPass(bool messagesWanted, bool& again);
   Severity FailOpen(std::int32_t id, bool messagesWanted);
+  // Whether "Access Denied" is to be said for a refused write open: always
+  // when another opener refused it; when the folder cannot be written, only
+  // the first time any file of that folder meets it in this run. Any thread.
+  bool FirstDenialOfItsFolder() const;
   void NoteUse(std::uint8_t useType);
   void PutPositionBack(const std::optional<RowId>& position);
   void ReleaseLists();

@@ -1,6 +1,9 @@
 // The physical open of a file manager: two passes with lock recovery,
 // read-only fallback, creation of a missing file and rebuilding of its keys.
 
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "framework/FileManager.h"
@@ -52,11 +55,20 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
     case err::kAccessDenied:
       if ((openMode_ & 0x03) == 0) return FailOpen(file_message::kAccessError, messagesWanted);
       openMode_ &= 0xF0;
-      if (messagesWanted) FileRaise(file_message::kAccessDenied);
+      if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(file_message::kAccessDenied);
       again = true;
       return Severity::None;
     case err::kFileNotFound:
       if (!createWhenMissing_) return FailOpen(file_message::kAccessError, messagesWanted);
+      // Nothing can be made in a folder that cannot be written (a read-only
+      // medium): the missing file is read as an empty one, read-only, like
+      // the other files there, instead of ending the program.
+      if ((openMode_ & 0x03) != 0 && file_->FolderReadOnly()) {
+        openMode_ &= 0xF0;
+        if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(file_message::kAccessDenied);
+        again = true;
+        return Severity::None;
+      }
       if (!Noted(file_->Create()).ok()) return FailOpen(file_message::kCreationError, messagesWanted);
       again = true;
       return Severity::None;
@@ -70,6 +82,18 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
     default:
       return FailOpen(file_message::kAccessError, messagesWanted);
   }
+}
+
+bool FileManager::FirstDenialOfItsFolder() const {
+  if (!file_->FolderReadOnly()) return true;  // another opener's denial: said for each file
+  // A folder that cannot be written denies every file in it alike: the user
+  // is told once for the whole run, whichever file and thread met it first.
+  static std::mutex mutex;          // guards told
+  static std::set<std::string> told;  // folders said to be read-only
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(file_->path(), ec).parent_path();
+  std::lock_guard<std::mutex> guard(mutex);
+  return told.insert(folder.lexically_normal().string()).second;
 }
 
 Severity FileManager::FailOpen(std::int32_t id, bool messagesWanted) {

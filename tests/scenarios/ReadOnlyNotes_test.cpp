@@ -31,49 +31,96 @@ std::map<std::string, std::string> FolderDigest() {
   return out;
 }
 
-class ReadOnlyNotes : public MainProgram {};
-
-TEST_F(ReadOnlyNotes, AFolderThatCannotBeWrittenShowsTheNotesAfterOneMessage) {
-  std::filesystem::create_directory("media");
-  std::filesystem::current_path("media");
-  Seed({{.topic = "Dentist"}, {.topic = "Bread"}});
-  {
-    NoteRecord buffer;
-    RecordFile archive(ArchiveLayout(), kArchiveStoreName, reinterpret_cast<char*>(&buffer));
-    ASSERT_TRUE(archive.Create().ok());
-  }
-  const auto before = FolderDigest();
-  {
-    ReadOnlyPlace readOnly(std::filesystem::current_path());
-    if (!readOnly.ok()) GTEST_SKIP() << readOnly.why();
-    display.AnswerNextMessage(Button::Ok);
-    Start();
-    ASSERT_EQ(Captions(), Texts{"Access Denied"});
-    EXPECT_EQ(display.Messages()[0].request.text, "Could not get write access to QVX\\!notes so trying read-only.");
-    EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
-
-    // A new note cannot be kept: the form opens (the archive file read-only
-    // too) and saving it says why.
-    display.AnswerNextMessage(Button::Ok);
-    ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+class ReadOnlyNotes : public MainProgram {
+ protected:
+  // Cancels a note form that holds changes, answering its question so that
+  // nothing is saved.
+  void LeaveWithoutSaving(int form) {
+    if (!display.IsOpen(form)) return;
+    ASSERT_TRUE(display.Press(form, "?CANCEL"));
     Idle();
-    const int form = display.WindowTitled("Adding a Notes Record");
-    ASSERT_NE(form, 0);
-    ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Call Ann"));
-    display.AnswerNextMessage(Button::Ok);
-    ASSERT_TRUE(display.Press(form, "?OK"));
-    Idle();
-    EXPECT_EQ(Captions(), (Texts{"Access Denied", "Access Denied", "Record Insert Error"}));
-    EXPECT_EQ(display.Messages()[1].request.text, "Could not get write access to arcnotes.tps so trying read-only.");
-    if (display.IsOpen(form)) {
-      display.AnswerNextMessage(Button::No);
-      ASSERT_TRUE(display.Press(form, "?CANCEL"));
+    while (std::optional<MessageBoxRequest> asked = display.WaitingMessage()) {
+      display.AnswerWaitingMessage(asked->caption == "Changes will be lost!" ? Button::Yes : Button::No);
       Idle();
     }
-    EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
-    ASSERT_TRUE(Close());
+    EXPECT_FALSE(display.IsOpen(form));
   }
-  EXPECT_EQ(FolderDigest(), before);
+};
+
+// With or without an archive file beside the notes: one "Access Denied" for
+// the folder, whichever file meets it first; a missing archive reads as an
+// empty one instead of ending the program.
+TEST_F(ReadOnlyNotes, AFolderThatCannotBeWrittenShowsTheNotesAfterOneMessage) {
+  for (const bool withArchive : {true, false}) {
+    SCOPED_TRACE(withArchive ? "with an archive file" : "without an archive file");
+    const std::string media = withArchive ? "media" : "media-notes-only";
+    std::filesystem::create_directory(dir.path() / media);
+    std::filesystem::current_path(dir.path() / media);
+    Seed({{.topic = "Dentist"}, {.topic = "Bread"}});
+    if (withArchive) {
+      NoteRecord buffer;
+      RecordFile archive(ArchiveLayout(), kArchiveStoreName, reinterpret_cast<char*>(&buffer));
+      ASSERT_TRUE(archive.Create().ok());
+    }
+    const auto before = FolderDigest();
+    {
+      ReadOnlyPlace readOnly(std::filesystem::current_path());
+      if (!readOnly.ok()) GTEST_SKIP() << readOnly.why();
+      display.ClearMessages();
+      display.AnswerNextMessage(Button::Ok);
+      Start();
+      ASSERT_EQ(Captions(), Texts{"Access Denied"});
+      EXPECT_EQ(display.Messages()[0].request.text, "Could not get write access to QVX\\!notes so trying read-only.");
+      EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
+
+      // A new note cannot be kept: the form opens (the archive file
+      // read-only too, without a word more) and saving it says why.
+      ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+      Idle();
+      const int form = display.WindowTitled("Adding a Notes Record");
+      ASSERT_NE(form, 0);
+      ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Call Ann"));
+      display.AnswerNextMessage(Button::Ok);
+      ASSERT_TRUE(display.Press(form, "?OK"));
+      Idle();
+      EXPECT_EQ(Captions(), (Texts{"Access Denied", "Record Insert Error"}));
+      LeaveWithoutSaving(form);
+      EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
+
+      // Archiving a note is refused with its message; the note stays listed.
+      display.ClearMessages();
+      ASSERT_TRUE(Highlight("Dentist"));
+      ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
+      Idle();
+      const int change = display.WindowTitled("Changing a Notes Record");
+      ASSERT_NE(change, 0);
+      ASSERT_TRUE(display.Press(change, "?SNO:REMINDER"));
+      // The archive's refusal, then the notes file's own.
+      display.AnswerNextMessage(Button::Ok);
+      display.AnswerNextMessage(Button::Ok);
+      ASSERT_TRUE(display.Press(change, "?OK"));
+      Idle();
+      ASSERT_EQ(Captions(), (Texts{"Record Insert Error", "Transaction cancelled"}));
+      EXPECT_EQ(display.Messages()[0].request.caption, "Record Insert Error");
+      EXPECT_EQ(display.Messages()[0].request.text,
+                "An error was experienced during the creation of a record.|File: arcnotes.tps|Error: Access Denied (5).");
+      LeaveWithoutSaving(change);
+      EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
+
+      // The archive list opens, empty, on its own thread, without a message.
+      display.ClearMessages();
+      ASSERT_TRUE(display.Press(win, "View Archive"));
+      Idle();
+      const int archive = display.WindowTitled("Quillora  ARCHIVE FILE");
+      ASSERT_NE(archive, 0);
+      EXPECT_TRUE(display.Messages().empty());
+      EXPECT_TRUE(display.Rows(archive, "?BROWSE:1").empty() || display.Rows(archive, "?BROWSE:1")[0].empty());
+      ASSERT_TRUE(display.Press(archive, "?CLOSE"));
+      Idle();
+      ASSERT_TRUE(Close());
+    }
+    EXPECT_EQ(FolderDigest(), before);
+  }
 }
 
 }  // namespace

@@ -292,9 +292,17 @@ int OpenChecked(Connection& c, const std::string& path, int flags, std::string& 
 // index live there, so a file in a folder that cannot be written (a read-only
 // medium, a folder without write permission) cannot be written either, nor
 // read the usual way.
-bool FolderWritable(const std::string& path) {
+bool FolderOfPathWritable(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Whether the folder exists and cannot be written: a read-only medium, a
+// folder without write permission (not a folder that is missing).
+bool FolderOfPathReadOnly(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const char* name = folder.empty() ? "." : folder.c_str();
+  return ::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT && errno != ENOTDIR;
 }
 
 // The name under which a file in such a folder is read: as an unchanging
@@ -304,7 +312,7 @@ bool FolderWritable(const std::string& path) {
 // or a log that still holds changes exists, which only the usual way reads
 // (the open then fails rather than show the file without them).
 std::string ReadOnlyMediumUri(const std::string& path) {
-  if (FolderWritable(path)) return {};
+  if (FolderOfPathWritable(path)) return {};
   std::error_code ec;
   if (std::filesystem::exists(path + "-shm", ec)) return {};
   const auto walSize = std::filesystem::file_size(path + "-wal", ec);
@@ -484,14 +492,37 @@ void RemoveMadeFile(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
+// A read-only open of a file that cannot exist: its table, empty, in memory,
+// with the keys views order by. Takes no share lock: there is no file to share.
+Status OpenEmptyInMemory(FileState& s) {
+  if (s.conn.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+    Status st = s.FailSql();
+    s.conn.Close();
+    return st;
+  }
+  Configure(s, false);
+  Status st = s.conn.Exec(CreateTableSql(s)) == SQLITE_OK ? BuildIndexes(s) : s.FailSql();
+  if (!st.ok()) {
+    s.conn.Close();
+    return st;
+  }
+  s.sharedChanges = store_internal::SharedChangeCounter(s.path, s.table);
+  s.open = true;
+  s.currentId.reset();
+  s.Changed();
+  return s.Succeed();
+}
+
 }  // namespace
+
+bool RecordFile::FolderReadOnly() const { return FolderOfPathReadOnly(state_->path); }
 
 Status RecordFile::Create() {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
   if (auto refused = RefuseIfNotAFile(s)) return *refused;
   Connection& c = s.conn;
-  const bool existed = FileExists(s.path);
+  const bool existed = KindOf(s.path) != PathKind::Missing;
   std::string bad;
   if (OpenChecked(c, s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, bad) != SQLITE_OK) {
     Status st = s.FailSql();
@@ -530,12 +561,15 @@ Status RecordFile::Create() {
 Status RecordFile::Open(int mode) {
   FileState& s = *state_;
   if (s.open) return s.Fail(err::kFileAlreadyOpen);
-  if (KindOf(s.path) == PathKind::Missing) return s.Fail(err::kFileNotFound, s.path + " does not exist");
-  if (auto refused = RefuseIfNotAFile(s)) return *refused;
-
   s.mode = mode;
   const bool write = s.CanWrite();
-  if (write && !FolderWritable(s.path)) {
+  if (KindOf(s.path) == PathKind::Missing) {
+    if (write || !FolderOfPathReadOnly(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    return OpenEmptyInMemory(s);
+  }
+  if (auto refused = RefuseIfNotAFile(s)) return *refused;
+
+  if (write && !FolderOfPathWritable(s.path)) {
     return s.Fail(err::kAccessDenied, "the folder of " + s.path + " cannot be written");
   }
   auto lock = ShareLock::Acquire(s.path, s.table, mode);

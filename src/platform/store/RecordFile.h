@@ -62,7 +62,12 @@ class RecordFile {
   Status Create();
 
   // Opens the table with an open_mode value. 2 when the file or table is
-  // missing; 5 when another process's opener denies this access or this
+  // missing, except that a read-only open of a missing file in a folder that
+  // is read-only (FolderReadOnly) opens an empty table instead, kept
+  // in memory: nothing can make the file there, so it holds no records.
+  // 90 when the path is no regular file (a FIFO, a folder), or a database
+  // that holds other tables and none of this store's; 5 when another
+  // process's opener denies this access or this
   // opener would deny what another process does; 46 when a key's index is
   // missing or differs; 47 when the table lacks a layout column; 52 when this
   // handle is open already; 90 when the file is not a readable record file.
@@ -148,6 +153,10 @@ class RecordFile {
   const std::string& ErrorText() const;
   const std::string& FileErrorCode() const;
   const std::string& FileError() const;
+
+  // Whether the file's folder exists and nothing can be made in it (the file
+  // itself, its log): a read-only medium, a folder without write permission.
+  bool FolderReadOnly() const;
 
   const RecordLayout& layout() const;
   char* buffer() const;
