@@ -143,3 +143,26 @@ TEST_F(DamagedFileTest, AlteredKeyIndexCountsAsDamaged) {
 
 }  // namespace
 }  // namespace quillora
+
+namespace quillora {
+namespace {
+
+// A database of another program (tables, none of them a record table) gets
+// no table, index or trigger of ours: every open, the creation and a key
+// rebuild are refused, naming the file, and its bytes stay as they were.
+TEST_F(DamagedFileTest, AnotherProgramsDatabaseGetsNoTableOfOurs) {
+  {
+    store_internal::Connection c;
+    ASSERT_EQ(c.Open("QVX.db", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+    ASSERT_EQ(c.Exec("CREATE TABLE contacts (name TEXT, phone TEXT); CREATE INDEX by_name ON contacts (name);"
+                     " INSERT INTO contacts VALUES ('Ann', '555')"),
+              SQLITE_OK);
+  }
+  ExpectRefused(err::kFileSystemError, "another program's database");
+  NoteFile f(notes, "QVX\\!notes");
+  EXPECT_FALSE(f.file.Open(kRw).ok());
+  EXPECT_NE(f.file.FileError().find("another program's tables"), std::string::npos) << f.file.FileError();
+}
+
+}  // namespace
+}  // namespace quillora
