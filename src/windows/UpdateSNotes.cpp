@@ -7,7 +7,6 @@
 #include "frame/FileStructure.h"
 #include "frame/NoteRecord.h"
 #include "frame/ThreadFiles.h"
-#include "frame/ThreadManagers.h"
 #include "framework/ContextHelp.h"
 #include "framework/DatePicker.h"
 #include "framework/StopAndHalt.h"
@@ -229,14 +228,6 @@ class NoteForm : public NoteRecordForm {
     SetFieldText(copy.EMAILADDRESS, FieldText(note_.EMAILADDRESS));
     if (archive.file().AddCopy(Snotes().file()).ok()) {
       noteArchived_ = true;
-      return;
-    }
-    // A read-only archive (its folder cannot be written, or another copy of
-    // the program holds it): the insert's own message says the note could not
-    // be archived; the note stays in the notes file.
-    if (archive.file().ErrorCode() == store_error::kAccessDenied && AccessArchive()) {
-      (void)AccessArchive()->Noted(Status::Error(archive.file().ErrorCode(), archive.file().ErrorText()));
-      AccessArchive()->FileRaise(file_message::kInsertError);
       return;
     }
     StopStatement(archive.file().ErrorText());

@@ -87,7 +87,8 @@ TEST_F(ReadOnlyNotes, AFolderThatCannotBeWrittenShowsTheNotesAfterOneMessage) {
       LeaveWithoutSaving(form);
       EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
 
-      // Archiving a note is refused with its message; the note stays listed.
+      // Archiving a note is refused with the notes file's message (the note
+      // is written before its archive copy is made); the note stays listed.
       display.ClearMessages();
       ASSERT_TRUE(Highlight("Dentist"));
       ASSERT_TRUE(display.Press(win, "?CHANGE:3"));
@@ -95,15 +96,12 @@ TEST_F(ReadOnlyNotes, AFolderThatCannotBeWrittenShowsTheNotesAfterOneMessage) {
       const int change = display.WindowTitled("Changing a Notes Record");
       ASSERT_NE(change, 0);
       ASSERT_TRUE(display.Press(change, "?SNO:REMINDER"));
-      // The archive's refusal, then the notes file's own.
-      display.AnswerNextMessage(Button::Ok);
       display.AnswerNextMessage(Button::Ok);
       ASSERT_TRUE(display.Press(change, "?OK"));
       Idle();
-      ASSERT_EQ(Captions(), (Texts{"Record Insert Error", "Transaction cancelled"}));
-      EXPECT_EQ(display.Messages()[0].request.caption, "Record Insert Error");
+      ASSERT_EQ(Captions(), Texts{"Transaction cancelled"});
       EXPECT_EQ(display.Messages()[0].request.text,
-                "An error was experienced during the creation of a record.|File: arcnotes.tps|Error: Access Denied (5).");
+                "Error: (Access Denied (5)) attempting to frame the transaction on QVX\\!notes.");
       LeaveWithoutSaving(change);
       EXPECT_EQ(Topics(), (Texts{"Bread", "Dentist"}));
 
