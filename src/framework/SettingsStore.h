@@ -75,8 +75,9 @@ class SettingsStore {
   void SettingsShutdown();
 
   // Whether the bound file can be written (ProfileWritable): Ok, or why not
-  // (a read-only file, a folder that cannot be written, a path that is no
-  // regular file), naming the file. Writes the file refuses change nothing.
+  // (ProfileReadOnly: a read-only file or a folder that cannot be written;
+  // ProfileUnreadable: a path that is no regular file or cannot be read).
+  // Writes the file refuses change nothing.
   Status SettingsFileState();
 
   // The entry's value (at most 1023 characters), or `defaultValue` when absent
@@ -137,15 +138,16 @@ class SettingsStore {
                                                   std::string_view type);
 
  private:
-  // The sector list as the file holds it, without the sectors that name no
-  // saved query; in order, free of duplicates.
   // A save (true) or delete (false) of one sector by this store.
   struct SectorChange {
     SettingsSector sector;
     bool saved;
   };
+  // Enters `change` in `changes`, replacing an earlier change of that sector.
   static void NoteOwnChange(std::vector<SectorChange>& changes, const SectorChange& change);
 
+  // The sector list as the file holds it, without the sectors that name no
+  // saved query; in order, free of duplicates.
   std::vector<SettingsSector> ReadSectorsLocked();
   static std::vector<SettingsSector> SectorsIn(const ProfileSnapshot& file);
   // Applies `changes` to the file's sector list as it stands, under the file's lock.
