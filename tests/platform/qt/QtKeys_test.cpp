@@ -288,6 +288,14 @@ TEST_F(QtDisplayTest, TheHelpKeyOnTheTabsNamesTheTabChosen) {
   QTest::keyClick(sheet->tabBar(), Qt::Key_F12);
   for (int i = 0; i < 3; ++i) QTest::keyClick(sheet->tabBar(), Qt::Key_Left);  // to the first tab, Notes Only
   QTest::keyClick(sheet->tabBar(), Qt::Key_F12);
+  // Keys after an alerted key wait until the program next looks for input (they may belong to a
+  // window it opens); the sentinel is clicked from here, not by a key or the mouse, so it waits
+  // for them to arrive.
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const Event& e : log.All())
+      if (e.code == EventCode::AlertKey && e.control == kTabNotes) return true;
+    return false;
+  }));
   PressSentinel(*window, log);
   EXPECT_EQ(Only(log.All(), {EventCode::AlertKey, EventCode::Selected}),
             (std::vector<std::string>{Ev(EventCode::Selected, kTabEverything, 0),
