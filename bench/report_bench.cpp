@@ -8,6 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPicture>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +148,37 @@ void BM_MultiNoteToPdf(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = PeakRssKiB() / 1024.0;
 }
 BENCHMARK(BM_MultiNoteToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The end of a run of many pages: deleting its page files (files per second,
+// with the queue's own destruction), and how long DiscardPages keeps the
+// caller (the window thread that ends the run).
+void BM_PageFilesRemoved(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const bool discard = state.range(1) != 0;
+  QPicture page;
+  {
+    QPainter painter(&page);
+    painter.drawText(100, 100, QStringLiteral("a page of its own"));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto queue = std::make_unique<PageQueue>();
+    for (int i = 0; i < pages; ++i)
+      if (!queue->Append(page).ok()) std::exit(1);
+    const std::string folder = queue->Folder();
+    state.ResumeTiming();
+    if (discard)
+      DiscardPages(std::move(queue));
+    else
+      queue.reset();
+    state.PauseTiming();
+    while (std::filesystem::exists(folder)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ResumeTiming();
+  }
+  state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PageFilesRemoved)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace quillora

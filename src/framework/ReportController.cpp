@@ -1,6 +1,8 @@
 #include "framework/ReportController.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cstdint>
 #include <limits>
 
@@ -42,6 +44,21 @@ constexpr const char* kPrintedToFileCaption = "Printed to File";
 constexpr const char* kPrintedToFileText = "No printer is set up, so the printout was saved as";
 constexpr const char* kPrintErrorCaption = "Print Error";
 constexpr const char* kKeptInFileText = "The printout was saved as";
+constexpr const char* kPrintWaitingCaption = "Printout Waiting";
+// The progress window's line of text and percent text, and what the first says while pages are sent.
+constexpr const char* kProgressLineLabel = "?PROGRESS:USERSTRING";
+constexpr const char* kProgressPercentLabel = "?PROGRESS:PCTTEXT";
+constexpr const char* kSendingText = "Sending the printout to the printer...";
+constexpr const char* kWaitCursor = "*wait";
+// How long a print may take before the progress window says that it is being sent.
+constexpr std::chrono::milliseconds kSendingShownAfter{300};
+
+// `text` as one sentence: one full stop at its end, whatever the server's
+// words it quotes ended with.
+std::string Sentence(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text.empty() ? text : text + ".";
+}
 
 // A text of the system (a path, the print server's words) as a message shows it.
 std::string DisplayText(const std::string& utf8) {
@@ -258,7 +275,10 @@ Severity ReportController::WindowOnCloseRequest() {
   // write): closing only detaches the report from its pages.
   if (runReport_ && runReport_->IsOpen()) (void)runReport_->Close();
   ReportSendPages();
-  if (pages_) pages_->Clear();
+  if (pages_) {
+    if (runPreview_) runPreview_->PreviewUnbind();
+    DiscardPages(std::move(pages_));
+  }
   return Severity::None;
 }
 
@@ -290,27 +310,57 @@ void ReportController::ReportDiscardPages() {
   sendPages_ = false;
 }
 
+// The progress window stands while the pages are sent: its line of text says
+// so, its Cancel is off (a job under way finishes or is given up by itself
+// within the print server's time limit) and the wait cursor is over it, so
+// the window that asked for the print shows that it waits instead of taking
+// keys it cannot answer.
+void ReportController::ShowSending() {
+  Window& w = window();
+  if (int line = w.ControlNumber(kProgressLineLabel); line != 0) w.SetText(line, kSendingText);
+  if (int percent = w.ControlNumber(kProgressPercentLabel); percent != 0) w.SetText(percent, "");
+  for (const ButtonAction& b : ButtonActions())
+    if (b.response == Response::Cancelled) w.SetDisable(b.control, true);
+  w.SetCursor(kWaitCursor);
+  SetProgressTimer(0);
+  ShowProgress();
+}
+
 void ReportController::ReportSendPages() {
   if (!sendPages_ || !pages_ || pages_->Count() == 0) return;
   sendPages_ = false;
-  // Writing the pages and talking to the print server can take a while (and a
-  // print server that hangs is waited for up to its time-out): the wait
-  // cursor says the program is busy meanwhile.
+  // The pages go out on a thread of their own: a print that takes more than
+  // a moment puts the progress window up, saying so, until it is done.
+  Printer& printer = CurrentPrinter();
+  const PageQueue& pages = *pages_;
+  const std::string job = ProcedureName();
   ShowWaitCursor(true);
-  Result<PrintOutcome> printed = CurrentPrinter().Print(*pages_, ProcedureName());
+  std::future<Result<PrintOutcome>> printing =
+      std::async(std::launch::async, [&printer, &pages, job] { return printer.Print(pages, job); });
+  const bool slow = printing.wait_for(kSendingShownAfter) != std::future_status::ready;
+  if (slow) ShowSending();
+  Result<PrintOutcome> printed = printing.get();
   ShowWaitCursor(false);
+  if (slow) {
+    window().SetCursor("");
+    HideProgress();
+  }
   MessageBoxRequest box;
-  if (printed.ok() && printed->failure.empty()) {
+  if (printed.ok() && printed->failure.empty() && printed->waiting.empty()) {
     // Without a printer the pages were kept in a file: the user must learn where.
     if (!printed->noPrinter) return;
     box.caption = kPrintedToFileCaption;
     box.text = std::string(kPrintedToFileText) + "|" + DisplayText(printed->pdfFile);
     box.icon = MessageIcon::Information;
+  } else if (printed.ok() && printed->failure.empty()) {
+    // The printer has the job but cannot print it now: it waits there.
+    box.caption = kPrintWaitingCaption;
+    box.text = Sentence(DisplayText(printed->waiting));
+    box.icon = MessageIcon::Exclamation;
   } else {
     // The printer did not take the pages: say why, and where they were kept.
     box.caption = kPrintErrorCaption;
-    box.text = DisplayText(printed.ok() ? printed->failure : printed.status().text());
-    if (!box.text.empty() && box.text.back() != '.') box.text += '.';
+    box.text = Sentence(DisplayText(printed.ok() ? printed->failure : printed.status().text()));
     if (printed.ok()) box.text += std::string("|") + kKeptInFileText + "|" + DisplayText(printed->pdfFile);
     box.icon = MessageIcon::Stop;
   }
@@ -330,7 +380,7 @@ Severity ReportController::WindowShutdown() {
     // cannot be finished concerns no one.
     if (runReport_ && runReport_->IsOpen()) (void)runReport_->Close();
     if (runPreview_) runPreview_->PreviewUnbind();
-    pages_.reset();
+    DiscardPages(std::move(pages_));
     }
   return ShutdownBegin();
 }

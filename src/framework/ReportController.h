@@ -104,7 +104,10 @@ class ReportController : public WindowController {
   virtual Severity ReportTakeRecord();
 
   // Sends the pages marked to be sent to the current printer (job named
-  // after the procedure). Nothing is sent when none are marked.
+  // after the procedure), with the progress window up saying so meanwhile,
+  // then tells the user of any outcome but a printed job: pages kept in a
+  // file (where, and why), a job waiting at a printer that cannot print
+  // now. Nothing is sent when none are marked.
   void ReportSendPages();
 
   // Whether the progress window is on the screen now.
@@ -118,6 +121,7 @@ class ReportController : public WindowController {
 
  private:
   void ReportReadError();
+  void ShowSending();
   void ShowProgress();
   void HideProgress();
   void SetProgressTimer(int hundredths);

@@ -53,7 +53,7 @@ inline constexpr WindowDesign kPreview{"Report Preview", 291, 120};
 inline constexpr WindowDesign kQueryDialog{"Query by Example Settings", 310, 235};
 inline constexpr DialogRect kQueryInsertButton{248, 22, 50, 14};
 inline constexpr DialogRect kQueryOkButton{146, 215, 50, 14};
-inline constexpr const char* kPrintedToFileTitle = "Printed to File";
+inline constexpr const char* kPrintErrorTitle = "Print Error";
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -145,14 +145,14 @@ class DesktopTest : public ::testing::Test {
 
   // Prints with a button of the main list ("Print One Note" by default):
   // the button, the preview's File, Print, and the box that tells where the
-  // PDF went (no printer is set up on the test desktop). Gives the
-  // printout's text.
+  // PDF went (no print server runs on the test desktop: the box says so).
+  // Gives the printout's text.
   std::string PrintThroughPreview(WindowId main, const DialogRect& button = kMainPrintButton) {
     ClickControl(main, kMainWindow, button);
     WindowId preview = Desk().WaitForWindow(kPreview.title);
     Desk().Settle();
     Desk().Keys(preview, "alt+f p");
-    WindowId told = Desk().WaitForWindow(kPrintedToFileTitle);
+    WindowId told = Desk().WaitForWindow(kPrintErrorTitle);
     Desk().Settle();
     Desk().Screenshot("printed");
     Desk().Keys(told, "Return");

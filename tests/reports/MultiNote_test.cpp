@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "frame/SavedQueryFilter.h"
 #include "framework/SettingsStore.h"
 #include "platform/display/MessageBox.h"
@@ -67,10 +70,16 @@ class MultiNoteTest : public testing::ReportScenario {
     EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
     EXPECT_FALSE(EverShown("Report Preview"));
     EXPECT_FALSE(Printed());
-    // The pages written before the failure are gone with their folder.
+    // The pages written before the failure are gone with their folder (they
+    // are deleted on a thread of their own: waited for, a minute at most).
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
-      if (entry.path().filename() != "filler") left.push_back(entry.path().filename().string());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+      left.clear();
+      for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        if (entry.path().filename() != "filler") left.push_back(entry.path().filename().string());
+      if (!left.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (!left.empty() && std::chrono::steady_clock::now() < until);
     EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
   }
 };

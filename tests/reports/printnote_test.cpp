@@ -98,6 +98,32 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
   EXPECT_EQ(response, Response::Completed);
 }
 
+// A printer that has the job but cannot print it now: the user learns that
+// the job waits there, at which printer and why; no file is kept.
+TEST_F(PrintnoteTest, AJobAtAStoppedPrinterIsToldAsWaitingThere) {
+  testing::ScopedEnv home("HOME", dir.path().c_str());
+  testing::PrivatePrintServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  ASSERT_FALSE(server.AddFileQueue("office", "A4").empty());
+  ASSERT_TRUE(server.SetDefault("office"));
+  ASSERT_TRUE(server.Disable("office", "paper jam"));
+  DesktopPrinter desktop;
+  testing::ScopedServices desktopInstalled({.printer = &desktop});
+  display.AnswerNextMessage(Button::Ok);
+  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+  int preview = TickUntilPreview();
+  ASSERT_NE(preview, 0);
+  ASSERT_TRUE(display.Press(preview, "?PRINT"));
+  ASSERT_TRUE(Ended());
+  ASSERT_EQ(Captions(), std::vector<std::string>{"Printout Waiting"});
+  const std::string text = display.Messages().back().request.text;
+  EXPECT_NE(text.find("The printer \"office\" has the printout"), std::string::npos) << text;
+  EXPECT_NE(text.find("paper jam"), std::string::npos) << text;
+  EXPECT_EQ(text.find(".."), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(PrintoutFolder())) << "the job is at the printer: no file is kept";
+  desktopInstalled.Restore();
+}
+
 // With no printer on the desktop the pages go to a printout file, and the
 // user is told where it is: a printout is never dropped silently.
 TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
@@ -158,6 +184,10 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     const MessageBoxRequest box = display.Messages().back().request;
     EXPECT_EQ(box.caption, "Print Error");
     EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find(".."), std::string::npos) << box.text;
+    // A print that waits on the server shows so: the progress window stands
+    // over the window that asked, saying what it waits for.
+    if (c.hang) EXPECT_TRUE(EverShown("Progress..."));
     std::vector<std::filesystem::path> kept;
     for (const auto& e : std::filesystem::directory_iterator(PrintoutFolder())) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);

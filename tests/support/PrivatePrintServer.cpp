@@ -1,6 +1,9 @@
 #include "support/PrivatePrintServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -157,6 +160,34 @@ std::string PrivatePrintServer::AddPdfWriterQueue(const std::string& name) {
   Run("lpadmin -p '" + name + "' -E -v 'cups-pdf:/" + instance + "' -P " + kPdfWriterDescription + " 2>&1");
   if (Run("lpstat -v '" + name + "' 2>&1").find(instance) == std::string::npos) return {};
   return out.string();
+}
+
+bool PrivatePrintServer::AddRefusingDeviceQueue(const std::string& name) {
+  // A port of the loopback address that nothing listens on: bound for a
+  // moment to learn a free one, then let go.
+  int port = 0;
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  if (port == 0) return false;
+  const std::string device = "socket://127.0.0.1:" + std::to_string(port);
+  Run("lpadmin -p '" + name + "' -E -v '" + device + "' -P " + kPdfPrinterDescription + " 2>&1");
+  return Run("lpstat -v '" + name + "' 2>&1").find(device) != std::string::npos;
+}
+
+bool PrivatePrintServer::Disable(const std::string& name, const std::string& reason) {
+  Run("cupsdisable -r '" + reason + "' '" + name + "' 2>&1");
+  return Run("lpstat -p '" + name + "' 2>&1").find("disabled") != std::string::npos;
+}
+
+std::string PrivatePrintServer::UnfinishedJobs(const std::string& queue) const {
+  return Run("lpstat -o '" + queue + "' 2>&1");
 }
 
 bool PrivatePrintServer::SetDefault(const std::string& name) {

@@ -32,8 +32,15 @@ class PrivatePrintServer {
   std::string AddFileQueue(const std::string& name, const std::string& paper);
   // A queue of the PDF-writer backend; its PDFs land in the folder returned.
   std::string AddPdfWriterQueue(const std::string& name);
+  // A queue whose device is a network printer that refuses connections (a
+  // local port nothing listens on): jobs are taken but never printed.
+  bool AddRefusingDeviceQueue(const std::string& name);
   bool SetDefault(const std::string& name);
   bool Refuse(const std::string& name, const std::string& reason);
+  // Stops the queue: it still takes jobs, which wait.
+  bool Disable(const std::string& name, const std::string& reason);
+  // The lines of `queue`'s jobs that are not finished (lpstat -o).
+  std::string UnfinishedJobs(const std::string& queue) const;
 
   // Waits until the server has finished `job` of `queue` (true) or gave up
   // on it (false); at most a minute.

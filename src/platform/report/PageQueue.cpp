@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/report/internal/CheckedFile.h"
 
@@ -116,6 +117,11 @@ void PageQueue::Remove(int number) {
 void PageQueue::Clear() {
   for (const std::string& file : files_) std::remove(file.c_str());
   files_.clear();
+}
+
+void DiscardPages(std::unique_ptr<PageQueue> queue) {
+  if (!queue) return;
+  std::thread([doomed = std::move(queue)]() mutable { doomed.reset(); }).detach();
 }
 
 }  // namespace quillora

@@ -7,6 +7,7 @@
 // thread.
 
 #include <QPicture>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,10 @@ class PageQueue {
   std::vector<std::string> files_;
   int serial_ = 0;
 };
+
+// Destroys `queue` (its page files and folder) on a thread of its own and
+// returns at once: the files of a run of thousands of pages take seconds to
+// delete, which no window should wait for. Any thread.
+void DiscardPages(std::unique_ptr<PageQueue> queue);
 
 }  // namespace quillora

@@ -1,5 +1,7 @@
 #include "platform/report/PrintServer.h"
 
+#include "platform/report/PrintJob.h"
+
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
@@ -99,8 +101,8 @@ Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
   errno = 0;
   http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
   if (!http) {
-    const std::string why = errno != 0 ? std::strerror(errno) : cupsLastErrorString();
-    return Status::Error(kNoPrintServer, "No print server answers at " + server + " (" + why + ")");
+    return Status::Error(kNoPrintServer,
+                         "No print server answers at " + server + " (" + WhyNoServerAnswers(server) + ")");
   }
   return std::unique_ptr<PrintServerSession>(new PrintServerSession(http));
 }

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "platform/base/Services.h"
 #include "platform/report/DesktopPrinter.h"
 #include "platform/report/PdfFile.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/PrintServer.h"
 
 namespace quillora {
@@ -60,8 +64,11 @@ Result<PrintOutcome> KeepAsPrintout(const PageQueue& queue, const std::string& j
 Result<PrintOutcome> KeepAfterFailure(const PageQueue& queue, const std::string& job, const QPageLayout& layout,
                                       const std::string& why) {
   Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
-  if (!kept.ok()) return Status::Error(kPrintFailed, why + ". " + kept.status().text());
-  kept->failure = why;
+  std::string sentence = why;
+  while (!sentence.empty() && (sentence.back() == '.' || sentence.back() == ' ')) sentence.pop_back();
+  if (!kept.ok())
+    return Status::Error(kPrintFailed, sentence + ". The pages could not be kept either: " + kept.status().text());
+  kept->failure = sentence;
   return kept;
 }
 
@@ -85,19 +92,52 @@ class SubmissionFolder {
   std::string path_;
 };
 
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// The PDF the server gets: written in the temporary folder, or, when that is
+// full or missing, as a new printout file, which then keeps the pages should
+// the printer not take them.
+struct PreparedPdf {
+  std::string file;
+  bool isPrintout = false;  // `file` is a printout file of its own
+  int pages = 0;
+};
+
+Result<PreparedPdf> PreparePdf(const PageQueue& queue, const std::string& job, const QPageLayout& layout,
+                               const SubmissionFolder& folder) {
+  std::string why = "no temporary folder could be made";
+  if (!folder.path().empty()) {
+    const std::string pdf = folder.path() + "/" + FileSafe(job) + ".pdf";
+    Result<int> pages = WritePdfFile(queue, pdf, job, layout);
+    if (pages.ok()) return PreparedPdf{pdf, false, pages.value()};
+    why = pages.status().text();
+  }
+  Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
+  if (!kept.ok())
+    return Status::Error(kPrintFailed, "The printout could not be prepared (" + why +
+                                           ") and the pages could not be kept either: " + kept.status().text());
+  return PreparedPdf{kept->pdfFile, true, kept->pages};
+}
+
 Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
   const bool chosen = !choice.printerName.empty();
-  const std::string named = "The printer \"" + choice.printerName + "\"";
+  const std::string named = "The printer " + Quoted(choice.printerName);
+  // The server's whole time, from the first question to the job's state.
+  const auto started = std::chrono::steady_clock::now();
   // Until the printer is known, a kept file takes the chosen or the locale's paper.
   QPageLayout layout = SheetLayout(choice.paper, choice.orientation);
   Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
   if (!session.ok()) {
-    if (!chosen) {
-      Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
-      if (kept.ok()) kept->noPrinter = true;
-      return kept;
-    }
-    return KeepAfterFailure(queue, job, layout, named + " could not be reached: " + session.status().text());
+    // A server is named (or the local one is assumed) but does not run: that
+    // is no desktop without printers.
+    const std::string why = session.status().text();
+    return KeepAfterFailure(queue, job, layout, chosen ? named + " could not be reached: " + why : why);
   }
   Result<ServerPrinter> printer = chosen ? session.value()->Printer(choice.printerName) : session.value()->DefaultPrinter();
   if (!printer.ok()) {
@@ -108,36 +148,49 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
       return kept;
     }
     std::string why = printer.status().text();
-    if (chosen && code != kPrintServerSilent) why = named + " could not be reached: " + why;
+    if (chosen && code == kNoSuchPrinter) why = "The print server has no printer " + Quoted(choice.printerName);
+    else if (chosen && code != kPrintServerSilent) why = named + " could not be reached: " + why;
     return KeepAfterFailure(queue, job, layout, why);
   }
+  session.value().reset();
+  const double asked = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::string name = printer->name;
+  const std::string theName = "The printer " + Quoted(name);
   if (!choice.paper.isValid() && printer->paper.isValid()) layout = SheetLayout(printer->paper, choice.orientation);
   SubmissionFolder folder;
-  if (folder.path().empty())
-    return KeepAfterFailure(queue, job, layout, "No temporary folder could be made for the printout");
-  const std::string pdf = folder.path() + "/" + FileSafe(job) + ".pdf";
-  Result<int> pages = WritePdfFile(queue, pdf, job, layout);
-  if (!pages.ok())
-    return Status::Error(kPrintFailed, "The printout for the printer \"" + name + "\" could not be prepared. " +
-                                           pages.status().text());
+  Result<PreparedPdf> pdf = PreparePdf(queue, job, layout, folder);
+  if (!pdf.ok()) return pdf.status();
   JobSettings settings;
   settings.copies = choice.copies;
   settings.sides = choice.sides;
   settings.paper = layout.pageSize();
-  Result<int> submitted = session.value()->SubmitPdf(name, pdf, job, settings);
-  if (!submitted.ok()) {
-    std::string why = submitted.status().text();
-    if (submitted.status().code() == kPrintServerRefused)
-      why = "The printer \"" + name + "\" did not take the printout: " + why;
-    else if (submitted.status().code() != kPrintServerSilent)
-      why = "The printer \"" + name + "\" could not be reached: " + why;
-    return KeepAfterFailure(queue, job, layout, why);
-  }
+  const double left = std::max(0.0, PrintServerTimeout() - asked);
+  const JobReport sent = SendPrintJob(name, pdf->file, job, settings, left);
   PrintOutcome outcome;
-  outcome.pages = pages.value();
-  outcome.printerName = name;
-  outcome.job = submitted.value();
+  outcome.pages = pdf->pages;
+  std::string why;
+  switch (sent.fate) {
+    case JobFate::Printing:
+    case JobFate::Waiting:
+      if (pdf->isPrintout) std::remove(pdf->file.c_str());
+      outcome.printerName = name;
+      outcome.job = sent.job;
+      if (sent.fate == JobFate::Waiting)
+        outcome.waiting = theName + " has the printout (job " + std::to_string(sent.job) +
+                          ") but cannot print it now: " + sent.reason +
+                          ". The job waits there and prints once the printer is ready";
+      return outcome;
+    case JobFate::Refused: why = theName + " did not take the printout: " + sent.reason; break;
+    case JobFate::NoSuchPrinter: why = "The print server has no printer " + Quoted(name); break;
+    case JobFate::NoServer: why = theName + " could not be reached: " + sent.reason; break;
+    case JobFate::NoAnswer:
+      why = theName + " did not get the printout: the print server did not answer within " +
+            SecondsText(PrintServerTimeout()) + " seconds " + sent.reason;
+      break;
+  }
+  if (!pdf->isPrintout) return KeepAfterFailure(queue, job, layout, why);
+  outcome.pdfFile = pdf->file;
+  outcome.failure = why;
   return outcome;
 }
 
@@ -187,8 +240,12 @@ Result<PrintOutcome> PrintPagesToPdf(const PageQueue& queue, const std::string& 
 
 Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
   if (queue.Count() == 0) return PrintOutcome{};
-  if (!choice.pdfFile.empty()) return PrintPagesToPdf(queue, choice.pdfFile, job, choice.paper, choice.orientation);
-  return PrintToServer(queue, choice, job);
+  if (choice.pdfFile.empty()) return PrintToServer(queue, choice, job);
+  Result<PrintOutcome> written = PrintPagesToPdf(queue, choice.pdfFile, job, choice.paper, choice.orientation);
+  if (written.ok()) return written;
+  // The chosen file could not be written (a full disk, a folder gone): the
+  // pages go to the printout folder, when it has room.
+  return KeepAfterFailure(queue, job, SheetLayout(choice.paper, choice.orientation), written.status().text());
 }
 
 Printer& CurrentPrinter() {

@@ -7,12 +7,16 @@
 // printer or a PDF file, with its paper, orientation, copies and sides); with
 // no choice, the print server's default printer, or its first printer when
 // none is the default. A job goes to the server as a PDF on the printer's
-// paper and counts as printed only once the server has taken it. When the
-// server has no printer at all (or there is no server), the pages go to a new
-// PDF file in PrintoutFolder() named "<job>-<yyyy-mm-dd>-<n>.pdf"; when the
-// printer cannot be reached or refuses the job, they are kept in such a file
-// too and the outcome says why. Thread-safe to call; a call waits for the
-// print server at most PrintServerTimeout() seconds per request.
+// paper and counts as printed only once the server has taken it; a job the
+// server took for a printer that cannot print now (stopped, its device out of
+// reach) is told as waiting. When the server answers but has no printer at
+// all, the pages go to a new PDF file in PrintoutFolder() named
+// "<job>-<yyyy-mm-dd>-<n>.pdf"; when the server does not run or answer, or the
+// printer cannot be reached or refuses the job, or the chosen PDF file cannot
+// be written, they are kept in such a file too and the outcome says why.
+// Thread-safe to call; a call waits for the print server at most
+// PrintServerTimeout() seconds in all (the time it takes to write the pages
+// aside), and a job it gave up on is cancelled on the server.
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,11 +47,15 @@ struct PrintOutcome {
   std::string printerName;  // the printer that took the job; empty when it went to a file
   int job = 0;              // the print server's id of the job it took
   std::string pdfFile;      // the PDF file written; empty when a printer took it
-  bool noPrinter = false;   // no printer existed: pdfFile is a new file in PrintoutFolder()
-  // The printer could not take the job (unreachable, refused, no answer):
-  // why, in a sentence; pdfFile is then a new file in PrintoutFolder() that
-  // keeps the pages.
+  bool noPrinter = false;   // the server has no printer: pdfFile is a new file in PrintoutFolder()
+  // The printer could not take the job (no server, unreachable, refused, no
+  // answer) or the chosen file could not be written: why, in a sentence
+  // naming the printer or file; pdfFile is then a new file in
+  // PrintoutFolder() that keeps the pages.
   std::string failure;
+  // The printer took the job but cannot print it now: a sentence naming the
+  // printer, the job and why; empty when it prints.
+  std::string waiting;
 };
 
 class Printer {

@@ -105,9 +105,22 @@ TEST_F(PdfFileTest, APrintoutThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     EXPECT_EQ(written.status().code(), kPrintFailed);
     EXPECT_NE(written.status().text().find(file), std::string::npos) << written.status().text();
     EXPECT_NE(written.status().text().find(c.reason), std::string::npos) << written.status().text();
+    // As the file chosen in the set-up, the pages go to the printout folder
+    // when they can be read: the user learns why and where they are.
+    ScopedEnv home("HOME", dir_.File("home").c_str());
     Result<PrintOutcome> printed = PrintPages(queue, PrinterChoice{"", file}, "printout");
-    ASSERT_FALSE(printed.ok());
-    EXPECT_NE(printed.status().text().find(c.reason), std::string::npos) << printed.status().text();
+    if (c.losePage) {
+      ASSERT_FALSE(printed.ok());
+      EXPECT_NE(printed.status().text().find(c.reason), std::string::npos) << printed.status().text();
+    } else {
+      ASSERT_TRUE(printed.ok()) << printed.status().text();
+      EXPECT_NE(printed->failure.find("The printout " + file + " could not be written: " + c.reason),
+                std::string::npos)
+          << printed->failure;
+      EXPECT_EQ(printed->pdfFile.rfind(PrintoutFolder(), 0), 0u) << printed->pdfFile;
+      EXPECT_EQ(PdfPages(printed->pdfFile), 40);
+      std::filesystem::remove(printed->pdfFile);
+    }
     EXPECT_TRUE(FilesIn(folder).empty()) << ::testing::PrintToString(FilesIn(folder));
   }
 }

@@ -8,8 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,10 +25,12 @@
 
 #include "ReportTestSupport.h"
 #include "platform/report/PageQueue.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/PrintServer.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Report.h"
 #include "support/PrivatePrintServer.h"
+#include "support/SmallFilesystem.h"
 #include "support/TempDir.h"
 
 namespace quillora {
@@ -31,6 +41,7 @@ using testing::PdfPages;
 using testing::PdfPaper;
 using testing::PdfText;
 using testing::PrivatePrintServer;
+using testing::SmallFilesystem;
 using testing::TempDir;
 using testing::TextSource;
 
@@ -139,6 +150,17 @@ class PrintServerTest : public ::testing::Test {
     ASSERT_EQ(Kept(), std::vector<std::string>{outcome.pdfFile});
     EXPECT_EQ(PdfPages(outcome.pdfFile), 3);
     EXPECT_NE(PdfText(outcome.pdfFile, 3).find("content of page 3"), std::string::npos);
+  }
+
+  // Waits up to a minute for `done`; whether it came true.
+  template <typename Done>
+  static bool WaitFor(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
   }
 
   TempDir home_;
@@ -280,13 +302,49 @@ TEST_F(PrintServerTest, AChosenPrinterThatCannotBeReachedIsSaidSoAndThePagesAreK
       << printed->failure;
   ExpectKept(printed.value());
 
-  // With no printer chosen and no server at all, the desktop has no printer.
-  std::filesystem::remove(printed->pdfFile);
-  printed = PrintPages(queue_, PrinterChoice{}, "MultiNote");
-  ASSERT_TRUE(printed.ok()) << printed.status().text();
-  EXPECT_TRUE(printed->noPrinter);
-  EXPECT_TRUE(printed->failure.empty());
-  ExpectKept(printed.value());
+}
+
+// A server that is named (or the local one) but does not run is told as
+// such, with the reason it cannot be reached, never as a desktop without
+// printers; the pages are kept either way.
+TEST_F(PrintServerTest, AServerThatDoesNotRunIsToldWithItsReasonWhetherOrNotAPrinterWasChosen) {
+  ASSERT_FALSE(server_.AddFileQueue("office", "A4").empty());
+  const std::string socket = server_.Socket();
+  server_.Stop();
+  // A socket file that nothing listens on any more.
+  const std::string deaf = (home_.path() / "deaf.sock").string();
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, deaf.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  struct Case {
+    std::string server;
+    const char* printer;
+    const char* said;
+  };
+  const std::string missing = (home_.path() / "no-server-here").string();
+  for (const Case& c : {Case{missing, "", "there is no socket"}, Case{missing, "office", "there is no socket"},
+                        Case{deaf, "", "no server listens"}}) {
+    SCOPED_TRACE(c.server + " " + c.printer);
+    setenv("CUPS_SERVER", c.server.c_str(), 1);
+    Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{c.printer}, "MultiNote");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    EXPECT_FALSE(printed->noPrinter) << "a print server is set up: it does not run";
+    EXPECT_NE(printed->failure.find("No print server answers at " + c.server), std::string::npos) << printed->failure;
+    EXPECT_NE(printed->failure.find(c.said), std::string::npos) << printed->failure;
+    EXPECT_EQ(printed->failure.find("descriptor"), std::string::npos) << printed->failure;
+    if (*c.printer) {
+      EXPECT_NE(printed->failure.find("The printer \"office\" could not be reached"), std::string::npos)
+          << printed->failure;
+    }
+    ExpectKept(printed.value());
+    std::filesystem::remove(printed->pdfFile);
+  }
+  setenv("CUPS_SERVER", socket.c_str(), 1);
 }
 
 TEST_F(PrintServerTest, AServerThatHangsIsGivenUpAfterTheTimeOutAndThePagesAreKept) {
@@ -302,6 +360,168 @@ TEST_F(PrintServerTest, AServerThatHangsIsGivenUpAfterTheTimeOutAndThePagesAreKe
     std::filesystem::remove(printed->pdfFile);
   }
   server_.Resume();
+}
+
+// The server is stopped (SIGSTOP) just before one step of the job and stays
+// so: the print returns while it is still stopped, within the time limit,
+// tells at which step the server fell silent and keeps the pages; a job it
+// gave up on is cancelled once the server runs again. Stopped only after
+// it took the whole job, the job is the server's: it is told as waiting and
+// prints.
+TEST_F(PrintServerTest, AServerThatStopsAnsweringAtAnyStepOfAJobIsLeftInTimeAndItsJobCancelled) {
+  const std::string spooled = server_.AddFileQueue("office", "A4");
+  ASSERT_FALSE(spooled.empty());
+  struct Case {
+    JobStep step;
+    const char* told;  // the clause of the failure, or of the waiting job
+    bool kept;         // the pages are kept in a printout file (and the job does not print)
+  };
+  const Case cases[] = {
+      {JobStep::PrinterState, "when asked about the printer", true},
+      {JobStep::Create, "when asked to make the job", true},
+      // A small printout fits the connection's buffers whole: the silence may
+      // show only when the server is to confirm it.
+      {JobStep::Send, "printout was sent to it", true},
+      {JobStep::Close, "after the whole printout was sent to it", true},
+      {JobStep::Status, "took the job but then stopped answering", false},
+  };
+  SetPrintServerTimeout(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    SetJobStepHook([&](JobStep step) {
+      if (step == c.step) server_.Pause();
+    });
+    // Should the print wait for the server after all, the server is woken
+    // well past the limit, and the test sees it was.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false, woken = false;
+    std::thread watchdog([&] {
+      std::unique_lock lock(mutex);
+      if (!returned.wait_for(lock, std::chrono::seconds(90), [&] { return done; })) {
+        woken = true;
+        server_.Resume();
+      }
+    });
+    Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{"office"}, "MultiNote");
+    {
+      std::lock_guard lock(mutex);
+      done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+    SetJobStepHook({});
+    EXPECT_FALSE(woken) << "the print waited for the stopped server past the limit";
+    server_.Resume();
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    if (c.kept) {
+      EXPECT_NE(printed->failure.find("The printer \"office\" did not get the printout: the print server did not "
+                                      "answer within 4 seconds "),
+                std::string::npos)
+          << printed->failure;
+      EXPECT_NE(printed->failure.find(c.told), std::string::npos) << printed->failure;
+      ExpectKept(printed.value());
+      std::filesystem::remove(printed->pdfFile);
+      // Nothing of the job is left at the server to print later or to wait
+      // for a document for good.
+      EXPECT_TRUE(WaitFor([&] { return server_.UnfinishedJobs("office").empty(); }))
+          << server_.UnfinishedJobs("office");
+    } else {
+      EXPECT_TRUE(printed->failure.empty()) << printed->failure;
+      EXPECT_NE(printed->waiting.find("The printer \"office\" has the printout (job " +
+                                      std::to_string(printed->job) + ")"),
+                std::string::npos)
+          << printed->waiting;
+      EXPECT_NE(printed->waiting.find(c.told), std::string::npos) << printed->waiting;
+      EXPECT_TRUE(Kept().empty());
+      ASSERT_TRUE(server_.WaitForJob("office", printed->job));
+      EXPECT_EQ(PdfPages(spooled), 3);
+    }
+  }
+}
+
+// A job the server takes for a printer that cannot print it now is told as
+// waiting there, with the printer and the reason; a printer that works is
+// not.
+TEST_F(PrintServerTest, AJobForAPrinterThatCannotPrintNowIsToldAsWaitingWithTheReason) {
+  ASSERT_FALSE(server_.AddFileQueue("stopped", "A4").empty());
+  ASSERT_TRUE(server_.Disable("stopped", "paper jam"));
+  ASSERT_TRUE(server_.AddRefusingDeviceQueue("unplugged"));
+  ASSERT_FALSE(server_.AddFileQueue("working", "A4").empty());
+  struct Case {
+    const char* printer;
+    std::vector<const char*> told;  // empty: printing
+  };
+  const Case cases[] = {
+      {"stopped", {"The printer \"stopped\" has the printout (job ", "the printer is stopped", "paper jam",
+                   "The job waits there and prints once the printer is ready"}},
+      {"unplugged", {"The printer \"unplugged\" has the printout (job ", "the printer has not started on it",
+                     "may not exist or is unavailable"}},
+      {"working", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{c.printer}, "MultiNote");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    EXPECT_TRUE(printed->failure.empty()) << printed->failure;
+    EXPECT_EQ(printed->printerName, c.printer);
+    EXPECT_GT(printed->job, 0);
+    EXPECT_EQ(printed->waiting.empty(), c.told.empty()) << printed->waiting;
+    for (const char* part : c.told) EXPECT_NE(printed->waiting.find(part), std::string::npos) << printed->waiting;
+    EXPECT_TRUE(Kept().empty());
+  }
+}
+
+// The PDF for the server cannot be written in a full temporary folder: it is
+// written in the printout folder instead and sent from there; the file goes
+// once the printer took it, and keeps the pages when it did not.
+TEST_F(PrintServerTest, AFullTemporaryFolderNeitherStopsThePrintNorLosesThePages) {
+  ASSERT_FALSE(server_.AddFileQueue("office", "A4").empty());
+  ASSERT_FALSE(server_.AddFileQueue("closed", "A4").empty());
+  ASSERT_TRUE(server_.Refuse("closed", "out of toner"));
+  SmallFilesystem full(16 * 1024);
+  ASSERT_TRUE(full.Mounted()) << full.Why();
+  {
+    std::ofstream filler(full.path() / "filler");
+    filler << std::string(64 * 1024, 'x');
+  }
+  testing::ScopedTempFolder temp(full.path());
+  struct Case {
+    const char* printer;
+    bool taken;
+  };
+  for (const Case& c : {Case{"office", true}, Case{"closed", false}}) {
+    SCOPED_TRACE(c.printer);
+    Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{c.printer}, "MultiNote");
+    ASSERT_TRUE(printed.ok()) << printed.status().text();
+    if (c.taken) {
+      EXPECT_TRUE(printed->failure.empty()) << printed->failure;
+      ASSERT_TRUE(server_.WaitForJob(c.printer, printed->job));
+      EXPECT_TRUE(Kept().empty()) << "the printout file went once the printer had the job";
+    } else {
+      EXPECT_NE(printed->failure.find("did not take the printout"), std::string::npos) << printed->failure;
+      ExpectKept(printed.value());
+    }
+  }
+}
+
+// A refusal when the printout folder is full too: the error gives both
+// reasons, each its own sentence with one full stop.
+TEST_F(PrintServerTest, ARefusedJobThatCannotBeKeptEitherGivesBothReasons) {
+  ASSERT_FALSE(server_.AddFileQueue("closed", "A4").empty());
+  ASSERT_TRUE(server_.Refuse("closed", "out of toner"));
+  SmallFilesystem full(PrintoutFolder(), 16 * 1024, false);
+  ASSERT_TRUE(full.Mounted()) << full.Why();
+  {
+    std::ofstream filler(std::filesystem::path(PrintoutFolder()) / "filler");
+    filler << std::string(64 * 1024, 'x');
+  }
+  Result<PrintOutcome> printed = PrintPages(queue_, PrinterChoice{"closed"}, "MultiNote");
+  ASSERT_FALSE(printed.ok());
+  const std::string text = printed.status().text();
+  EXPECT_NE(text.find("not accepting jobs. The pages could not be kept either: "), std::string::npos) << text;
+  EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+  EXPECT_EQ(text.find(".."), std::string::npos) << text;
 }
 
 }  // namespace
