@@ -39,16 +39,15 @@ TEST_F(PrintWait, AStoppedServerIsWaitedForVisiblyWhileOtherWindowsGoOnAnswering
   WindowId progress = Desk().WaitForWindow(kProgressTitle, 15s);
   Desk().Screenshot("waiting");
 
-  // Another thread's window answers a key at once. The fault this catches
-  // is a program frozen for the server's whole time (20 s and more); the
-  // form opens within a few hundred milliseconds on an idle machine, and 5 s
+  // Another thread's window answers a key at once: Alt+F4 closes the
+  // archive list, which its own thread does. The fault this catches is a
+  // program frozen for the server's whole time (20 s and more); the list
+  // closes within a few hundred milliseconds on an idle machine, and 5 s
   // leaves room for a machine loaded with builds without coming near 20 s.
   Desk().Activate(archive);
   Desk().Settle();
-  Desk().Keys(archive, "alt+a");
-  WindowId form = Desk().WaitForWindowStartingWith("Adding", 5s);
-  Desk().Keys(form, "Escape");
-  Desk().WaitWindowGone(form);
+  Desk().Keys(archive, "alt+F4");
+  Desk().WaitWindowGone(archive, 5s);
 
   WindowId told = Desk().WaitForWindow(kPrintErrorTitle, 60s);
   server.Resume();
@@ -61,8 +60,6 @@ TEST_F(PrintWait, AStoppedServerIsWaitedForVisiblyWhileOtherWindowsGoOnAnswering
   for (const auto& entry : std::filesystem::directory_iterator(Desk().NotesFolder() / "printouts"))
     kept = kept || entry.path().extension() == ".pdf";
   EXPECT_TRUE(kept) << "the pages are kept in the printouts folder";
-  PressCloseButton(archive);
-  Desk().WaitWindowGone(archive);
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 

@@ -187,7 +187,9 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     EXPECT_EQ(box.text.find(".."), std::string::npos) << box.text;
     // A print that waits on the server shows so: the progress window stands
     // over the window that asked, saying what it waits for.
-    if (c.hang) EXPECT_TRUE(EverShown("Progress..."));
+    if (c.hang) {
+      EXPECT_TRUE(EverShown("Progress..."));
+    }
     std::vector<std::filesystem::path> kept;
     for (const auto& e : std::filesystem::directory_iterator(PrintoutFolder())) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);
