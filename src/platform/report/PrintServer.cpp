@@ -47,14 +47,6 @@ QPageSize PaperOfMedia(const char* media) {
                    QPageSize::FuzzyMatch);
 }
 
-// The PWG media name of `paper`, for the job's "media" option.
-std::string MediaOfPaper(const QPageSize& paper) {
-  QSizeF mm = paper.size(QPageSize::Millimeter);
-  pwg_media_t* pwg = pwgMediaForSize(static_cast<int>(std::lround(mm.width() * 100)),
-                                     static_cast<int>(std::lround(mm.height() * 100)));
-  return pwg && pwg->pwg ? pwg->pwg : std::string();
-}
-
 // The "Default" line of an options file ("Default office/duplex" names
 // "office"); empty when the file has none.
 std::string DefaultInOptionsFile(const std::string& path) {
@@ -186,22 +178,6 @@ Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
     name = names->front();
   }
   return Printer(name.value());
-}
-
-Result<int> PrintServerSession::SubmitPdf(const std::string& printer, const std::string& pdf, const std::string& title,
-                                          const JobSettings& settings) {
-  cups_option_t* options = nullptr;
-  int count = 0;
-  if (settings.copies > 0) count = cupsAddOption("copies", std::to_string(settings.copies).c_str(), count, &options);
-  if (!settings.sides.empty()) count = cupsAddOption("sides", settings.sides.c_str(), count, &options);
-  if (settings.paper.isValid())
-    if (std::string media = MediaOfPaper(settings.paper); !media.empty())
-      count = cupsAddOption("media", media.c_str(), count, &options);
-  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
-  int job = cupsPrintFile2(http_, printer.c_str(), pdf.c_str(), title.c_str(), count, options);
-  cupsFreeOptions(count, options);
-  if (job <= 0) return LastError("sent the printout for \"" + printer + "\"");
-  return job;
 }
 
 }  // namespace quillora

@@ -39,8 +39,8 @@ struct ServerPrinter {
   QPageSize paper;  // the printer's default paper; invalid when it names none
 };
 
-// What a job asks of the printer beyond its pages; unset fields leave the
-// printer's own defaults.
+// What a job asks of the printer beyond its pages (SendPrintJob, PrintJob.h);
+// unset fields leave the printer's own defaults.
 struct JobSettings {
   int copies = 0;     // 0: the printer's default
   std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the default
@@ -63,11 +63,6 @@ class PrintServerSession {
   Result<ServerPrinter> Printer(const std::string& name);
   // The names of the server's printers, sorted.
   Result<std::vector<std::string>> PrinterNames();
-  // Sends the PDF file `pdf` to `printer` as one job titled `title`; the job's
-  // id once the server has taken it, kPrintServerRefused with the server's
-  // reason when it did not.
-  Result<int> SubmitPdf(const std::string& printer, const std::string& pdf, const std::string& title,
-                        const JobSettings& settings);
 
  private:
   explicit PrintServerSession(http_t* http);
