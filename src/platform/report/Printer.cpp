@@ -6,7 +6,11 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -125,6 +129,36 @@ Result<PreparedPdf> PreparePdf(const PageQueue& queue, const std::string& job, c
   return PreparedPdf{kept->pdfFile, true, kept->pages};
 }
 
+// The printer `name` (empty: the default printer) as the print server
+// describes it, asked on a thread of its own and waited for at most
+// `seconds` in all, however many questions it takes and however the server
+// behaves; a conversation still going then is left to end by itself.
+Result<ServerPrinter> FindPrinter(const std::string& name, double seconds) {
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Result<ServerPrinter>> printer;  // guarded by mutex
+  };
+  auto answer = std::make_shared<Answer>();
+  std::thread([answer, name] {
+    Result<ServerPrinter> found = Status::Error(kNoPrintServer, "");
+    Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
+    if (!session.ok())
+      found = session.status();
+    else
+      found = name.empty() ? session.value()->DefaultPrinter() : session.value()->Printer(name);
+    std::lock_guard lock(answer->mutex);
+    answer->printer = std::move(found);
+    answer->done.notify_all();
+  }).detach();
+  std::unique_lock lock(answer->mutex);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  if (answer->done.wait_until(lock, until, [&] { return answer->printer.has_value(); })) return *answer->printer;
+  return Status::Error(kPrintServerSilent, "The print server did not answer within " + SecondsText(seconds) +
+                                               " seconds when asked about " +
+                                               (name.empty() ? std::string("its default printer") : "the printer " + Quoted(name)));
+}
+
 Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
   const bool chosen = !choice.printerName.empty();
   const std::string named = "The printer " + Quoted(choice.printerName);
@@ -132,14 +166,7 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
   const auto started = std::chrono::steady_clock::now();
   // Until the printer is known, a kept file takes the chosen or the locale's paper.
   QPageLayout layout = SheetLayout(choice.paper, choice.orientation);
-  Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
-  if (!session.ok()) {
-    // A server is named (or the local one is assumed) but does not run: that
-    // is no desktop without printers.
-    const std::string why = session.status().text();
-    return KeepAfterFailure(queue, job, layout, chosen ? named + " could not be reached: " + why : why);
-  }
-  Result<ServerPrinter> printer = chosen ? session.value()->Printer(choice.printerName) : session.value()->DefaultPrinter();
+  Result<ServerPrinter> printer = FindPrinter(choice.printerName, PrintServerTimeout());
   if (!printer.ok()) {
     const int code = printer.status().code();
     if (!chosen && code == kNoSuchPrinter) {
@@ -147,12 +174,13 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
       if (kept.ok()) kept->noPrinter = true;
       return kept;
     }
+    // A server that is named (or the local one) but does not run is no
+    // desktop without printers: the user learns which it is.
     std::string why = printer.status().text();
     if (chosen && code == kNoSuchPrinter) why = "The print server has no printer " + Quoted(choice.printerName);
     else if (chosen && code != kPrintServerSilent) why = named + " could not be reached: " + why;
     return KeepAfterFailure(queue, job, layout, why);
   }
-  session.value().reset();
   const double asked = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::string name = printer->name;
   const std::string theName = "The printer " + Quoted(name);
