@@ -6,10 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <optional>
 #include <thread>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +20,7 @@
 #include "platform/report/PdfFile.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/PrintServer.h"
+#include "platform/report/PrintServerCall.h"
 
 namespace quillora {
 
@@ -96,6 +94,9 @@ class SubmissionFolder {
   std::string path_;
 };
 
+// How often a wait for the print server looks whether it has answered.
+constexpr std::chrono::milliseconds kAnswerPoll{20};
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string SecondsText(double seconds) {
@@ -132,31 +133,23 @@ Result<PreparedPdf> PreparePdf(const PageQueue& queue, const std::string& job, c
 // The printer `name` (empty: the default printer) as the print server
 // describes it, asked on a thread of its own and waited for at most
 // `seconds` in all, however many questions it takes and however the server
-// behaves; a conversation still going then is left to end by itself.
+// behaves; a conversation still going then ends by itself.
 Result<ServerPrinter> FindPrinter(const std::string& name, double seconds) {
-  struct Answer {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<Result<ServerPrinter>> printer;  // guarded by mutex
-  };
-  auto answer = std::make_shared<Answer>();
-  std::thread([answer, name] {
-    Result<ServerPrinter> found = Status::Error(kNoPrintServer, "");
+  QFuture<Result<ServerPrinter>> asked = AskPrintServer([name]() -> Result<ServerPrinter> {
     Result<std::unique_ptr<PrintServerSession>> session = PrintServerSession::Open();
-    if (!session.ok())
-      found = session.status();
-    else
-      found = name.empty() ? session.value()->DefaultPrinter() : session.value()->Printer(name);
-    std::lock_guard lock(answer->mutex);
-    answer->printer = std::move(found);
-    answer->done.notify_all();
-  }).detach();
-  std::unique_lock lock(answer->mutex);
+    if (!session.ok()) return session.status();
+    return name.empty() ? session.value()->DefaultPrinter() : session.value()->Printer(name);
+  });
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-  if (answer->done.wait_until(lock, until, [&] { return answer->printer.has_value(); })) return *answer->printer;
-  return Status::Error(kPrintServerSilent, "The print server did not answer within " + SecondsText(seconds) +
-                                               " seconds when asked about " +
-                                               (name.empty() ? std::string("its default printer") : "the printer " + Quoted(name)));
+  while (!asked.isFinished()) {
+    if (std::chrono::steady_clock::now() >= until)
+      return Status::Error(kPrintServerSilent, "The print server did not answer within " + SecondsText(seconds) +
+                                                   " seconds when asked about " +
+                                                   (name.empty() ? std::string("its default printer")
+                                                                 : "the printer " + Quoted(name)));
+    std::this_thread::sleep_for(kAnswerPoll);
+  }
+  return asked.result();
 }
 
 Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& choice, const std::string& job) {
