@@ -1,5 +1,7 @@
 #include "support/PrivatePrintServer.h"
 
+#include "support/CommandOutput.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -28,17 +30,6 @@ namespace {
 constexpr const char* kPdfPrinterDescription = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 constexpr const char* kPdfWriterDescription = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 constexpr const char* kPdfWriterConfFolder = "/etc/cups";
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 void Write(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file);
@@ -122,7 +113,7 @@ PrivatePrintServer::PrivatePrintServer() {
   pid_ = pid;
   bool up = WaitUntil([&] { return Run("lpstat -r 2>&1").find("scheduler is running") != std::string::npos; }, 30);
   if (!up) {
-    problem_ = "cupsd did not come up: " + Shell("cat '" + log + "' '" + (root / "log" / "error_log").string() + "'");
+    problem_ = "cupsd did not come up: " + CommandOutput("cat '" + log + "' '" + (root / "log" / "error_log").string() + "'");
     Stop();
   }
 }
@@ -137,7 +128,7 @@ PrivatePrintServer::~PrivatePrintServer() {
 }
 
 std::string PrivatePrintServer::Run(const std::string& command) const {
-  return Shell("CUPS_SERVER='" + socket_ + "' " + command);
+  return CommandOutput("CUPS_SERVER='" + socket_ + "' " + command);
 }
 
 std::string PrivatePrintServer::AddFileQueue(const std::string& name, const std::string& paper) {
@@ -228,7 +219,7 @@ void PrivatePrintServer::Stop() {
 }
 
 std::string PdfPaper(const std::string& pdf) {
-  std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+  std::string info = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
   std::size_t at = info.find("Page size:");
   if (at == std::string::npos) return {};
   double width = 0, height = 0;

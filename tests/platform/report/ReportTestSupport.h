@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ui/UseBinding.h"
+#include "support/CommandOutput.h"
 
 namespace quillora::testing {
 
@@ -23,18 +24,6 @@ inline QGuiApplication& ReportTestApplication() {
     return new QGuiApplication(argc, argv);
   }();
   return *app;
-}
-
-// The standard output of `command` (run through the shell).
-inline std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
 }
 
 // The text of page `page` of `pdf` (0: every page), as pdftotext reads it.
