@@ -72,10 +72,14 @@
 //                     The right button released over a list: its row (if any)
 //                     is highlighted first (EVENT:NewSelection), then MouseUp
 //                     with keyCode MouseRight and data = that row (0 none).
-//   EVENT:CloseWindow the close box, the system menu's Close or a "close" item;
-//                     Escape in a window with escapeCloses and no cancel
-//                     button (keyCode Esc). Escape does nothing in other
-//                     windows: a list keeps it.
+//   EVENT:CloseWindow the close box, the system menu's Close, the window
+//                     manager's close (Alt+F4) or a "close" item; Escape in a
+//                     window with escapeCloses and no cancel button (keyCode
+//                     Esc). Escape does nothing in other windows: a list keeps it.
+// Whatever presses a button or menu item (a click, its Alt letter, Enter,
+// Escape, a menu) or asks the window to close, what was typed into the
+// focused entry, text, spin or combo is accepted (EVENT:Accepted) first, so
+// the program acts on what the user sees.
 //   EVENT:Sized       the user finished resizing (data = PackSize(w, h)).
 //   EVENT:Maximized / EVENT:Restored  likewise, with the new size.
 //   EVENT:GainFocus / EVENT:LoseFocus  the window became / stopped being the

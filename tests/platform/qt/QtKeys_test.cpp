@@ -4,13 +4,16 @@
 // after typing.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "QtFixture.h"
 #include "SampleWindows.h"
@@ -119,7 +122,12 @@ TEST_P(QtEscapeTest, EscapeDoesWhatTheWindowsCancelDoes) {
     PressSentinel(*window, log);
 
   std::vector<std::string> wanted = c.events;
-  if (!closes) wanted.push_back(Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft));
+  if (!closes) {
+    // Escape left the typed text where it was: the sentinel's press takes it
+    // first, as any press does.
+    if (wanted.empty()) wanted.push_back(Ev(EventCode::Accepted, kEntry, KeyCode::Tab, "new"));
+    wanted.push_back(Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft));
+  }
   EXPECT_EQ(Only(log.All(), {EventCode::Accepted, EventCode::CloseWindow}), wanted);
   if (!closes) {
     window->close();
@@ -137,6 +145,110 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"DoesNothingInAWindowWithoutEither", false, false, false, {}},
         EscapeCase{"DoesNothingWhileTheCancelButtonIsGreyed", true, true, false, {}}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// ---- Every way of confirming, cancelling or closing a window ----
+
+// Text typed into an entry and not yet accepted (the focus still in it) when
+// the window is confirmed, cancelled or closed: whatever the way, the program
+// gets the text first and then the press or the close, so a form saves what
+// it shows, or asks to. A click moves the focus to the button, which accepts
+// the text on the way; every other way leaves the focus in the entry.
+constexpr int kPrintItem = 5, kExitItem = 6;
+
+struct ConfirmWay {
+  const char* name;
+  std::function<void(QtWindow&, QLineEdit&)> act;
+  std::vector<std::string> events;  // Accepted and CloseWindow, before the sentinel's
+};
+
+class QtConfirmWayTest : public QtDisplayTest, public ::testing::WithParamInterface<ConfirmWay> {};
+
+void PrintTo(const ConfirmWay& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(QtConfirmWayTest, TheTypedTextArrivesBeforeThePressOrTheClose) {
+  const ConfirmWay& c = GetParam();
+  WindowView view;
+  view.window.id = 65;
+  view.window.thread = 1;
+  view.window.title = "Ways";
+  view.window.geometry = {0, 0, 200, 80};
+  view.window.font = {"MS Sans Serif", 8};
+  view.controls.push_back(MakeControl(kPrintItem, ControlKind::MenuItem, {}, "&Print"));
+  ControlView exit = MakeControl(kExitItem, ControlKind::MenuItem, {}, "E&xit");
+  exit.standardAction = "close";
+  view.controls.push_back(exit);
+  view.controls.push_back(MakeControl(kEntry, ControlKind::Entry, {10, 10, 100, 10}));
+  ControlView ok = MakeControl(kOk, ControlKind::Button, {10, 40, 40, 14}, "&OK");
+  ok.isDefault = true;
+  view.controls.push_back(ok);
+  ControlView cancel = MakeControl(kCancel, ControlKind::Button, {60, 40, 40, 14}, "&Cancel");
+  cancel.isCancel = true;
+  view.controls.push_back(cancel);
+  view.controls.push_back(MakeControl(kSentinel, ControlKind::Button, {150, 60, 40, 14}, "Done"));
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(65);
+  ASSERT_NE(window, nullptr);
+  auto* entry = qobject_cast<QLineEdit*>(window->ControlWidget(kEntry));
+  Focus(entry);
+  QTest::keyClicks(entry, "new");
+
+  c.act(*window, *entry);
+  const std::string& last = c.events.back();
+  ASSERT_TRUE(PumpUntil([&] {
+    std::vector<std::string> seen = Only(log.All(), {EventCode::Accepted, EventCode::CloseWindow});
+    return std::find(seen.begin(), seen.end(), last) != seen.end();
+  })) << "waiting for " << last;
+  bool closes = last.rfind(std::to_string(EventCode::CloseWindow) + ":", 0) == 0;
+  if (closes)
+    ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  else
+    PressSentinel(*window, log);
+
+  std::vector<std::string> wanted = c.events;
+  if (!closes) wanted.push_back(Ev(EventCode::Accepted, kSentinel, KeyCode::MouseLeft));
+  EXPECT_EQ(Only(log.All(), {EventCode::Accepted, EventCode::CloseWindow}), wanted);
+  if (!closes) {
+    window->close();
+    ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  }
+}
+
+const std::string kTyped = Ev(EventCode::Accepted, kEntry, KeyCode::Tab, "new");
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QtConfirmWayTest,
+    ::testing::Values(
+        ConfirmWay{"ClickOnOk",
+                   [](QtWindow& w, QLineEdit&) {
+                     QTest::mouseClick(w.ControlWidget(kOk), Qt::LeftButton);
+                   },
+                   {kTyped, Ev(EventCode::Accepted, kOk, KeyCode::MouseLeft)}},
+        ConfirmWay{"AltLetterOfOk", [](QtWindow&, QLineEdit& e) { QTest::keyClick(&e, Qt::Key_O, Qt::AltModifier); },
+                   {kTyped, Ev(EventCode::Accepted, kOk, KeyCode::MouseLeft)}},
+        ConfirmWay{"EnterOnTheDefaultButton", [](QtWindow&, QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Return); },
+                   {Ev(EventCode::Accepted, kEntry, KeyCode::Enter, "new"),
+                    Ev(EventCode::Accepted, kOk, KeyCode::Enter)}},
+        ConfirmWay{"AltLetterOfCancel",
+                   [](QtWindow&, QLineEdit& e) { QTest::keyClick(&e, Qt::Key_C, Qt::AltModifier); },
+                   {kTyped, Ev(EventCode::Accepted, kCancel, KeyCode::MouseLeft)}},
+        ConfirmWay{"EscapeOnTheCancelButton", [](QtWindow&, QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Escape); },
+                   {kTyped, Ev(EventCode::Accepted, kCancel, KeyCode::Esc)}},
+        ConfirmWay{"MenuItem", [](QtWindow&, QLineEdit& e) { QTest::keyClick(&e, Qt::Key_P, Qt::AltModifier); },
+                   {kTyped, Ev(EventCode::Accepted, kPrintItem, KeyCode::MouseLeft)}},
+        ConfirmWay{"CloseMenuItem",
+                   [](QtWindow& w, QLineEdit&) {
+                     for (QAction* a : w.findChildren<QAction*>())
+                       if (a->text() == "E&xit") {
+                         a->trigger();
+                         break;
+                       }
+                   },
+                   {kTyped, Ev(EventCode::CloseWindow, 0, KeyCode::MouseLeft)}},
+        // The window manager's close box and Alt+F4 both ask the window to close.
+        ConfirmWay{"CloseBoxOrAltF4", [](QtWindow& w, QLineEdit&) { w.close(); },
+                   {kTyped, Ev(EventCode::CloseWindow, 0, KeyCode::MouseLeft)}}),
+    [](const ::testing::TestParamInfo<ConfirmWay>& info) { return std::string(info.param.name); });
 
 // ---- Tab in a multi-line text ----
 

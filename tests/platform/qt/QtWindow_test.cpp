@@ -414,28 +414,31 @@ TEST_F(QtDisplayTest, KeysButtonsAndEntriesArriveAsEvents) {
   SendKey(entry, Qt::Key_F12);
   SendKey(entry, Qt::Key_Apostrophe, Qt::ControlModifier, "'");
   SendKey(entry, Qt::Key_A, Qt::NoModifier, "a");  // not alerted: typed
+  // Pressed without taking the focus (as by its Alt letter): the typed text first.
   qobject_cast<QAbstractButton*>(window->ControlWidget(1))->click();
   SendKey(entry, Qt::Key_Return);  // accepts the entry, then presses the default button
   ASSERT_TRUE(PumpUntil([&] {
     int accepted = 0;
     for (const Event& e : log.All()) accepted += e.code == EventCode::Accepted;
-    return accepted >= 3;
+    return accepted >= 4;
   }));
   std::vector<Event> events = log.All();
   std::vector<Event> wanted;
   for (const Event& e : events)
     if (e.code == EventCode::AlertKey || e.code == EventCode::Accepted) wanted.push_back(e);
-  ASSERT_EQ(wanted.size(), 5u);
+  ASSERT_EQ(wanted.size(), 6u);
   EXPECT_EQ(wanted[0].code, EventCode::AlertKey);
   EXPECT_EQ(wanted[0].keyCode, KeyCode::F12);
   EXPECT_EQ(wanted[0].control, 2);
   EXPECT_EQ(wanted[1].keyCode, 734);
-  EXPECT_EQ(wanted[2].control, 1);  // the button
-  EXPECT_EQ(wanted[2].keyCode, KeyCode::MouseLeft);
-  EXPECT_EQ(wanted[3].control, 2);  // Enter in the entry: its whole text
-  EXPECT_EQ(wanted[3].text, "a");
-  EXPECT_EQ(wanted[4].control, 1);  // then the default button
-  EXPECT_EQ(wanted[4].keyCode, KeyCode::Enter);
+  EXPECT_EQ(wanted[2].control, 2);  // the typed text, taken by the press
+  EXPECT_EQ(wanted[2].text, "a");
+  EXPECT_EQ(wanted[3].control, 1);  // the button
+  EXPECT_EQ(wanted[3].keyCode, KeyCode::MouseLeft);
+  EXPECT_EQ(wanted[4].control, 2);  // Enter in the entry: its whole text
+  EXPECT_EQ(wanted[4].text, "a");
+  EXPECT_EQ(wanted[5].control, 1);  // then the default button
+  EXPECT_EQ(wanted[5].keyCode, KeyCode::Enter);
   for (const Event& e : events) EXPECT_EQ(e.window, 5);
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));

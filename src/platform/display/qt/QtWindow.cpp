@@ -437,9 +437,15 @@ void QtWindow::SendSize(int code) {
 }
 
 void QtWindow::closeEvent(QCloseEvent* event) {
-  // The window goes only when its program closes it.
+  // The window goes only when its program closes it. The window manager's
+  // close box, Alt+F4 and the own caption's close box all arrive here.
   event->ignore();
-  if (view_.window.systemMenu) PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::MouseLeft);
+  if (view_.window.systemMenu) RequestClose(KeyCode::MouseLeft);
+}
+
+void QtWindow::RequestClose(int keyCode) {
+  AcceptFocusedEdit();
+  PostControl(EventCode::CloseWindow, 0, 0, {}, keyCode);
 }
 
 void QtWindow::AcceptFocusedEdit() {
@@ -482,16 +488,11 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
     for (auto& [number, shown] : controls_)
       if (shown.view.isCancel && shown.view.kind == ControlKind::Button && Showing(shown.view) &&
           Enabled(shown.view)) {
-        AcceptFocusedEdit();
-        if (shown.view.standardAction.empty())
-          PostControl(EventCode::Accepted, number, 0, {}, KeyCode::Esc);
-        else
-          Press(shown);
+        Press(shown, KeyCode::Esc);
         return;
       }
     if (view_.window.escapeCloses && view_.window.systemMenu) {
-      AcceptFocusedEdit();
-      PostControl(EventCode::CloseWindow, 0, 0, {}, KeyCode::Esc);
+      RequestClose(KeyCode::Esc);
       return;
     }
   }
@@ -505,10 +506,7 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
     for (auto& [number, shown] : controls_)
       if (shown.view.isDefault && shown.view.kind == ControlKind::Button && Showing(shown.view) &&
           Enabled(shown.view)) {
-        if (shown.view.standardAction.empty())
-          PostControl(EventCode::Accepted, number, 0, {}, KeyCode::Enter);
-        else
-          Press(shown);
+        Press(shown, KeyCode::Enter);
         return;
       }
   }
@@ -836,12 +834,17 @@ void QtWindow::Accept(int number, const std::string& text) {
   PostControl(EventCode::Accepted, number, 0, text, KeyCode::Tab);
 }
 
-void QtWindow::Press(Shown& shown) {
+void QtWindow::Press(Shown& shown, int keyCode) {
   const ControlView& c = shown.view;
+  const bool onTheTypedText = c.standardAction == "copy" || c.standardAction == "cut" || c.standardAction == "paste";
+  // Whatever the press does, it does to what the user typed: a click has
+  // already taken it (the focus moved to the button), an Alt letter, Enter,
+  // Escape or a menu item leave the focus in the entry.
+  if (!onTheTypedText) AcceptFocusedEdit();
   if (c.standardAction.empty()) {
     std::int64_t data = 0;
     if (c.kind == ControlKind::Check) data = c.checked ? 1 : 0;
-    PostControl(EventCode::Accepted, c.number, data, {}, KeyCode::MouseLeft);
+    PostControl(EventCode::Accepted, c.number, data, {}, keyCode);
     return;
   }
   if (c.standardAction == "close") {
@@ -970,11 +973,8 @@ void QtWindow::BuildMenu(Shown& shown) {
         Shown* s = Find(number);
         if (!s) return;
         if (s->view.checkItem) s->view.checked = checked;
-        // A menu item takes no focus: it sees what was typed into the
-        // focused entry as a button would, unless it works on that entry's
-        // own text (copy, cut, paste).
-        const std::string& action = s->view.standardAction;
-        if (action != "copy" && action != "cut" && action != "paste") AcceptFocusedEdit();
+        // A menu item takes no focus: Press gives it what was typed into
+        // the focused entry, as it does a button.
         Press(*s);
       });
       host->addAction(action);

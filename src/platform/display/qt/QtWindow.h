@@ -15,6 +15,7 @@
 
 #include "platform/display/WindowView.h"
 #include "platform/event/Event.h"
+#include "platform/event/KeyCode.h"
 
 class QAction;
 class QButtonGroup;
@@ -188,7 +189,14 @@ class QtWindow : public QMainWindow {
   bool Enabled(const ControlView& control) const;
   QFont FontFor(const FontSpec& spec) const;
   QColor TextColorFor(const ControlView& control) const;
-  void Press(Shown& shown);
+  // The one way a button or menu item is pressed, whether clicked, by its
+  // Alt letter, by Enter or Escape, or chosen from a menu: the focused
+  // control's typed text is accepted first (not for copy, cut and paste,
+  // which work on it), then the press is posted with `keyCode`.
+  void Press(Shown& shown, int keyCode = KeyCode::MouseLeft);
+  // The one way the window is asked to close (close box, Alt+F4, Escape where
+  // the window says so): the typed text first, then EVENT:CloseWindow.
+  void RequestClose(int keyCode);
   void Accept(int number, const std::string& text);
   void TabChosen(QTabWidget* sheet, int index);
   void SendSize(int code);
