@@ -101,8 +101,10 @@ class Display {
   virtual ~Display() = default;
 
   // Shows a message box, modal to the calling thread's windows only, and waits
-  // for the answer: the code of the button pressed, or 0 when the box was
-  // closed without one. Called on a program thread.
+  // for the answer: the code of the button pressed. Escape and the close box
+  // answer Cancel when the box has it, else No when it has that, else OK when
+  // OK is its only button; any other box cannot be closed without a choice.
+  // Called on a program thread.
   virtual int ShowMessage(const MessageBoxRequest& request) = 0;
 
   // Shows a popup menu over the request's window and waits until the user

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTest>
 
 #include "QtFixture.h"
 #include "platform/display/qt/QtWindow.h"
@@ -109,6 +110,46 @@ TEST_F(QtDisplayTest, EscapeAnswersCancelAndABoxWithoutCancelIgnoresIt) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
   EXPECT_EQ(second.load(), Button::Ignore);
 }
+
+// Escape and the close box decide as the box's most cautious answer: a
+// Yes/No question ("Confirm Delete") as No, not as nothing at all.
+struct DismissCase {
+  const char* name;
+  int buttons;
+  int defaultButton;
+  bool escapeKey;  // else the close box
+  int answer;
+};
+
+void PrintTo(const DismissCase& c, std::ostream* out) { *out << c.name; }
+
+class QtMessageBoxDismissTest : public QtDisplayTest, public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(QtMessageBoxDismissTest, EscapeAndTheCloseBoxGiveTheCautiousAnswer) {
+  const DismissCase& c = GetParam();
+  std::atomic<int> answer{-1};
+  Start([&] { answer = CurrentDisplay().ShowMessage(Request(c.buttons, c.defaultButton, MessageIcon::Question)); });
+  QMessageBox* box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  if (c.escapeKey)
+    QTest::keyClick(box, Qt::Key_Escape);
+  else
+    box->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+  EXPECT_EQ(answer.load(), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, QtMessageBoxDismissTest,
+    ::testing::Values(DismissCase{"YesNoByEscape", Button::Yes | Button::No, Button::Yes, true, Button::No},
+                      DismissCase{"YesNoByCloseBox", Button::Yes | Button::No, Button::Yes, false, Button::No},
+                      DismissCase{"YesNoCancelByEscape", Button::Yes | Button::No | Button::Cancel, Button::Cancel,
+                                  true, Button::Cancel},
+                      DismissCase{"YesNoCancelByCloseBox", Button::Yes | Button::No | Button::Cancel, Button::Yes,
+                                  false, Button::Cancel},
+                      DismissCase{"OkByEscape", Button::Ok, Button::Ok, true, Button::Ok},
+                      DismissCase{"OkByCloseBox", Button::Ok, Button::Ok, false, Button::Ok}),
+    [](const ::testing::TestParamInfo<DismissCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QtDisplayTest, ABoxIsModalToItsThreadsTopWindowAndLooksTidy) {
   WindowView view;

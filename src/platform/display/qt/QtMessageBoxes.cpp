@@ -48,8 +48,12 @@ QMessageBox* QtMessageBoxes::Show(const MessageBoxRequest& request, QWidget* own
     QPushButton* button = box->addButton(QString::fromStdString(captions[next++]), QMessageBox::ActionRole);
     button->setProperty(kCodeProperty, code);
     if (code == request.defaultButton) box->setDefaultButton(button);
-    // Escape and the close box answer Cancel, or OK when it is the only button.
-    if (code == Button::Cancel || (code == Button::Ok && buttons == Button::Ok)) escape = button;
+    // Escape and the close box answer Cancel; a question without Cancel
+    // answers No (a Yes/No box closed decides nothing, as No does); a box
+    // with OK alone answers OK. Any other box (the stop box) needs a choice.
+    if (code == Button::Cancel || (code == Button::No && !(buttons & Button::Cancel)) ||
+        (code == Button::Ok && buttons == Button::Ok))
+      escape = button;
   }
   box->setEscapeButton(escape);
   // open() makes a box modal to its owner window only; without one, it holds
