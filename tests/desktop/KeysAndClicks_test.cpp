@@ -101,9 +101,9 @@ TEST_F(KeysAndClicks, InsertOnTheListAddsANoteEachTime) {
 // The date picker draws its own caption, whole, with a close box: the window
 // manager puts no frame round it, and so no minimize or maximize box. It has
 // the keyboard when it opens, its caption drags it, and it does not stay
-// minimized. Its close box and Alt+F4 close it choosing nothing; Escape
-// presses its Close button, which in the note form chooses the date shown.
-TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeChoosesTheDateShown) {
+// minimized. Its close box, Alt+F4 and Escape close it choosing nothing; only
+// its Close button (clicked) chooses the date shown.
+TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAltF4AndEscapeChooseNothing) {
   WindowId main = StartMain();
   auto openPicker = [&](WindowId form) {
     ClickControl(form, kNoteForm, kFormCalendarButton);
@@ -118,7 +118,7 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
     const char* topic;
     std::vector<std::string> closings;  // how each picker opened for it is closed
   };
-  const Note notes[] = {{"Dentist", {"close box", "alt+F4"}}, {"Call Ann", {"Escape"}}};
+  const Note notes[] = {{"Dentist", {"close box", "alt+F4", "Escape"}}, {"Call Ann", {"Close"}}};
   for (const Note& note : notes) {
     ClickControl(main, kMainWindow, kMainAddButton);
     WindowId form = Desk().WaitForWindow(kNoteForm.title);
@@ -145,6 +145,8 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
             "the picker to follow its caption");
         Desk().Screenshot("picker");
         Desk().Click(picker, Desk().Place(picker).client.width - kOwnCloseBoxFromRight, kOwnCloseBoxFromTop);
+      } else if (how == "Close") {
+        Desk().Tool({"xdotool", "key", "--clearmodifiers", "alt+c"});
       } else {
         // Sent to the window that has the keyboard, as typed.
         Desk().Tool({"xdotool", "key", "--clearmodifiers", how});
@@ -161,7 +163,7 @@ TEST_F(KeysAndClicks, TheDatePickersOwnCloseBoxAndAltF4ChooseNothingAndEscapeCho
   EXPECT_EQ(rows[0][0], "Dentist");
   EXPECT_EQ(rows[0][1], "") << "closing the picker chose a date";
   EXPECT_EQ(rows[1][0], "Call Ann");
-  EXPECT_NE(rows[1][1], "") << "Escape (the picker's Close) chose no date";
+  EXPECT_NE(rows[1][1], "") << "the picker's Close chose no date";
   EXPECT_EQ(QuitByWindowManager(main), 0);
 }
 

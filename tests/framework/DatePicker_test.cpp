@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
 #include "platform/base/Clock.h"
@@ -227,15 +229,30 @@ TEST_F(DatePickerTest, DayButtonsSelectAndChoose) {
   EXPECT_EQ(answer.date, D(2009, 4, 22));
 }
 
-TEST_F(DatePickerTest, CloseBoxChoosesNothingAndCloseNeedsSelectOnClose) {
-  int w = Open(D(2009, 4, 18));
-  ASSERT_TRUE(display.Press(w, "?NEXTMONTH"));
-  ASSERT_TRUE(display.PressCloseBox(w));
-  ASSERT_TRUE(Ended());
-  EXPECT_EQ(answer.response, Response::Cancelled);
-  EXPECT_EQ(answer.date, kNoDate);
+TEST_F(DatePickerTest, CloseBoxAndEscapeChooseNothingAndCloseNeedsSelectOnClose) {
+  // Escape is the close box's key, not Close's: it leaves the date as it was,
+  // whatever the picker shows, with the focus on Close or elsewhere.
+  struct Way {
+    const char* name;
+    std::function<bool(int)> close;
+  };
+  const Way ways[] = {
+      {"close box", [&](int w) { return display.PressCloseBox(w); }},
+      {"Escape on Close", [&](int w) { return display.PressKey(w, KeyCode::Esc); }},
+      {"Escape on a day", [&](int w) { return display.Focus(w, "?DAY20") && display.PressKey(w, KeyCode::Esc); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    int w = Open(D(2009, 4, 18));
+    ASSERT_TRUE(display.Press(w, "?NEXTMONTH"));
+    ASSERT_TRUE(way.close(w));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(answer.response, Response::Cancelled);
+    EXPECT_EQ(answer.date, kNoDate);
+    EXPECT_FALSE(display.IsOpen(w));
+  }
 
-  w = Open(D(2009, 4, 18), /*selectOnClose=*/false);
+  int w = Open(D(2009, 4, 18), /*selectOnClose=*/false);
   ASSERT_TRUE(display.Press(w, "?CLOSE"));
   ASSERT_TRUE(Ended());
   EXPECT_EQ(answer.response, Response::Cancelled);

@@ -124,11 +124,13 @@ TEST(EveryWindowBuilds, NoTwoCaptionsShownTogetherShareAnAltLetter) {
 }
 
 // Escape leaves the dialogs and forms as their Cancel or Close does (the
-// button it presses); in the two list windows it is the list's.
+// button it presses); in the two list windows it is the list's. In the date
+// picker it is its close box's (Close chooses the date shown; Escape chooses
+// nothing).
 TEST(EveryWindowBuilds, EscapePressesTheCancelOrCloseOfEveryDialog) {
   const std::map<std::string, std::string> escapes = {
       {"UpdateSNotes", "?CANCEL"},       {"UpdateSNotes1", "?CANCEL"},      {"qbe", "?CANCEL"},
-      {"DatePicker", "?CLOSE"},          {"about", "?CLOSE"},               {"PagePreview", "?TBAREXIT"},
+      {"DatePicker", "close box"},       {"about", "?CLOSE"},               {"PagePreview", "?TBAREXIT"},
       {"PreviewAskPages", "?ASKCANCEL"}, {"PreviewJump", "?CANCELBUTTON"}, {"PreviewDisplay", "close box"},
       {"Main", ""},                      {"BrowseARC", ""},                 {"ReportProgress", ""}};
   ControlKindRegistry::Clear();

@@ -432,9 +432,9 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
 }
 
 // Escape does what Cancel does in the form (a changed note still asks whether
-// to save; an unchanged one closes at once) and what Close does in the date
-// picker (the date shown is taken).
-TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePicker) {
+// to save; an unchanged one closes at once) and what the close box does in
+// the date picker (no date is chosen, whatever it shows).
+TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePickerChoosingNothing) {
   int w = Run(Request::Change, {"Dentist"});
   ASSERT_TRUE(display.Press(w, "?CALENDAR"));
   Idle();
@@ -444,7 +444,8 @@ TEST_F(UpdateSNotesTest, EscapeCancelsTheFormAndClosesThePicker) {
   ASSERT_TRUE(display.PressKey(picker, KeyCode::Esc));
   Idle();
   EXPECT_FALSE(display.IsOpen(picker));
-  EXPECT_FALSE(display.Text(w, "?SNO:REMINDERDATE").empty());
+  EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), "");
+  ASSERT_TRUE(display.Type(w, "?SNO:TOPIC", "Dentist at nine"));
   display.AnswerNextMessage(Button::Cancel);
   ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));
   Idle();
