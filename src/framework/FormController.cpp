@@ -179,7 +179,10 @@ bool FormController::FormRecordChanged() { return primaryRecordFile_ && !primary
 
 Severity FormController::WindowOnCloseRequest() {
   if (CurrentResponse() == Response::Completed || !primaryRecordFile_) return Severity::None;
-  if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) || !FormRecordChanged())
+  // A text the user typed and the field refused is an unsaved change too:
+  // closing without a word would throw it away.
+  if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) ||
+      (!FormRecordChanged() && !window().HoldsRefusedText()))
     return Severity::None;
   int answer = Errors()->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
   if (answer == Button::No) return Severity::None;

@@ -104,7 +104,8 @@ class FormController : public WindowController {
   // keeps that text (Yes), replaces it (No) or goes back to the form (Cancel).
   Severity WindowCompleteChange() override;
   // 0 closes; Severity::Notify keeps the window open ("Save Record" answered
-  // Yes or Cancel).
+  // Yes or Cancel). "Save Record" is asked when the record differs from its
+  // saved copy or a control holds text its field refused.
   Severity WindowOnCloseRequest() override;
   // Restores the field of recall control `control` from the recall copy.
   void WindowRecallField(int control) override;

@@ -21,6 +21,7 @@ constexpr std::size_t kValueMax = 100;
 constexpr int kInsertKey = 0x2D;
 constexpr int kDeleteKey = 0x2E;
 constexpr int kFieldContentsError = 16;
+constexpr int kValueError = 17;  // "%Field must be one of the values offered."
 
 bool Blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
@@ -242,7 +243,7 @@ class QueryDialogWindow : public WindowController {
       EndEdit();
       return true;
     }
-    return CommitEdit();
+    return CommitEdit(/*tell=*/true);
   }
 
   void DeleteRow() {
@@ -309,18 +310,28 @@ class QueryDialogWindow : public WindowController {
   }
 
   // Takes the edited row with the value as typed: true when it was taken; a
-  // field, operator or value that cannot be taken beeps and gets the focus.
-  bool CommitEdit() {
+  // field, operator or value that cannot be taken gets the focus, with a beep
+  // when the user left it, or with a message saying what it takes when `tell`
+  // (OK or Save wanted the row: a beep alone would look like a dead button).
+  bool CommitEdit(bool tell = false) {
     const QueryItem* item = Item(edit_.title);
     bool knownOp = std::find(std::begin(kQueryOperators), std::end(kQueryOperators), edit_.op) !=
                    std::end(kQueryOperators);
-    auto refuse = [&](int editor) {
-      window().Beep();
+    auto refuse = [&](int editor, const std::string& expected) {
       window().SetSelected(C::Sheet, C::SettingsTab);
+      if (tell && query_.Errors()) {
+        query_.Errors()->ErrorSetField(editor == C::EditField ? "Field" : editor == C::EditOperator ? "Operator" : "Value");
+        if (expected.empty())
+          query_.Errors()->ErrorRaise(kValueError);
+        else
+          query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, expected);
+      } else {
+        window().Beep();
+      }
       window().Select(editor);
       return false;
     };
-    if (!item || !knownOp) return refuse(item ? C::EditOperator : C::EditField);
+    if (!item || !knownOp) return refuse(item ? C::EditOperator : C::EditField, {});
     std::string value = typed_.substr(0, kValueMax);
     // A value typed with the item's own picture is kept as the picture reads it.
     std::string picture = item->forceEditPicture ? "@" + item->picture : "@s30";
@@ -328,7 +339,7 @@ class QueryDialogWindow : public WindowController {
       Result<Picture> p = Picture::Parse(picture);
       if (p.ok() && p->kind() != Picture::Kind::Text) {
         Result<double> n = p->DeformatNumber(value);
-        if (!n.ok()) return refuse(C::EditValue);
+        if (!n.ok()) return refuse(C::EditValue, p->Expected());
         value = TextOfNumber(n.value());
       }
     }

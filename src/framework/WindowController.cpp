@@ -370,8 +370,15 @@ Severity WindowController::WindowOnNewSelection() {
 }
 
 Severity WindowController::WindowOnRejected() {
-  // The text refused stays shown for the user to correct.
-  window_->Beep();
+  // The text refused stays shown for the user to correct. Leaving the control
+  // only beeps; OK (whichever way it was pressed) says which field stopped
+  // it and what that field takes, or the user would see nothing happen.
+  if (Window::EndedAcceptAll(event_) && errors_) {
+    errors_->ErrorSetField(window_->FieldName(event_.control));
+    errors_->ErrorRaiseWithMessage(window_message::kFieldContentsError, window_->Expected(event_.control));
+  } else {
+    window_->Beep();
+  }
   window_->Select(event_.control);
   return Severity::None;
 }

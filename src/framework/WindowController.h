@@ -25,6 +25,11 @@ namespace quillora {
 class ErrorReporter;
 class RelationManager;
 
+namespace window_message {
+// "Field contents error": "The value entered in %Field is not allowed: %Message".
+inline constexpr std::int32_t kFieldContentsError = 16;
+}  // namespace window_message
+
 // The program-wide default icon.
 inline constexpr const char* kDefaultWindowIcon = "~brevin.ico";
 void SetDefaultWindowIcon(std::string name);
@@ -106,7 +111,9 @@ class WindowController {
   // A chosen tab resets the window.
   virtual Severity WindowOnNewSelection();
   virtual Severity WindowOnNotify() { return Severity::None; }
-  // A beep; the control keeps the text refused and the focus.
+  // The control keeps the text refused and gets the focus. Refused on leaving
+  // it: a beep. Refused by a completion (OK): message 16 "Field contents
+  // error" names the field and what it takes (Window::FieldName, Expected).
   virtual Severity WindowOnRejected();
   virtual Severity WindowOnSelected() { return Severity::None; }
   virtual Severity WindowOnWindowEvent();

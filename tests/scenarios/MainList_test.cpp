@@ -519,6 +519,39 @@ TEST_F(MainList, FindByOkTakesTheRowBeingEdited) {
   ASSERT_TRUE(Close());
 }
 
+// OK on a value its field cannot take (a date field, here) keeps the dialog
+// open on the value and says what the field takes; a beep alone looked like
+// an OK that did nothing.
+TEST_F(MainList, FindByOkOnARefusedValueSaysWhatTheFieldTakes) {
+  Seed({{"Lunch with Ann"}});
+  Start();
+  int dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
+  Idle();
+  ASSERT_TRUE(display.Type(dialog, "?EDITFIELD", "4: Reminder Date"));
+  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "hello"));
+  Idle();
+  display.ClearMessages();
+  display.AnswerNextMessage(Button::Ok);
+  ASSERT_TRUE(display.Press(dialog, "?OK"));
+  Idle();
+  ASSERT_EQ(display.Messages().size(), 1u);
+  EXPECT_EQ(display.Messages()[0].request.caption, "Field contents error");
+  EXPECT_EQ(display.Messages()[0].request.text.rfind("The value entered in Value is not allowed: a date such as 12/31/", 0),
+            0u)
+      << display.Messages()[0].request.text;
+  EXPECT_EQ(display.WindowTitled("Query by Example Settings"), dialog);
+  const WindowView shown = *display.View(dialog);
+  const ControlView* focused = FindControl(shown, display.Focus(dialog));
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->label, "?EDITVALUE");
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"Lunch with Ann"});
+  ASSERT_TRUE(Close());
+}
+
 // Saving on the Saved Queries tab stores the rows shown on the criteria tab,
 // and loading the query brings them back and applies them.
 TEST_F(MainList, FindBySavesTheCriteriaShownAndLoadsThemBack) {

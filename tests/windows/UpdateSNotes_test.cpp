@@ -387,9 +387,14 @@ TEST_F(UpdateSNotesTest, AMemoOfManyLinesIsStoredWhole) {
 
 // A reminder date the picture cannot read is refused as any bad entry is: a
 // beep, the text kept for correcting, the focus kept, and OK refused while it
-// stands; it never becomes "no date". A blank entry is no date.
+// stands; it never becomes "no date". OK says which field stopped it and what
+// that field takes (a silent OK looked like a dead button). A blank entry is
+// no date.
 TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected) {
-  const std::string valid = Picture::Parse("@d17").value().Format(static_cast<double>(DayFromDate(2009, 12, 24)));
+  const Picture shortDate = Picture::Parse("@d17").value();
+  const std::string valid = shortDate.Format(static_cast<double>(DayFromDate(2009, 12, 24)));
+  const std::string told = "The value entered in Reminder Date is not allowed: a date such as " +
+                           shortDate.Format(static_cast<double>(DayFromDate(2009, 12, 31)));
   struct Case {
     const char* typed;
     const std::string corrected;
@@ -416,9 +421,12 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), c.typed);
     EXPECT_EQ(display.Focus(w), 7);
     // OK validates the text as it stands: refused again, the form stays.
+    display.AnswerNextMessage(Button::Ok);
     ASSERT_TRUE(display.Press(w, "?OK"));
     Idle();
-    EXPECT_EQ(display.Beeps(), beeps + 2);
+    ASSERT_EQ(display.Messages().size(), 1u);
+    EXPECT_EQ(display.Messages()[0].request.caption, "Field contents error");
+    EXPECT_EQ(display.Messages()[0].request.text, told);
     EXPECT_EQ(display.NewestWindow(), w);
     EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), c.typed);
     EXPECT_EQ(display.Focus(w), 7);
@@ -427,6 +435,42 @@ TEST_F(UpdateSNotesTest, AnImpossibleReminderDateIsRefusedAndKeptUntilCorrected)
     ASSERT_TRUE(Ended());
     EXPECT_EQ(response, Response::Completed);
     EXPECT_EQ(reminder, c.stored);
+    display.ClearMessages();
+  }
+}
+
+// A text the field refused is not in the record, but it is what the user
+// typed: closing the form any way asks "Save Record" rather than dropping it
+// silently. Yes goes to OK, which names the field; No closes with the note
+// as it was.
+TEST_F(UpdateSNotesTest, ARefusedTextAsksToSaveWhicheverWayTheFormIsClosed) {
+  struct Way {
+    const char* name;
+    std::function<bool(int)> close;
+  };
+  const Way ways[] = {
+      {"Cancel", [&](int w) { return display.Press(w, "?CANCEL"); }},
+      {"Escape", [&](int w) { return display.PressKey(w, KeyCode::Esc); }},
+      {"close box", [&](int w) { return display.PressCloseBox(w); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::atomic<bool> unchanged{false};
+    int w = Run(Request::Change, {"Dentist"}, [&] { unchanged = NotesHold("Dentist", DayFromDate(2009, 1, 2)); });
+    ASSERT_TRUE(display.Type(w, "?SNO:REMINDERDATE", "hello"));
+    display.AnswerNextMessage(Button::Yes);  // Save Record
+    display.AnswerNextMessage(Button::Ok);   // Field contents error
+    ASSERT_TRUE(way.close(w));
+    Idle();
+    EXPECT_EQ(Shown(), (Captions{"Save Record", "Field contents error"}));
+    EXPECT_TRUE(display.IsOpen(w));
+    EXPECT_EQ(display.Focus(w), 7);
+    EXPECT_EQ(display.Text(w, "?SNO:REMINDERDATE"), "hello");
+    display.AnswerNextMessage(Button::No);
+    ASSERT_TRUE(way.close(w));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, Response::Cancelled);
+    EXPECT_TRUE(unchanged);
     display.ClearMessages();
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/picture/Picture.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Text.h"
 
 namespace quillora {
@@ -122,6 +123,24 @@ Result<double> Picture::DeformatNumber(std::string_view entered) const {
   if (const DateForm* f = std::get_if<DateForm>(&form_)) return ReadDate(*f, entered);
   if (const PatternForm* f = std::get_if<PatternForm>(&form_)) return ReadPattern(*f, entered);
   return Refused(entered, "a text picture gives no number");
+}
+
+std::string Picture::Expected() const {
+  if (const TextForm* f = std::get_if<TextForm>(&form_))
+    return "text of at most " + std::to_string(f->length) + " characters";
+  if (const NumberForm* f = std::get_if<NumberForm>(&form_)) {
+    std::string what = f->negative ? "a number" : "a number not below 0";
+    if (f->places > 0) what += " with at most " + std::to_string(f->places) + " decimal places";
+    return what;
+  }
+  if (const PatternForm* f = std::get_if<PatternForm>(&form_)) {
+    std::string shape;
+    for (char c : f->body) shape += (c == '#' || c == '<') ? '9' : c;
+    return "the form " + shape + " (9 a digit)";
+  }
+  int year = DateFromDay(CurrentClock().Today()).year;
+  if (year < 1801 || year > 2099) year = 2000;
+  return "a date such as " + Format(static_cast<double>(DayFromDate(year, 12, 31)));
 }
 
 Status Picture::Refused(std::string_view entered, const std::string& why) const {

@@ -65,6 +65,13 @@ class Picture {
   // against the current clock's year.
   Result<double> DeformatNumber(std::string_view entered) const;
 
+  // What an entry through this picture must look like, in words for the
+  // user whose entry was refused: "a date such as 12/31/2026" (the last day of
+  // the current year, shown through the picture, so day and month cannot be
+  // mistaken), "a number", "text of at most 60 characters", or the pattern's
+  // form.
+  std::string Expected() const;
+
  private:
   // (No member initialisers: the variant must be default-constructible here.)
   struct TextForm { int length; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/base/Text.h"
 #include "platform/display/Display.h"
@@ -245,6 +246,7 @@ void Window::Bind(int control, std::shared_ptr<UseBinding> binding) {
 
 void Window::ShowValue(Slot& slot) {
   if (!slot.binding) return;
+  slot.refused = false;
   std::string value = slot.binding->Get();
   if (slot.view.kind == ControlKind::Check) {
     slot.view.checked = TrimRight(value) == TrimRight(slot.description.trueValue);
@@ -482,6 +484,7 @@ bool Window::Take(Slot& s, Event& e) {
   auto reject = [&] {
     e.code = EventCode::Rejected;
     s.view.text = e.text;
+    s.refused = true;
     acceptingAll_ = false;
     return true;
   };
@@ -505,6 +508,7 @@ bool Window::Take(Slot& s, Event& e) {
       value = TextOfNumber(r.value());
     }
   }
+  s.refused = false;
   if (s.binding) {
     s.binding->Set(value);
     ShowValue(s);
@@ -517,6 +521,52 @@ bool Window::Take(Slot& s, Event& e) {
   }
   Push(s);
   return true;
+}
+
+bool Window::HoldsRefusedText() const {
+  return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.refused && !s.view.hidden; });
+}
+
+bool Window::EndedAcceptAll(const Event& event) {
+  return event.code == EventCode::Rejected && event.keyCode == kAcceptAllKey;
+}
+
+std::string Window::FieldName(int control) const {
+  const Slot* entry = Find(control);
+  if (!entry) return {};
+  const DialogRect& at = entry->view.rect;
+  const Slot* nearest = nullptr;
+  for (const Slot& s : slots_) {
+    if (s.view.kind != ControlKind::Prompt && s.view.kind != ControlKind::String) continue;
+    if (s.view.parent != entry->view.parent || s.view.text.empty()) continue;
+    const DialogRect& r = s.view.rect;
+    // On the same row (labels sit a unit or two off their entries) and left of it.
+    if (r.x >= at.x || std::abs(r.y - at.y) > 3) continue;
+    if (!nearest || r.x > nearest->view.rect.x) nearest = &s;
+  }
+  std::string name;
+  if (nearest) {
+    for (char c : nearest->view.text)
+      if (c != '&') name += c;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    std::string single;
+    if (Utf8ToCp1252(name, single)) return single;
+  }
+  const std::string& label = entry->view.label;
+  std::size_t colon = label.rfind(':');
+  return colon == std::string::npos ? label.substr(label.empty() || label[0] != '?' ? 0 : 1) : label.substr(colon + 1);
+}
+
+std::string Window::Expected(int control) const {
+  const Slot* s = Find(control);
+  if (!s) return {};
+  if (s->picture) return s->picture->Expected();
+  if (s->view.maxLength > 0) {
+    std::string what = "text of at most " + std::to_string(s->view.maxLength) + " characters";
+    if (s->view.kind == ControlKind::Text) what += " (a line break counts two)";
+    return what;
+  }
+  return "text";
 }
 
 Window::Slot* Window::Find(int control) {

@@ -143,6 +143,20 @@ class Window {
   // EVENT:Completed; a rejected control ends the run at that control.
   void AcceptAll();
   bool AcceptingAll() const { return acceptingAll_; }
+  // Whether `event`, an EVENT:Rejected, is the refusal that ended an
+  // AcceptAll run (a form's OK), rather than one of the user leaving the control.
+  static bool EndedAcceptAll(const Event& event);
+  // Whether a shown control holds text its field refused (kept for the user
+  // to correct; cleared when a text is taken or the control is redrawn from
+  // its field): what the user typed there is not in the record.
+  bool HoldsRefusedText() const;
+  // The name the user knows the control by: the text of the prompt or string
+  // on its row just left of it ("Reminder Date"), without '&' and the closing
+  // ':'; failing that, the field part of its label ("REMINDERDATE").
+  std::string FieldName(int control) const;
+  // What the control takes, in words: its picture's (Picture::Expected), else
+  // "text of at most N characters" for a control with maxLength, else "text".
+  std::string Expected(int control) const;
   void Beep();
 
  private:
@@ -151,6 +165,7 @@ class Window {
     ControlView view;
     std::optional<quillora::Picture> picture;
     std::shared_ptr<UseBinding> binding;
+    bool refused = false;  // shows a text its field refused, until taken or redrawn
   };
   Slot* Find(int control);
   const Slot* Find(int control) const;
