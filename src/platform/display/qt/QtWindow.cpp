@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -281,7 +282,10 @@ void QtWindow::ApplyGeometry(bool firstTime) {
   }
   if (!firstTime && isVisible()) {
     if (p.geometry.state == WindowState::Maximized && !isMaximized()) showMaximized();
-    if (p.geometry.state == WindowState::Minimized && !isMinimized()) showMinimized();
+    if (p.geometry.state == WindowState::Minimized && !isMinimized()) {
+      activateWhenShown_ = false;
+      showMinimized();
+    }
     if (p.geometry.state == WindowState::Normal && (isMaximized() || isMinimized())) showNormal();
   }
   --programGeometry_;
@@ -360,6 +364,14 @@ void QtWindow::FitCanvas() {
 }
 
 void QtWindow::Open() {
+  // A new window comes to the front with the keyboard, once it is on the
+  // screen (see eventFilter): asked for at once, before the window manager has
+  // shown it, the activation would be carried out when it does, and undo a
+  // minimized state the program restores meanwhile (a window closed
+  // minimized opens minimized).
+  if (!windowHandle()) create();
+  windowHandle()->installEventFilter(this);
+  activateWhenShown_ = view_.window.geometry.state != WindowState::Minimized;
   ++programGeometry_;
   switch (view_.window.geometry.state) {
     case WindowState::Maximized: showMaximized(); break;
@@ -368,8 +380,7 @@ void QtWindow::Open() {
   }
   FitCanvas();
   --programGeometry_;
-  raise();
-  activateWindow();
+  if (activateWhenShown_) raise();
   // The first control that takes the focus has it, as in any dialog.
   if (focus_ == 0)
     for (const ControlView& control : view_.controls)
@@ -434,6 +445,18 @@ void QtWindow::SendSize(int code) {
   event.code = code;
   event.data = PackSize(UnitsX(canvas_->width()), UnitsY(canvas_->height()));
   Post(std::move(event));
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && activateWhenShown_ &&
+      windowHandle()->isExposed()) {
+    activateWhenShown_ = false;
+    if (!isMinimized()) {
+      raise();
+      activateWindow();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void QtWindow::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,7 @@ class QtWindow : public QMainWindow {
   int UnitsY(int pixels) const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -225,6 +226,7 @@ class QtWindow : public QMainWindow {
   int pendingSizeCode_ = 0;  // EVENT:Maximized or EVENT:Restored waiting for its size, or 0
   Qt::WindowFlags appliedFlags_;
   QtCaption* caption_ = nullptr;  // the window's own caption, when it draws one
+  bool activateWhenShown_ = false;  // opened, to be activated once on the screen
 };
 
 }  // namespace quillora
