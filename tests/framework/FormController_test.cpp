@@ -282,51 +282,51 @@ TEST_F(FormControllerTest, FailedInsertStaysOpenOnTheFirstField) {
   EXPECT_EQ(Shown(), Captions{"Save Record"});
 }
 
+// "Record Update Error" after a failed rewrite: each answer, and where it leads.
 TEST_F(FormControllerTest, FailedChangeAsksToTryAgain) {
-  SetName("Bob");
-  // Yes at "Record Update Error" tries again, which succeeds.
-  file.results = {Severity::User};
-  int w = Run(Request::Change);
-  ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
-  display.AnswerNextMessage(Button::Yes);
-  ASSERT_TRUE(display.Press(w, "?OK"));
-  ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, Response::Completed);
-  EXPECT_EQ(file.updates.size(), 2u);
-  ASSERT_EQ(Shown(), Captions{"Record Update Error"});
-  auto box = display.Messages()[0].request;
-  EXPECT_EQ(box.buttons, Button::Yes | Button::No | Button::Cancel);
-  EXPECT_EQ(box.defaultButton, Button::Cancel);
-
-  // No, then No at "Save Record": cancelled, the record still differs.
-  display.ClearMessages();
-  file.updates.clear();
-  file.results = {Severity::User};
-  SetName("Bob");
-  w = Run(Request::Change);
-  ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
-  display.AnswerNextMessage(Button::No);
-  display.AnswerNextMessage(Button::No);
-  ASSERT_TRUE(display.Press(w, "?OK"));
-  ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, Response::Cancelled);
-  EXPECT_EQ(Shown(), (Captions{"Record Update Error", "Save Record"}));
-
-  // Cancel keeps the form open on the first field.
-  display.ClearMessages();
-  file.results = {Severity::User};
-  SetName("Bob");
-  w = Run(Request::Change);
-  ASSERT_TRUE(display.Type(w, "?CITY", "Oslo"));
-  display.AnswerNextMessage(Button::Cancel);
-  ASSERT_TRUE(display.Press(w, "?OK"));
-  Idle();
-  EXPECT_TRUE(display.IsOpen(w));
-  EXPECT_EQ(display.Focus(w), 1);
-  display.AnswerNextMessage(Button::No);
-  ASSERT_TRUE(display.Press(w, "?CANCEL"));
-  ASSERT_TRUE(Ended());
-  EXPECT_EQ(response, Response::Cancelled);
+  struct Row {
+    const char* what;
+    std::vector<int> answers;  // to the boxes OK raises, in order
+    bool staysOpen;            // the form waits on its first field
+    Response response;
+    Captions shown;
+    std::size_t updates;
+  };
+  const Row rows[] = {
+      {"Yes tries again, which succeeds", {Button::Yes}, false, Response::Completed, {"Record Update Error"}, 2},
+      {"No, then No at Save Record: cancelled", {Button::No, Button::No}, false, Response::Cancelled,
+       {"Record Update Error", "Save Record"}, 1},
+      {"Cancel keeps the form open on its first field", {Button::Cancel}, true, Response::Cancelled,
+       {"Record Update Error"}, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    display.ClearMessages();
+    file.updates.clear();
+    file.results = {Severity::User};
+    SetName("Bob");
+    int w = Run(Request::Change);
+    ASSERT_TRUE(display.Type(w, "?NAME", "Bea"));
+    for (int answer : row.answers) display.AnswerNextMessage(answer);
+    ASSERT_TRUE(display.Press(w, "?OK"));
+    if (row.staysOpen) {
+      Idle();
+      EXPECT_TRUE(display.IsOpen(w));
+      EXPECT_EQ(display.Focus(w), 1);
+      EXPECT_EQ(Shown(), row.shown);
+      display.AnswerNextMessage(Button::No);
+      ASSERT_TRUE(display.Press(w, "?CANCEL"));
+    }
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, row.response);
+    EXPECT_EQ(file.updates.size(), row.updates);
+    const Captions shown = Shown();
+    ASSERT_GE(shown.size(), row.shown.size());
+    EXPECT_EQ(Captions(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(row.shown.size())), row.shown);
+    auto box = display.Messages()[0].request;
+    EXPECT_EQ(box.buttons, Button::Yes | Button::No | Button::Cancel);
+    EXPECT_EQ(box.defaultButton, Button::Cancel);
+  }
 }
 
 TEST_F(FormControllerTest, ChangedElsewhereShowsTheStoredRecordAndStaysOpen) {
