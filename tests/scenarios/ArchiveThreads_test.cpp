@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scenarios/MainProgram.h"
+#include "support/doubles/QueryDialogSteps.h"
 
 namespace quillora::testing {
 namespace {
@@ -35,9 +36,7 @@ TEST_F(ArchiveThreads, ListsOutliveTheMainListAndTheProgramEndsWithTheLast) {
   Idle();
   EXPECT_FALSE(WaitUntilProgramEnded(std::chrono::milliseconds(0)));
   // The one left still works.
-  ASSERT_TRUE(display.Press(lists[1], "?QUERY"));
-  Idle();
-  int dialog = display.WindowTitled("Query by Example Settings");
+  int dialog = OpenQueryDialog(display, lists[1], "");
   ASSERT_NE(dialog, 0);
   ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
   Idle();

@@ -20,6 +20,7 @@
 #include "windows/MainCommandLine.h"
 #include "windows/MainWindow.h"
 #include "windows/NoteBrowser.h"
+#include "support/doubles/QueryDialogSteps.h"
 
 namespace quillora::testing {
 namespace {
@@ -432,17 +433,9 @@ TEST_F(MainList, FindByTopicContainsAndPrintFindBysCapturesTheFilterOnFocus) {
   EXPECT_EQ(display.Messages()[0].request.text, kNoQueryToPrint);
   EXPECT_EQ(SavedQueryFilter(), "");
 
-  ASSERT_TRUE(display.Press(win, "?QUERY"));
-  Idle();
-  int dialog = display.WindowTitled("Query by Example Settings");
+  int dialog = OpenQueryDialog(display, win);
   ASSERT_NE(dialog, 0);
-  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
-  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
-  Idle();
-  ASSERT_TRUE(display.Type(dialog, "?EDITFIELD", "1: Topic"));
-  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
-  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "lunch"));
-  Idle();
+  ASSERT_TRUE(AddCriterion(display, dialog, "Contains", "lunch", "1: Topic"));
   ASSERT_TRUE(display.Press(dialog, "?OK"));
   Idle();
   EXPECT_EQ(Topics(), (Texts{"Late lunch", "Lunch with Ann"}));
@@ -472,13 +465,7 @@ TEST_F(MainList, FindByTopicContainsAndPrintFindBysCapturesTheFilterOnFocus) {
 }
 
 // The Find By dialog, open on its criteria tab.
-int OpenFindBy(ScriptedDisplay& display, int win) {
-  if (!display.Press(win, "?QUERY")) return 0;
-  ScriptedDisplay::WaitUntilIdle();
-  int dialog = display.WindowTitled("Query by Example Settings");
-  if (dialog) display.ChooseTab(dialog, "?TAB:SETTINGS");
-  return dialog;
-}
+int OpenFindBy(ScriptedDisplay& display, int win) { return OpenQueryDialog(display, win); }
 
 // A criteria row as a user may fill it in: field, operator, then value (the
 // value's acceptance takes the row), or the value first (refused while the
@@ -509,7 +496,7 @@ TEST_F(MainList, FindByOkTakesTheRowBeingEdited) {
     FillRow(display, dialog, valueFirst);
     ASSERT_TRUE(display.Press(dialog, "?OK"));
     Idle();
-    EXPECT_EQ(display.WindowTitled("Query by Example Settings"), 0);
+    EXPECT_EQ(display.WindowTitled(kQueryDialogTitle), 0);
     EXPECT_EQ(Topics(), Texts{"Lunch with Ann"});
     dialog = OpenFindBy(display, win);
     ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
@@ -541,7 +528,7 @@ TEST_F(MainList, FindByOkOnARefusedValueSaysWhatTheFieldTakes) {
   EXPECT_EQ(display.Messages()[0].request.text.rfind("The value entered in Value is not allowed: a date such as 12/31/", 0),
             0u)
       << display.Messages()[0].request.text;
-  EXPECT_EQ(display.WindowTitled("Query by Example Settings"), dialog);
+  EXPECT_EQ(display.WindowTitled(kQueryDialogTitle), dialog);
   const WindowView shown = *display.View(dialog);
   const ControlView* focused = FindControl(shown, display.Focus(dialog));
   ASSERT_NE(focused, nullptr);

@@ -16,6 +16,7 @@
 #include "platform/display/MessageBox.h"
 #include "platform/store/internal/Sql.h"
 #include "scenarios/MainProgram.h"
+#include "support/doubles/QueryDialogSteps.h"
 
 namespace quillora::testing {
 namespace {
@@ -34,12 +35,7 @@ class OtherFiles : public MainProgram {
 
   // The Find By dialog on its saved-queries tab.
   int OpenSaved() {
-    if (!display.Press(win, "?QUERY")) return 0;
-    Idle();
-    int dialog = display.WindowTitled("Query by Example Settings");
-    if (dialog) display.ChooseTab(dialog, "?TAB:SAVED");
-    Idle();
-    return dialog;
+    return OpenQueryDialog(display, win, "?TAB:SAVED");
   }
   std::vector<Texts> Saved() {
     int dialog = OpenSaved();

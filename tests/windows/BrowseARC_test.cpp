@@ -30,6 +30,7 @@
 #include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
 #include "support/doubles/FixedClock.h"
+#include "support/doubles/QueryDialogSteps.h"
 #include "windows/UpdateSNotes.h"
 #include "windows/UpdateSNotes1.h"
 
@@ -270,24 +271,15 @@ TEST_F(BrowseARCTest, MainListQueryLoadedHereWarnsSixTimesAndLeavesNoLimits) {
   SaveMainListQuery("Mains");
   Open(kMixed);
   // First narrow this list with a query of its own.
-  ASSERT_TRUE(display.Press(list, "?QUERY"));
-  Idle();
-  int dialog = display.WindowTitled("Query by Example Settings");
+  int dialog = testing::OpenQueryDialog(display, list);
   ASSERT_NE(dialog, 0);
-  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
-  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
-  Idle();
-  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
-  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "LU"));
-  Idle();
+  ASSERT_TRUE(testing::AddCriterion(display, dialog, "Contains", "LU"));
   ASSERT_TRUE(display.Press(dialog, "?OK"));
   Idle();
   EXPECT_EQ(Topics(), Strings{"zulu"});
 
   // The main list's query is listed here; loading it drops each of its lines.
-  ASSERT_TRUE(display.Press(list, "?QUERY"));
-  Idle();
-  dialog = display.WindowTitled("Query by Example Settings");
+  dialog = testing::OpenQueryDialog(display, list, "");
   ASSERT_NE(dialog, 0);
   EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST"), (std::vector<Strings>{{"Mains"}}));
   EXPECT_EQ(display.Rows(dialog, "?CRITERIA").size(), 1u);  // this window's last query is still set

@@ -24,6 +24,7 @@
 #include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/CodePrinters.h"
+#include "support/doubles/QueryDialogSteps.h"
 
 namespace quillora {
 namespace {
@@ -681,16 +682,9 @@ TEST_F(BrowseListWindow, QueryFiltersOnlyItsTabAndClearRemovesIt) {
   Run();
   display.ChooseTab(win, "?TAB:OPEN");
   Idle();
-  ASSERT_TRUE(display.Press(win, "?QUERY"));
-  Idle();
-  int dialog = display.WindowTitled("Query by Example Settings");
+  int dialog = testing::OpenQueryDialog(display, win);
   ASSERT_NE(dialog, 0);
-  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
-  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
-  Idle();
-  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
-  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "'n"));
-  Idle();
+  ASSERT_TRUE(testing::AddCriterion(display, dialog, "Contains", "'n"));
   EXPECT_EQ(display.Rows(dialog, "?CRITERIA"), (std::vector<std::vector<std::string>>{{"Topic", "Contains", "'n"}}));
   ASSERT_TRUE(display.Press(dialog, "?OK"));
   Idle();
@@ -701,9 +695,7 @@ TEST_F(BrowseListWindow, QueryFiltersOnlyItsTabAndClearRemovesIt) {
   display.ChooseTab(win, "?TAB:OPEN");
   Idle();
   EXPECT_EQ(Topics(), std::vector<std::string>{"O'NEIL"});
-  ASSERT_TRUE(display.Press(win, "?QUERY"));
-  Idle();
-  dialog = display.WindowTitled("Query by Example Settings");
+  dialog = testing::OpenQueryDialog(display, win, "");
   ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
   Idle();
   EXPECT_EQ(Topics(), (std::vector<std::string>{"APPLE", "O'NEIL"}));
@@ -714,16 +706,9 @@ TEST_F(BrowseListWindow, EscapeInTheQueryDialogAppliesNothing) {
   Add("APPLE");
   Add("PEAR");
   Run();
-  ASSERT_TRUE(display.Press(win, "?QUERY"));
-  Idle();
-  int dialog = display.WindowTitled("Query by Example Settings");
+  int dialog = testing::OpenQueryDialog(display, win);
   ASSERT_NE(dialog, 0);
-  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SETTINGS"));
-  ASSERT_TRUE(display.Press(dialog, "?INSERTROW"));
-  Idle();
-  ASSERT_TRUE(display.Type(dialog, "?EDITOPERATOR", "Contains"));
-  ASSERT_TRUE(display.Type(dialog, "?EDITVALUE", "pe"));
-  Idle();
+  ASSERT_TRUE(testing::AddCriterion(display, dialog, "Contains", "pe"));
   ASSERT_TRUE(display.PressKey(dialog, KeyCode::Esc));
   Idle();
   EXPECT_FALSE(display.IsOpen(dialog));
