@@ -39,6 +39,7 @@
 #include "framework/BrowseManager.h"
 #include "framework/EntryKeyLocator.h"
 #include "framework/KeyScale.h"
+#include "framework/QueryByExample.h"
 #include "framework/ViewManager.h"
 #include "framework/WindowController.h"
 #include "platform/base/Clock.h"
@@ -664,6 +665,7 @@ struct BrowseHandle : NotesHandle {
   BrowseManager browse;
   KeyScale step;
   EntryKeyLocator notesOnlyLocator, everythingLocator;
+  QueryByExample query;  // the main list's Find By items
 };
 
 ScriptedDisplay& BenchDisplay() {
@@ -718,6 +720,11 @@ BrowseHandle& Browse(int rows) {
   b.BrowseMapColumn(n.mainmemo, 4, "@s255");
   b.BrowseMapColumn(n.done, 0);
   b.BrowseMapColumn(n.reminder, 0);
+  h->query.QueryInit(nullptr, nullptr, nullptr, "Main");
+  h->query.QueryDefineField("UPPER(sno:MAINMEMO)", "3: Memo Body", "@s60", true);
+  h->query.QueryDefineField("UPPER(sno:NOTEDATE)", "2: Note Date", "@D1B", true);
+  h->query.QueryDefineField("UPPER(sno:TOPIC)", "1: Topic", "@s60", true);
+  b.SetQuery(0, h->query);
   for (int tab = 4; tab >= 1; --tab) b.BrowseSelectOrder(tab, true);
   if (b.VisibleRows() != kPage) {
     std::fprintf(stderr, "the list shows %d rows, not %d\n", b.VisibleRows(), kPage);
@@ -896,6 +903,86 @@ void Sql_RareQuery(benchmark::State& state) {
   state.SetLabel(std::string(kRareNames[state.range(1)]) + " (rows shown: " + std::to_string(shown) + ")");
 }
 
+// Find By on Everything, as the user waits for it: the criteria that OK in
+// the query dialog takes, applied to the list (the filter set, the list
+// filled around its place, the step object's limits read, the popup built
+// again). Each round starts from the list without a query (untimed), so
+// that nothing found by an earlier round is reused. The plain query reads
+// every row that passes the same test, in no order.
+struct FindBy {
+  const char* name;
+  std::vector<QueryCriterion> criteria;
+  std::string where;  // the plain query's test; ?1, ?2 bound to `binds`
+  std::vector<std::string> binds;
+};
+
+// The topic of the note in the middle of the file.
+std::string MiddleTopic(int rows) {
+  static std::map<int, std::string> found;
+  if (found.count(rows)) return found[rows];
+  sqlite3* db = Sql(rows);
+  sqlite3_stmt* st = nullptr;
+  std::string topic;
+  if (sqlite3_prepare_v2(db, "SELECT TOPIC FROM notes WHERE _id = ?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(st, 1, rows / 2);
+    if (sqlite3_step(st) == SQLITE_ROW) topic = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  }
+  sqlite3_finalize(st);
+  for (char& c : topic) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return found[rows] = topic;
+}
+
+FindBy FindByCase(int rows, int which) {
+  const std::string memo = OneNoteMemo(rows), topic = MiddleTopic(rows);
+  const DayNumber day = kToday - 400;
+  const std::string from = std::to_string(day), to = std::to_string(day + 1);
+  const std::string none = std::to_string(kToday + 400);
+  switch (which) {
+    case 0: return {"MemoContainsOne", {{"3: Memo Body", "Contains", memo, ""}}, "instr(upper(MAINMEMO), ?1) > 0", {memo}};
+    case 1: return {"MemoContainsNone", {{"3: Memo Body", "Contains", "NOSUCHWORD", ""}}, "instr(upper(MAINMEMO), ?1) > 0", {"NOSUCHWORD"}};
+    case 2: return {"TopicBegins", {{"1: Topic", "Begins", topic, ""}},
+                    "substr(upper(TOPIC), 1, " + std::to_string(topic.size()) + ") = ?1", {topic}};
+    case 3: return {"TopicBeginsNone", {{"1: Topic", "Begins", "QQQ", ""}}, "substr(upper(TOPIC), 1, 3) = ?1", {"QQQ"}};
+    case 4: return {"TopicEquals", {{"1: Topic", "=", topic, ""}}, "TOPIC = ?1 COLLATE NOCASE", {topic}};
+    case 5: return {"NoteDateRange", {{"2: Note Date", ">=", from, ""}, {"2: Note Date", "<=", to, ""}},
+                    "NOTEDATE BETWEEN ?1 AND ?2", {Iso(day), Iso(day + 1)}};
+    default: return {"NoteDateRangeNone", {{"2: Note Date", ">=", none, ""}, {"2: Note Date", "<=", none, ""}},
+                     "NOTEDATE BETWEEN ?1 AND ?2", {Iso(kToday + 400), Iso(kToday + 400)}};
+  }
+}
+constexpr int kFindByCases = 7;
+
+void Browse_FindBy(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  BrowseHandle& h = Browse(rows);
+  const FindBy f = FindByCase(rows, static_cast<int>(state.range(1)));
+  h.browse.BrowseSelectOrder(4, true);
+  int shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    h.query.QueryClearLimits({}, true);
+    h.browse.BrowseApplyQueryFilter();
+    h.query.QuerySetCriteria(f.criteria);
+    state.ResumeTiming();
+    h.browse.BrowseApplyQueryFilter();
+    shown = static_cast<int>(h.browse.Rows().size());
+  }
+  h.query.QueryClearLimits({}, true);
+  h.browse.BrowseApplyQueryFilter();
+  state.SetLabel(std::string(f.name) + " (rows shown: " + std::to_string(shown) + ")");
+  PeakRss(state);
+}
+
+void Sql_FindBy(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  sqlite3* db = Sql(rows);
+  const FindBy f = FindByCase(rows, static_cast<int>(state.range(1)));
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + f.where;
+  int found = 0;
+  for (auto _ : state) found = RunSql(db, sql, f.binds);
+  state.SetLabel(std::string(f.name) + " (rows found: " + std::to_string(found) + ")");
+}
+
 // Everything: a topic typed into the entry and accepted.
 void Browse_LocatorJump(benchmark::State& state) {
   BrowseHandle& h = Browse(static_cast<int>(state.range(0)));
@@ -948,6 +1035,11 @@ void TwoKinds(benchmark::internal::Benchmark* b) {
     for (int kind = 0; kind < 2; ++kind) b->Args({rows, kind});
   b->Unit(benchmark::kMicrosecond);
 }
+void FindByCases(benchmark::internal::Benchmark* b) {
+  for (int rows : {10000, 1000000})
+    for (int which = 0; which < kFindByCases; ++which) b->Args({rows, which});
+  b->Unit(benchmark::kMicrosecond);
+}
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 }
@@ -968,6 +1060,8 @@ BENCHMARK(Browse_ThumbDrag50Query)->Apply(TwoKinds);
 BENCHMARK(Sql_ThumbDrag50Query)->Apply(TwoKinds);
 BENCHMARK(Browse_RareQuery)->Apply(TwoKinds);
 BENCHMARK(Sql_RareQuery)->Apply(TwoKinds);
+BENCHMARK(Browse_FindBy)->Apply(FindByCases);
+BENCHMARK(Sql_FindBy)->Apply(FindByCases);
 BENCHMARK(Browse_LocatorJump)->Apply(Sizes);
 BENCHMARK(List_LocatorJump)->Apply(Sizes);
 BENCHMARK(Sql_LocatorJump)->Apply(Sizes);

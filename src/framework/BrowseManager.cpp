@@ -9,6 +9,7 @@
 #include "framework/KeyScale.h"
 #include "framework/ManagerRegistry.h"
 #include "framework/QueryByExample.h"
+#include "framework/SearchWatch.h"
 #include "framework/WindowController.h"
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
@@ -112,6 +113,8 @@ int BrowseManager::ReadOne(int direction) {
   Status s = direction == FillForward ? view_->Next() : view_->Previous();
   if (s.ok()) return 1;
   if (s.code() == store_error::kRecordNotAvailable) return 0;
+  // The user stopped the search: BrowseApplyQueryFilter puts the list back.
+  if (s.code() == store_error::kReadInterrupted && searching_) return -1;
   ViewFailed(s);
   return -1;
 }
@@ -589,8 +592,44 @@ void BrowseManager::RunForm(Request request) {
 void BrowseManager::BrowseApplyQuery() {
   if (!query_) return;
   if (query_->QueryRunDialog(true) == QueryNothing) return;
+  BrowseApplyQueryFilter();
+}
+
+void BrowseManager::BrowseApplyQueryFilter() {
+  if (!query_) return;
+  // What the list shows now, put back when the user stops the search.
+  const int order = current_;
+  const std::vector<std::pair<std::string, std::string>> filters = CurrentOrder().filters;
+  const std::vector<BrowseRow> rows = rows_;
+  const int highlighted = highlighted_;
+  const bool filled = filled_;
   ViewSetOrderFilter(current_, kQueryFilterId, query_->QueryFilterText());
-  BrowseReapplyOrder(true);
+  bool stopped = false;
+  {
+    SearchWatch watch(*window_, *view_);
+    searching_ = true;
+    BrowseReapplyOrder(true);
+    searching_ = false;
+    stopped = watch.Stopped();
+  }
+  if (stopped && current_ == order) {
+    SortOrder& o = CurrentOrder();
+    o.filters = filters;
+    o.dirty = true;
+    if (Status s = ViewApplyOrder(); !s.ok()) {
+      SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+      if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(43);
+    }
+    ClearQueue();
+    rows_ = rows;
+    highlighted_ = highlighted;
+    filled_ = filled;
+    limitsRead_.reset();
+    if (filled_ && static_cast<int>(rows_.size()) >= visibleRows_) SetStepLimits();
+    CopyBack();
+    if (filled_) ShowRows();
+    UpdateButtons();
+  }
   BrowseBuildPopup();
 }
 

@@ -146,6 +146,10 @@ class BrowseManager : public ViewManager, public WindowComponent {
   bool BrowseFetchHighlighted();
   // Applies the query (button or popup choice).
   void BrowseApplyQuery();
+  // Applies the query's filter to the current order and refills the list,
+  // as OK in the query dialog does. A search the user stops (SearchWatch)
+  // leaves the order's filters, the rows and the highlight as they were.
+  void BrowseApplyQueryFilter();
   // When the popup is shown: shows it (at the mouse, or at the list) and takes
   // the item chosen, if any. Blocks while the menu is shown.
   void BrowseShowPopup(bool atMouse);
@@ -259,6 +263,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   bool reachedTop_ = false;
   bool reachedBottom_ = false;
   std::string pendingPopupItem_;
+  bool searching_ = false;  // a query is being applied under a SearchWatch
   std::string savedBuffer_;  // while selecting: the record buffer as it was
 };
 

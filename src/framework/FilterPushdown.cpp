@@ -201,7 +201,12 @@ class Collector {
   // SUB(text field, start, length) = 'text': the part is a piece of the
   // field, so the text (its trailing blanks dropped, as the comparison drops
   // them) occurs in the field, wherever the part begins. Pushed as that.
-  bool SubEquals(const ExprNode& call, const ExprNode& other, Test test) {
+  // UPPER(SUB(...)) = 'TEXT' likewise, the field's text upper-cased.
+  bool SubEquals(const ExprNode& outer, const ExprNode& other, Test test) {
+    const bool upper = outer.kind == ExprNodeKind::Call && outer.function == ExprFunction::Upper &&
+                       outer.children[0]->kind == ExprNodeKind::Call &&
+                       outer.children[0]->function == ExprFunction::Sub;
+    const ExprNode& call = upper ? *outer.children[0] : outer;
     if (call.kind != ExprNodeKind::Call || call.function != ExprFunction::Sub) return false;
     if (test != Test::Equal) return true;  // a SUB condition, but not one to push
     auto text = ConstantOf(other);
@@ -213,7 +218,7 @@ class Collector {
     c.field = side->field;
     c.test = Test::Contains;
     c.text = piece;
-    c.ignoreCase = side->upper;
+    c.ignoreCase = side->upper || upper;
     out.push_back(std::move(c));
     return true;
   }

@@ -7,6 +7,7 @@
 //   UPPER(field) = 'TEXT'     UPPER(field) <> 'TEXT' (also with UPPER('text'))
 //   INSTRING('X', field or UPPER(field), 1, 1) <> 0  (or > 0)
 //   SUB(field or UPPER(field), start, length) = 'X'  (as: X occurs in it)
+//   UPPER(SUB(field, start, length)) = 'X'           (as: X occurs in UPPER(field))
 // where field is a field of the view's own file. Every condition returned is
 // implied by the filter, so the view's result is the same with or without
 // them; anything else (OR, NOT, sums of fields, FORMAT, ...) is left to the

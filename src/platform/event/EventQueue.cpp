@@ -1,5 +1,6 @@
 #include "platform/event/EventQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/thread/ProgramRuntime.h"
@@ -101,6 +102,18 @@ bool EventQueue::Holds(const std::function<bool(const Event&)>& match) const {
   for (const Event& event : events_)
     if (match(event)) return true;
   return false;
+}
+
+bool EventQueue::TakeFirst(const std::function<bool(const Event&)>& match, Event& event) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find_if(events_.begin(), events_.end(), match);
+    if (it == events_.end()) return false;
+    event = std::move(*it);
+    events_.erase(it);
+  }
+  NoteEventsTaken(1);
+  return true;
 }
 
 namespace {

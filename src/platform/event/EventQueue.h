@@ -45,6 +45,10 @@ class EventQueue {
   // asked to stop it without handling the events before its end.
   bool Holds(const std::function<bool(const Event&)>& match) const;
 
+  // Owning thread only: takes the first queued event that `match` accepts
+  // into `event`, leaving the others in their order; false when none.
+  bool TakeFirst(const std::function<bool(const Event&)>& match, Event& event);
+
  private:
   // Owning thread: takes `whenLooking_` when no event is queued; the caller
   // calls what it took, with `mutex_` released.

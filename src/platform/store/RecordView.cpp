@@ -11,6 +11,7 @@
 #include "platform/store/internal/FileMark.h"
 #include "platform/store/internal/IndexChooser.h"
 #include "platform/store/internal/KeyRangeSql.h"
+#include "platform/store/internal/MatchSet.h"
 #include "platform/store/internal/RowCache.h"
 
 namespace quillora {
@@ -52,6 +53,8 @@ struct ViewState {
   Gap gap = Gap::kBefore;
 
   RowCache cache;
+  MatchSet matches;
+  std::vector<std::int64_t> matchIds;  // storage for the ids of one batch
   // No row of the view passes its filter: a read from one end of the order
   // reached the other end without one. Reads answer so at once while the
   // file stays as that read saw it and the day is the same (a filter may
@@ -104,8 +107,15 @@ struct ViewState {
     for (const auto& [field, value] : range) sql.Equal(Part{field, false, false}, value, rangeLevel);
     if (!sql.PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
     bool sorted = false;
-    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) +
-                             indexes.ReadingIndex(rangeLevel, sorted) + " WHERE ";
+    const std::string hint = indexes.ReadingIndex(rangeLevel, sorted);
+    // Few rows to sort, or conditions no index narrows: the rows that pass
+    // are found once and kept while the file stays the same.
+    if (sorted || MatchSet::Wanted(*file, parts, pushed)) {
+      Result<bool> held = matches.Find(*file, parts, rangeLevel, sorted ? hint : std::string());
+      if (!held.ok()) return interrupted ? file->Fail(err::kReadInterrupted) : held.status();
+      if (held.value()) return FetchMatches(forward, n);
+    }
+    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + hint + " WHERE ";
     const std::string tail = " ORDER BY " + sql.OrderBy(forward) + " LIMIT ?";
     std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap);
     if (sorted && levels.size() > 1) {
@@ -148,6 +158,22 @@ struct ViewState {
       if (cache.count >= n) break;
     }
     cache.exhausted = cache.count < n;
+    return Status::Ok();
+  }
+
+  // The batch from the rows the match set holds, read by their ids.
+  Status FetchMatches(bool forward, std::size_t n) {
+    matches.Beyond(forward, anchor, anchorValues, anchorId, gap, n, matchIds);
+    for (std::int64_t id : matchIds) {
+      StoredRow& row = cache.Add();
+      Result<bool> found = ReadById(id, row);
+      if (!found.ok()) {
+        cache.Clear();
+        return found.status();
+      }
+      if (!found.value()) --cache.count;  // taken out since: the set is found again at the next change seen
+    }
+    cache.exhausted = matchIds.size() < n;
     return Status::Ok();
   }
 
@@ -342,6 +368,7 @@ void RecordView::SetFilter(std::function<bool()> filter) {
 
 void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
   state_->pushed = std::move(conditions);
+  if (state_->pushed.empty()) state_->matches.Forget();
   state_->indexes.ForgetSparseChoice();
   state_->nonePass = false;
   state_->cache.RestartBatches();

@@ -332,6 +332,10 @@ void Window::Alert(int keyCode) {
   PushWindow();
 }
 
+bool Window::IsAlerted(int keyCode) const {
+  return std::find(alerts_.begin(), alerts_.end(), keyCode) != alerts_.end();
+}
+
 void Window::Unalert(int keyCode) {
   alerts_.erase(std::remove(alerts_.begin(), alerts_.end(), keyCode), alerts_.end());
   PushWindow();

@@ -127,6 +127,8 @@ class Window {
   // aliased to it, delivered as it).
   void Alert(int keyCode);
   void Unalert(int keyCode);
+  // Whether presses of `keyCode` on this window arrive as EVENT:AlertKey.
+  bool IsAlerted(int keyCode) const;
   // Likewise, but only while `control` has the focus; elsewhere the key does
   // what it always does (a letter typed into an entry stays a letter).
   void AlertOn(int control, int keyCode);

@@ -511,6 +511,118 @@ TEST_F(RecordViewTest, AnInterruptCheckStopsALongLookForARowAndTheNextReadGoesOn
   }
 }
 
+// A condition that no index narrows (a text in the memo) is tested in one
+// pass and the rows found are kept in the view's order: every read, from
+// either end, a stored position or key values, gives the rows the filter
+// alone gives, in the same order, ties and no dates included; texts that
+// sort apart by bytes and without regard to case ("_", "[" between "Z" and
+// "a") keep the order's collation.
+TEST_F(RecordViewTest, RowsFoundInOnePassReadAsTheOrderReadsThem) {
+  const char* topics[] = {"apple", "Apple", "APPLE", "banana", "Cherry", "cherry 2", "_under", "[br", "zed"};
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < 90; ++i) {
+    f.Clear();
+    f.SetText(notes.topic, topics[i % 9]);
+    f.SetDate(notes.notedate, i % 4 == 0 ? 0 : Day(2024, 1, 1 + i % 5));
+    f.SetDate(notes.reminderdate, i % 3 == 0 ? 0 : Day(2024, 2, 1 + i % 2));
+    f.SetText(notes.done, i % 2 ? "Y" : "N");
+    f.SetText(notes.mainmemo, "m" + std::to_string(i) + (i % 3 == 1 ? " has an x" : ""));
+    ASSERT_TRUE(f.file.Add().ok());
+  }
+  ASSERT_TRUE(f.file.Commit().ok());
+  auto passes = [&] { return UpperAscii(f.Text(notes.mainmemo)).find('X') != std::string::npos; };
+  PushedCondition x;
+  x.field = notes.mainmemo;
+  x.test = PushedCondition::Test::Contains;
+  x.text = "X";
+  x.ignoreCase = true;
+  // The rows each read gives: topic and memo (the memo names the note).
+  auto rows = [&](bool forward, int max) {
+    V out;
+    while (static_cast<int>(out.size()) < max && (forward ? view.Next() : view.Previous()).ok())
+      out.push_back(f.Text(notes.topic) + "|" + f.Text(notes.mainmemo));
+    return out;
+  };
+  auto reads = [&] {
+    V all;
+    view.SetToFirst();
+    for (const std::string& r : rows(true, 1000)) all.push_back("first " + r);
+    view.SetToLast();
+    for (const std::string& r : rows(false, 1000)) all.push_back("last " + r);
+    std::vector<ViewPosition> positions;
+    view.SetToFirst();
+    while (view.Next().ok()) positions.push_back(*view.Position());
+    for (const ViewPosition& at : positions)
+      for (bool after : {false, true})
+        for (bool forward : {true, false}) {
+          if (!view.SetToPosition(at, after).ok()) return V{"no position"};
+          for (const std::string& r : rows(forward, 3)) all.push_back("at " + r);
+        }
+    for (const char* topic : {"b", "CHERRY", "zz", ""}) {
+      f.SetText(notes.topic, topic);
+      f.SetText(notes.done, "N");
+      if (!view.SetToKeyValues(1).ok()) return V{"no key values"};
+      for (const std::string& r : rows(true, 4)) all.push_back(std::string("key ") + topic + " " + r);
+      if (!view.SetToKeyValues(1).ok()) return V{"no key values"};
+      for (const std::string& r : rows(false, 4)) all.push_back(std::string("key back ") + topic + " " + r);
+    }
+    return all;
+  };
+  struct Order {
+    const char* name;
+    std::optional<std::size_t> key;
+    const char* appended;
+  } orders[] = {
+      {"topic and note date", notes.mainkey, ""},
+      {"done, reminder date, newest note first", notes.donyet, "-NOTEDATE"},
+      {"note date down, topic", std::nullopt, "-NOTEDATE, UPPER(TOPIC)"},
+      {"record order", std::nullopt, ""},
+  };
+  for (const Order& o : orders) {
+    for (int readAhead : {1, 20}) {
+      SCOPED_TRACE(std::string(o.name) + ", read-ahead " + std::to_string(readAhead));
+      ASSERT_TRUE(view.SetOrder(o.key, o.appended).ok());
+      view.SetReadAhead(readAhead);
+      view.SetFilter(passes);
+      view.SetPushedConditions({});
+      const V expected = reads();
+      ASSERT_GT(expected.size(), 60u);
+      view.SetPushedConditions({x});
+      EXPECT_EQ(reads(), expected);
+    }
+  }
+  // A note added through another handle is among the rows of the next read.
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetToFirst();
+  ASSERT_FALSE(rows(true, 1000).empty());
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  other.Clear();
+  other.SetText(other.notes.topic, "!first");
+  other.SetText(other.notes.mainmemo, "x marks it");
+  ASSERT_TRUE(other.file.Add().ok());
+  view.SetToFirst();
+  EXPECT_EQ(rows(true, 1), V{"!first|x marks it"});
+}
+
+// More rows pass than are kept: they are read along the order as before.
+TEST_F(RecordViewTest, ConditionsThatManyRowsPassAreReadAlongTheOrder) {
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < 10050; ++i) ASSERT_TRUE(f.AddNote("n" + std::to_string(100000 + i)).ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  PushedCondition n;
+  n.field = notes.topic;
+  n.test = PushedCondition::Test::Contains;
+  n.text = "n1";
+  view.SetFilter([&] { return f.Text(notes.topic).find("n1") != std::string::npos; });
+  view.SetPushedConditions({n});
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetReadAhead(20);
+  EXPECT_EQ(Topics(view, f, true, 2), (V{"n100000", "n100001"}));
+  view.SetToLast();
+  EXPECT_EQ(Topics(view, f, false, 2), (V{"n110049", "n110048"}));
+}
+
 TEST_F(RecordViewTest, RecordOrderWithoutKeyAndQuickScan) {
   for (const char* t : {"z", "y", "x"}) ASSERT_TRUE(f.AddNote(t).ok());
   ASSERT_TRUE(f.file.Send("QUICKSCAN=on").ok());

@@ -1,6 +1,8 @@
 #pragma once
 // A clock that stays where a test set it.
 
+#include <atomic>
+
 #include "platform/base/Clock.h"
 
 namespace quillora {
@@ -11,10 +13,12 @@ class FixedClock : public Clock {
   DayNumber Today() const override { return today_; }
   int TimeOfDay() const override { return time_; }
   void Set(DayNumber today) { today_ = today; }
+  // Moves the time of day (hundredths since midnight); any thread.
+  void SetTimeOfDay(int hundredths) { time_ = hundredths; }
 
  private:
-  DayNumber today_;
-  int time_;
+  std::atomic<DayNumber> today_;
+  std::atomic<int> time_;
 };
 
 }  // namespace quillora

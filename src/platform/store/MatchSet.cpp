@@ -1,0 +1,170 @@
+#include "platform/store/internal/MatchSet.h"
+
+#include <algorithm>
+
+#include "platform/store/internal/FileMark.h"
+
+namespace quillora::store_internal {
+
+bool MatchSet::Wanted(const FileState& file, const std::vector<OrderPart>& parts,
+                      const std::vector<PushedCondition>& pushed) {
+  const auto& fields = file.layout->fields();
+  const std::vector<std::size_t> fixed = KeyRangeSql(file, parts, pushed).FixedFields();
+  auto isFixed = [&](std::size_t field) { return std::find(fixed.begin(), fixed.end(), field) != fixed.end(); };
+  for (const PushedCondition& c : pushed) {
+    if (c.field >= fields.size()) continue;
+    if (c.test == PushedCondition::Test::Contains) return true;
+    if (isFixed(c.field)) continue;
+    bool narrowed = false;
+    for (const KeyDesc& key : file.layout->keys()) {
+      std::size_t i = 0;
+      while (i < key.components.size() && isFixed(key.components[i])) ++i;
+      narrowed = narrowed || (i < key.components.size() && key.components[i] == c.field);
+    }
+    if (!narrowed) return true;
+  }
+  return false;
+}
+
+bool MatchSet::SameParts(const std::vector<OrderPart>& a, const std::vector<OrderPart>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].field != b[i].field || a[i].descending != b[i].descending || a[i].caseSensitive != b[i].caseSensitive)
+      return false;
+  return true;
+}
+
+// SQLite's NOCASE folds ASCII capitals to small letters and then compares
+// bytes: the folded text compares as the column does.
+ColumnValue MatchSet::Folded(std::size_t part, const ColumnValue& v) const {
+  if (!v || !nocase_[part]) return v;
+  std::string out = *v;
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
+namespace {
+// No value (NULL) sorts before every value, as in SQLite; texts by bytes.
+int CompareValues(const ColumnValue& a, const ColumnValue& b) {
+  if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
+  const int c = a->compare(*b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+}  // namespace
+
+int MatchSet::CompareRows(const Row& a, const Row& b) const {
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const int c = CompareValues(a.values[i], b.values[i]);
+    if (c != 0) return parts_[i].descending ? -c : c;
+  }
+  return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+}
+
+int MatchSet::CompareToAnchor(const Row& row, const std::vector<ColumnValue>& anchor,
+                              const std::optional<std::int64_t>& anchorId) const {
+  const std::size_t m = std::min(anchor.size(), parts_.size());
+  for (std::size_t i = 0; i < m; ++i) {
+    const int c = CompareValues(row.values[i], Folded(i, anchor[i]));
+    if (c != 0) return parts_[i].descending ? -c : c;
+  }
+  if (!anchorId) return 0;
+  return row.id < *anchorId ? -1 : row.id > *anchorId ? 1 : 0;
+}
+
+Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
+                            const std::string& hint) {
+  std::vector<ColumnValue> binds;
+  binds.reserve(where.binds.size());
+  for (const Bind& b : where.binds) binds.push_back(b.value);
+  FileStamp stamp;
+  stamp.own = file.changeCount;
+  stamp.shared = SharedCount(file);
+  stamp.version = DataVersion(file);
+  if (key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint && key_->binds == binds &&
+      key_->stamp == stamp)
+    return key_->held;
+  key_.reset();
+  rows_.clear();
+  parts_ = parts;
+  nocase_.clear();
+  std::string columns = "\"_id\"";
+  for (const OrderPart& p : parts) {
+    const FieldDesc& f = file.layout->fields()[p.field];
+    nocase_.push_back(!CollateFor(f, p.caseSensitive).empty());
+    columns += ", " + Quote(f.name);
+  }
+  // One pass without an order: the database reads the table (or the index
+  // named, or one its planner picks for the conditions) and sorts nothing;
+  // the rows found are sorted here.
+  Statement* stmt = file.conn.Cached("SELECT " + columns + " FROM " + Quote(file.table) + hint + " WHERE " +
+                                     (where.where.empty() ? std::string("1") : where.where) + " LIMIT " +
+                                     std::to_string(kMostRows + 1));
+  if (!stmt) return file.FailSql();
+  int i = 1;
+  for (const Bind& b : where.binds) {
+    if (b.id)
+      stmt->BindInt(i++, *b.id);
+    else
+      stmt->BindOptional(i++, b.value);
+  }
+  int rc;
+  while ((rc = stmt->Step()) == SQLITE_ROW) {
+    Row& row = rows_.emplace_back();
+    row.id = stmt->Int(0);
+    row.values.resize(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
+      row.values[k] = Folded(k, row.values[k]);
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    Status st = file.FailSql();
+    stmt->Reset();
+    rows_.clear();
+    return st;
+  }
+  stmt->Reset();
+  const bool held = rows_.size() <= kMostRows;
+  if (held)
+    std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return CompareRows(a, b) < 0; });
+  else
+    rows_.clear();
+  key_ = Key{parts, where.where, hint, std::move(binds), stamp, held};
+  return held;
+}
+
+void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
+                      const std::optional<std::int64_t>& anchorId, Gap gap, std::size_t n,
+                      std::vector<std::int64_t>& ids) const {
+  ids.clear();
+  std::size_t from = 0, to = rows_.size();  // the rows beyond the anchor: [from, to)
+  if (anchor == Anchor::kStart) {
+    if (!forward) return;
+  } else if (anchor == Anchor::kEnd) {
+    if (forward) return;
+  } else {
+    const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
+    auto cut = [&](bool takeLevel) {
+      // The first row after the anchor, or level with it when `takeLevel`.
+      return static_cast<std::size_t>(
+          std::partition_point(rows_.begin(), rows_.end(),
+                               [&](const Row& r) {
+                                 const int c = CompareToAnchor(r, anchorValues, anchorId);
+                                 return takeLevel ? c < 0 : c <= 0;
+                               }) -
+          rows_.begin());
+    };
+    if (forward)
+      from = cut(inclusive);
+    else
+      to = cut(!inclusive);
+  }
+  if (forward) {
+    for (std::size_t k = from; k < to && ids.size() < n; ++k) ids.push_back(rows_[k].id);
+  } else {
+    for (std::size_t k = to; k > from && ids.size() < n; --k) ids.push_back(rows_[k - 1].id);
+  }
+}
+
+}  // namespace quillora::store_internal

@@ -1,0 +1,81 @@
+#pragma once
+// The rows that pass a view's pushed conditions when no index can narrow
+// them (a text that occurs in a memo, a test on a field no key leads): found
+// in one pass over the table and kept, sorted in the view's order, so that
+// filling a list, reading its ends and paging through the rows found cost
+// that one pass instead of a walk along the order's index past every row
+// the conditions refuse, per read. Belongs to the view's thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+#include "platform/store/PushedCondition.h"
+#include "platform/store/RecordView.h"
+#include "platform/store/internal/FileState.h"
+#include "platform/store/internal/KeyRangeSql.h"
+
+namespace quillora::store_internal {
+
+class MatchSet {
+ public:
+  // More rows than this pass: they are read along the order as before (a
+  // page of them is found after a short walk).
+  static constexpr std::size_t kMostRows = 10000;
+
+  // Whether `pushed` holds a condition that no index narrows under the
+  // order `parts`: a Contains test, or a test on a field that the conditions
+  // do not hold to one value and that no key has next after fields they do.
+  static bool Wanted(const FileState& file, const std::vector<OrderPart>& parts,
+                     const std::vector<PushedCondition>& pushed);
+
+  // Makes sure the set holds the rows of `where` (the pushed conditions and
+  // range, with `binds`) in the order `parts`, as the file is now: kept from
+  // the last call when order, conditions and file are the same, else found
+  // again in one pass (through the index `hint` names, " INDEXED BY ...",
+  // when not empty). True when the set holds them; false when more than
+  // kMostRows pass. A failed or interrupted pass is returned as the SQL
+  // failure's status (the caller tells which), the set then empty.
+  Result<bool> Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
+                    const std::string& hint);
+
+  // Up to `n` row ids beyond the anchor in the direction read, nearest
+  // first, as KeyRangeSql::Levels would read them. Requires: Find held.
+  void Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
+              const std::optional<std::int64_t>& anchorId, Gap gap, std::size_t n,
+              std::vector<std::int64_t>& ids) const;
+
+  // Forgets the rows found: the next Find looks again.
+  void Forget() { key_.reset(); }
+
+ private:
+  struct Row {
+    std::vector<ColumnValue> values;  // the order's components; NOCASE ones folded
+    std::int64_t id = 0;
+  };
+  struct Key {
+    std::vector<OrderPart> parts;
+    std::string where;
+    std::string hint;
+    std::vector<ColumnValue> binds;
+    FileStamp stamp;
+    bool held = false;
+  };
+  static bool SameParts(const std::vector<OrderPart>& a, const std::vector<OrderPart>& b);
+  // <0, 0, >0: `row` before, level with, after the anchor values (the first
+  // anchorValues.size() components, then the id when there is one).
+  int CompareToAnchor(const Row& row, const std::vector<ColumnValue>& anchor,
+                      const std::optional<std::int64_t>& anchorId) const;
+  int CompareRows(const Row& a, const Row& b) const;
+  ColumnValue Folded(std::size_t part, const ColumnValue& v) const;
+
+  std::vector<OrderPart> parts_;
+  std::vector<bool> nocase_;  // per part
+  std::vector<Row> rows_;
+  std::optional<Key> key_;
+};
+
+}  // namespace quillora::store_internal
