@@ -18,6 +18,7 @@
 #include "platform/store/RecordFields.h"
 #include "platform/store/RecordView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowBuilder.h"
 
 namespace quillora {
 
@@ -587,6 +588,41 @@ void BrowseManager::RunForm(Request request) {
   }
   UpdateButtons();
   window_->Select(listControl_);
+}
+
+namespace {
+// The window shown while a list's indexes are made.
+constexpr const char* kIndexProgressWindow = R"(window
+  title "Quillora"
+  size 180 42
+  centered
+  font "MS Sans Serif" 8
+  doubleframe
+  nosystemmenu
+control 1 string "?INDEXING:TEXT"
+  at 0 6 180 10
+  justify center
+control 2 progress "?INDEXING:BAR"
+  at 15 22 150 10
+  range 0 100
+)";
+constexpr int kIndexProgressText = 1, kIndexProgressBar = 2;
+}  // namespace
+
+void BrowseManager::BrowseMakeIndexes() {
+  if (!ViewLacksIndexes()) return;
+  std::unique_ptr<Window> progress;
+  if (Result<std::unique_ptr<Window>> built = BuildWindowFromText(kIndexProgressWindow, "IndexProgress"); built.ok()) {
+    progress = std::move(built.value());
+    progress->SetText(kIndexProgressText, "Preparing the list's indexes...");
+    progress->SetCursor("*wait");
+    progress->Open();
+  }
+  Status s = ViewMakeIndexes([&](int made, int total) {
+    if (progress) progress->SetValue(kIndexProgressBar, total > 0 ? 100 * made / total : 100);
+  });
+  if (progress) progress->Close();
+  if (!s.ok()) SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
 }
 
 void BrowseManager::BrowseApplyQuery() {

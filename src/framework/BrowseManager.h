@@ -144,6 +144,12 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // Reads the highlighted record again into the record buffer; on failure
   // shows message 9, refills around the failed place and returns false.
   bool BrowseFetchHighlighted();
+  // Makes the indexes the list's orders and filters want and the file lacks
+  // (a file written by an older version or another program), once, when the
+  // file is open for writing, with a progress window while they are made;
+  // nothing otherwise. A file where one cannot be made is read without it
+  // (the error stays the last error).
+  void BrowseMakeIndexes();
   // Applies the query (button or popup choice).
   void BrowseApplyQuery();
   // Applies the query's filter to the current order and refills the list,

@@ -97,4 +97,36 @@ Status ViewManager::ViewApplyOrder() {
   return Status();
 }
 
+// The orders whose indexes are missing. Each is handed to the view in
+// turn; the current one is marked to be handed again.
+std::vector<int> ViewManager::OrdersLackingIndexes() {
+  std::vector<int> lacking;
+  const int current = current_;
+  for (int n = 1; n <= static_cast<int>(orders_.size()); ++n) {
+    current_ = n;
+    if (ViewApplyOrder().ok() && view_->LacksIndexes()) lacking.push_back(n);
+    orders_[static_cast<std::size_t>(n - 1)].dirty = true;
+  }
+  current_ = current;
+  return lacking;
+}
+
+bool ViewManager::ViewLacksIndexes() { return !OrdersLackingIndexes().empty(); }
+
+Status ViewManager::ViewMakeIndexes(const std::function<void(int made, int total)>& progress) {
+  const std::vector<int> lacking = OrdersLackingIndexes();
+  const int total = static_cast<int>(lacking.size());
+  const int current = current_;
+  Status result;
+  for (int i = 0; i < total && result.ok(); ++i) {
+    if (progress) progress(i, total);
+    current_ = lacking[static_cast<std::size_t>(i)];
+    if (ViewApplyOrder().ok()) result = view_->MakeIndexes();
+    CurrentOrder().dirty = true;
+  }
+  current_ = current;
+  if (progress && total > 0) progress(total, total);
+  return result;
+}
+
 }  // namespace quillora

@@ -5,6 +5,7 @@
 // Belongs to the list window's thread.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,14 @@ class ViewManager {
   // failure the view keeps the order and reads without filter; the status
   // says what failed (for message 43).
   Status ViewApplyOrder();
+  // Makes the indexes that the orders and their filters want and the file
+  // lacks (RecordView::MakeIndexes), order by order; `progress` is told
+  // before each order's (made, out of total) and at the end. The current
+  // order stays current and is handed to the view again at the next
+  // ViewApplyOrder. The first store error ends it.
+  Status ViewMakeIndexes(const std::function<void(int made, int total)>& progress);
+  // Whether ViewMakeIndexes has anything to make.
+  bool ViewLacksIndexes();
   // The number of components of the current order (key and appended ones).
   std::size_t ViewOrderComponents() const;
 
@@ -79,6 +88,8 @@ class ViewManager {
   RecordFile* File() const { return file_; }
 
  protected:
+  std::vector<int> OrdersLackingIndexes();
+
   RecordView* view_ = nullptr;  // not owned
   RecordFile* file_ = nullptr;  // not owned
   int current_ = 1;

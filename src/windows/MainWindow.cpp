@@ -81,6 +81,7 @@ Severity MainWindow::WindowInit() {
   InitOpen(/*withResizer=*/true);
   InitListQuery(query_, dialog_);
   DefineViews();
+  browser_.BrowseMakeIndexes();
   browser_.SetQuery(kQuery, query_);
   query_.DefineNoteItems();
   browser_.SetFormProcedure(kNoteFormProcedure);

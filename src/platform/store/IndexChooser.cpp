@@ -6,12 +6,14 @@
 
 namespace quillora::store_internal {
 
-// An order that no key's index serves gets an index of its own, so that
-// reading it stays a range scan. Without write access it is read with
-// SQLite sorting instead.
-void IndexChooser::ChooseOrderIndex() {
-  orderIndex_.clear();
-  if (parts_.empty() || !file_.open || !file_.CanWrite() || file_.inTransaction) return;
+// An order that no key's index serves is read through an index of its own
+// (MakeIndexes makes it), so that reading it stays a range scan. Without it,
+// SQLite sorts.
+void IndexChooser::ChooseOrderIndex() { orderIndex_ = Exists(OrderIndex()) ? OrderIndex().name : std::string(); }
+
+// The index that serves the order: a key's, or one named after the order.
+IndexChooser::WantedIndex IndexChooser::OrderIndex() const {
+  if (parts_.empty()) return {};
   const KeyRangeSql sql(file_, parts_, pushed_);
   bool allAscending = true;
   for (const OrderPart& p : parts_) allAscending = allAscending && !p.descending;
@@ -23,10 +25,7 @@ void IndexChooser::ChooseOrderIndex() {
         same = key.components[i] == parts_[i].field &&
                (sql.FieldOf(parts_[i]).kind == FieldKind::kDate || key.options.caseSensitive == parts_[i].caseSensitive);
       }
-      if (same) {
-        orderIndex_ = IndexName(file_.table, key);
-        return;
-      }
+      if (same) return {IndexName(file_.table, key), {}};
     }
   }
   std::string name = file_.table + "_order";
@@ -42,15 +41,16 @@ void IndexChooser::ChooseOrderIndex() {
     name += "_id";
     columns += ", \"_id\"";
   }
-  if (MakeIndex(name, columns)) orderIndex_ = name;
+  return {name, columns};
 }
 
 // An order whose rows must also hold fields ahead of it to one value gets
 // an index over those fields and then the order, so that reading it is a
 // range scan of exactly the rows the pushed values allow.
-void IndexChooser::ChoosePushedIndex() {
-  pushedIndex_.clear();
-  if (parts_.empty() || !file_.open || !file_.CanWrite() || file_.inTransaction) return;
+void IndexChooser::ChoosePushedIndex() { pushedIndex_ = Exists(PushedIndex()) ? PushedIndex().name : std::string(); }
+
+IndexChooser::WantedIndex IndexChooser::PushedIndex() const {
+  if (parts_.empty()) return {};
   const KeyRangeSql sql(file_, parts_, pushed_);
   std::vector<std::size_t> fixed = sql.FixedFields();
   // Fields that lead the order already are served by the order's index.
@@ -61,7 +61,7 @@ void IndexChooser::ChoosePushedIndex() {
     fixed.erase(it);
     ++lead;
   }
-  if (fixed.empty()) return;
+  if (fixed.empty()) return {};
   std::string name = file_.table + "_push";
   std::string columns;
   for (std::size_t field : fixed) {
@@ -77,62 +77,57 @@ void IndexChooser::ChoosePushedIndex() {
             (p.caseSensitive && sql.FieldOf(p).kind != FieldKind::kDate ? "_cs" : "");
     columns += ", " + sql.Column(p) + sql.Collate(p) + (p.descending ? " DESC" : "");
   }
-  if (MakeIndex(name, columns)) pushedIndex_ = name;
+  return {name, columns};
 }
 
-// Makes index `name` over `columns` unless it exists; true when it exists
-// now. Asking first spares parsing the statement at every change of order
-// (every tab switch of a list).
-bool IndexChooser::MakeIndex(const std::string& name, const std::string& columns) {
-  if (file_.knownIndexes.count(name)) return true;
+bool IndexChooser::Lacks() const {
+  if (!file_.open || !file_.CanWrite() || file_.inTransaction) return false;
+  for (const WantedIndex& w : {OrderIndex(), PushedIndex()})
+    if (!w.name.empty() && !Exists(w)) return true;
+  return false;
+}
+
+Status IndexChooser::MakeIndexes() {
+  if (!file_.open || !file_.CanWrite() || file_.inTransaction) return Status::Ok();
+  for (const WantedIndex& w : {OrderIndex(), PushedIndex()}) {
+    if (w.name.empty() || Exists(w)) continue;
+    if (file_.conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(w.name) + " ON " + Quote(file_.table) + " (" +
+                        w.columns + ")") != SQLITE_OK)
+      return file_.FailSql();
+    file_.knownIndexes.insert(w.name);
+  }
+  ChooseOrderIndex();
+  ChoosePushedIndex();
+  return Status::Ok();
+}
+
+// Whether the index exists; a key's index is taken to exist (the file's
+// open makes the keys' indexes). Asking once per name spares a query at
+// every change of order (every tab switch of a list).
+bool IndexChooser::Exists(const WantedIndex& index) const {
+  if (index.name.empty()) return false;
+  if (index.columns.empty() || file_.knownIndexes.count(index.name)) return true;
   bool exists = false;
   if (Statement* q = file_.conn.Cached("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1")) {
-    q->BindText(1, name);
+    q->BindText(1, index.name);
     exists = q->Step() == SQLITE_ROW;
     q->Reset();
   }
-  if (!exists)
-    exists = file_.conn.Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + Quote(file_.table) + " (" +
-                             columns + ")") == SQLITE_OK;
-  if (exists) file_.knownIndexes.insert(name);
+  if (exists) file_.knownIndexes.insert(index.name);
   return exists;
 }
 
-// The sparse index, else the order's own (so that the planner does not take
-// a key that serves only the pushed values and sort).
-std::string IndexChooser::ReadingIndex(const Level& pushedLevel, bool& sorted) {
-  sorted = false;
+std::string IndexChooser::OrderHint() const {
   if (pushed_.empty() || !range_.empty()) return {};
-  std::string sparse = SparseIndex(pushedLevel);
-  sorted = !sparse.empty();
-  if (sorted) return sparse;
   const std::string& index = pushedIndex_.empty() ? orderIndex_ : pushedIndex_;
   return index.empty() ? std::string() : " INDEXED BY " + Quote(index);
 }
 
-// When the pushed conditions fix a key's leading fields and bound a date
-// that follows them, and so few rows pass them that sorting those rows
-// costs less than walking the order's index past every row they refuse,
-// " INDEXED BY" that key's index; otherwise nothing. The count is taken
-// again whenever the file has changed since it was last taken (or the
-// values differ), so that the choice follows the file's changes.
-std::string IndexChooser::SparseIndex(const Level& pushedLevel) {
-  if (pushed_.empty() || range_.size() > 0) return {};
-  std::vector<ColumnValue> binds;
-  binds.reserve(pushedLevel.binds.size());
-  for (const Bind& b : pushedLevel.binds) binds.push_back(b.value);
-  const FileStamp stamp = SeenStamp(file_);
-  SparseChoice& last = sparseChoice_;
-  if (last.taken && last.where == pushedLevel.where && last.binds == binds && last.stamp == stamp) return last.hint;
-  last.hint = TakeSparseIndex(pushedLevel);
-  last.where = pushedLevel.where;
-  last.binds = std::move(binds);
-  last.stamp = stamp;
-  last.taken = true;
-  return last.hint;
-}
-
-std::string IndexChooser::TakeSparseIndex(const Level& pushedLevel) {
+// A key whose leading fields the pushed conditions fix and whose next field
+// they bound (a date range) gives few rows when the range is narrow; its
+// index is not the order's own.
+std::string IndexChooser::SparseCandidate() const {
+  if (pushed_.empty() || !range_.empty()) return {};
   const KeyRangeSql sql(file_, parts_, pushed_);
   const std::vector<std::size_t> fixed = sql.FixedFields();
   for (const KeyDesc& key : file_.layout->keys()) {
@@ -143,16 +138,7 @@ std::string IndexChooser::TakeSparseIndex(const Level& pushedLevel) {
     }
     if (i == key.components.size() || !sql.Bounded(key.components[i])) continue;
     if (!parts_.empty() && parts_.front().field == key.components.front()) return {};  // the order's own index
-    const std::string hint = " INDEXED BY " + Quote(IndexName(file_.table, key));
-    Statement* probe = file_.conn.Cached("SELECT count(*) FROM (SELECT 1 FROM " + Quote(file_.table) + hint +
-                                         " WHERE " + pushedLevel.where + " LIMIT " +
-                                         std::to_string(kSparseRows) + ")");
-    if (!probe) return {};
-    int n = 1;
-    for (const Bind& b : pushedLevel.binds) probe->BindOptional(n++, b.value);
-    const bool sparse = probe->Step() == SQLITE_ROW && probe->Int(0) < kSparseRows;
-    probe->Reset();
-    return sparse ? hint : std::string();
+    return " INDEXED BY " + Quote(IndexName(file_.table, key));
   }
   return {};
 }

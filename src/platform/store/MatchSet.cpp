@@ -73,7 +73,8 @@ int MatchSet::CompareToAnchor(const Row& row, const std::vector<ColumnValue>& an
 }
 
 Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
-                            const std::string& hint) {
+                            const std::string& hint, std::size_t most) {
+  most = std::min(most, kMostRows);
   std::vector<ColumnValue> binds;
   binds.reserve(where.binds.size());
   for (const Bind& b : where.binds) binds.push_back(b.value);
@@ -81,7 +82,7 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   stamp.own = file.changeCount;
   stamp.shared = SharedCount(file);
   stamp.version = DataVersion(file);
-  if (key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint && key_->binds == binds &&
+  if (key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint && key_->most == most && key_->binds == binds &&
       key_->stamp == stamp)
     return key_->held;
   key_.reset();
@@ -99,7 +100,7 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   // the rows found are sorted here.
   Statement* stmt = file.conn.Cached("SELECT " + columns + " FROM " + Quote(file.table) + hint + " WHERE " +
                                      (where.where.empty() ? std::string("1") : where.where) + " LIMIT " +
-                                     std::to_string(kMostRows + 1));
+                                     std::to_string(most + 1));
   if (!stmt) return file.FailSql();
   int i = 1;
   for (const Bind& b : where.binds) {
@@ -125,12 +126,12 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     return st;
   }
   stmt->Reset();
-  const bool held = rows_.size() <= kMostRows;
+  const bool held = rows_.size() <= most;
   if (held)
     std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return CompareRows(a, b) < 0; });
   else
     rows_.clear();
-  key_ = Key{parts, where.where, hint, std::move(binds), stamp, held};
+  key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, held};
   return held;
 }
 

@@ -106,29 +106,20 @@ struct ViewState {
     Level rangeLevel;
     for (const auto& [field, value] : range) sql.Equal(Part{field, false, false}, value, rangeLevel);
     if (!sql.PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
-    bool sorted = false;
-    const std::string hint = indexes.ReadingIndex(rangeLevel, sorted);
-    // Few rows to sort, or conditions no index narrows: the rows that pass
-    // are found once and kept while the file stays the same.
-    if (sorted || MatchSet::Wanted(*file, parts, pushed)) {
-      Result<bool> held = matches.Find(*file, parts, rangeLevel, sorted ? hint : std::string());
+    // Few rows through a key's index, or conditions no index narrows: the
+    // rows that pass are found once, sorted here and kept while the file
+    // stays the same.
+    const std::string sparse = indexes.SparseCandidate();
+    if (!sparse.empty() || MatchSet::Wanted(*file, parts, pushed)) {
+      Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
+                                       sparse.empty() ? MatchSet::kMostRows : IndexChooser::kSparseRows);
       if (!held.ok()) return interrupted ? file->Fail(err::kReadInterrupted) : held.status();
       if (held.value()) return FetchMatches(forward, n);
     }
-    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + hint + " WHERE ";
+    const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + indexes.OrderHint() +
+                             " WHERE ";
     const std::string tail = " ORDER BY " + sql.OrderBy(forward) + " LIMIT ?";
-    std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap);
-    if (sorted && levels.size() > 1) {
-      // The few rows the sparse index gives are sorted anyway: the ranges,
-      // which follow each other in the order, are read as one.
-      Level all;
-      for (Level& level : levels) {
-        all.where += (all.where.empty() ? "(" : " OR (") + level.where + ")";
-        for (Bind& b : level.binds) all.binds.push_back(std::move(b));
-      }
-      all.where = "(" + all.where + ")";  // beside the pushed conditions' AND
-      levels.assign(1, std::move(all));
-    }
+    const std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap);
     for (const Level& level : levels) {
       std::string where = rangeLevel.where;
       if (!level.where.empty()) where += (where.empty() ? "" : " AND ") + level.where;
@@ -350,12 +341,18 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
     v.signature += (p.descending ? "-" : "+") + sql.FieldOf(p).name +
                    (p.caseSensitive || sql.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
-  v.indexes.ForgetSparseChoice();
   v.nonePass = false;
   v.indexes.ChooseOrderIndex();
   v.indexes.ChoosePushedIndex();
   SetToFirst();
   return f.Succeed();
+}
+
+bool RecordView::LacksIndexes() const { return state_->indexes.Lacks(); }
+
+Status RecordView::MakeIndexes() {
+  if (Status st = state_->indexes.MakeIndexes(); !st.ok()) return st;
+  return state_->file->Succeed();
 }
 
 void RecordView::SetInterruptCheck(std::function<bool()> stop) { state_->interrupt = std::move(stop); }
@@ -369,7 +366,6 @@ void RecordView::SetFilter(std::function<bool()> filter) {
 void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
   state_->pushed = std::move(conditions);
   if (state_->pushed.empty()) state_->matches.Forget();
-  state_->indexes.ForgetSparseChoice();
   state_->nonePass = false;
   state_->cache.RestartBatches();
   state_->indexes.ChoosePushedIndex();
@@ -384,7 +380,6 @@ Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
     range.emplace_back(field, value.value());
   }
   v.range = std::move(range);
-  v.indexes.ForgetSparseChoice();
   v.nonePass = false;
   SetToFirst();
   return v.file->Succeed();

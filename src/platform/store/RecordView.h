@@ -55,8 +55,8 @@ class RecordView {
   // ignored; a bare appended text field compares case and all). A field
   // already in the order is skipped. Ties are in row-id order. 77 when a name
   // is no field. Positions the view before the first row.
-  // With write access, an order that no key's index serves gets an index of
-  // its own the first time it is used.
+  // An order that no key's index serves is read through an index of its
+  // own once MakeIndexes has made it; until then the database sorts.
   Status SetOrder(std::optional<std::size_t> key, std::string_view appended = {});
 
   // Rows for which `filter` returns false are skipped; it is called with
@@ -67,12 +67,21 @@ class RecordView {
   // rows the filter would refuse are skipped without being read; they never
   // make the view show a row the filter refuses, nor hide one it passes,
   // provided each is implied by the filter (PushedCondition.h). Indexes: an
-  // order whose rows must also equal pushed values in fields ahead of the
-  // order gets an index over those fields and the order (write access
-  // needed, as for SetOrder). A date column is taken to hold no date or a
+  // order whose rows must also equal pushed values is read through an index
+  // over those fields and the order once MakeIndexes has made it. A date
+  // column is taken to hold no date or a
   // valid date, as every record this store writes does. Rows read ahead
   // are dropped; the place stays. An empty list: no pushed conditions.
   void SetPushedConditions(std::vector<PushedCondition> conditions);
+
+  // Whether an index that the order and pushed conditions set now want is
+  // missing from the file and MakeIndexes could make it now.
+  bool LacksIndexes() const;
+  // Makes the indexes LacksIndexes finds missing, with write access (none
+  // without it, nor inside a transaction); a store error when one cannot be
+  // made. Takes as long as reading the whole file: for when a file is
+  // opened, not while the user waits for a page.
+  Status MakeIndexes();
 
   // Limits the view to rows whose `fields` equal the values they hold in the
   // record buffer now (text without regard to case and trailing blanks).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -621,6 +622,71 @@ TEST_F(RecordViewTest, ConditionsThatManyRowsPassAreReadAlongTheOrder) {
   EXPECT_EQ(Topics(view, f, true, 2), (V{"n100000", "n100001"}));
   view.SetToLast();
   EXPECT_EQ(Topics(view, f, false, 2), (V{"n110049", "n110048"}));
+}
+
+// The indexes an order or pushed conditions want are made only when asked
+// for, with write access; until then, and on a handle that cannot write,
+// the rows are read all the same (the database sorts them).
+TEST_F(RecordViewTest, IndexesAreMadeOnlyWhenAskedAndReadsNeedThemNot) {
+  for (int i = 0; i < 30; ++i)
+    ASSERT_TRUE(f.AddNote("t" + std::to_string(10 + i), Day(2024, 1, 1 + i % 7), i % 3 ? "N" : "Y").ok());
+  auto indexes = [] {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2("QVX.db", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      n = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return n;
+  };
+  PushedCondition notDone;
+  notDone.field = notes.done;
+  notDone.text = "N";
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> key;
+    const char* appended;
+    bool pushed;
+  } cases[] = {
+      {"an order no key serves", notes.donyet, "-NOTEDATE", false},
+      {"a key's order under a value pushed ahead of it", notes.mainkey, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto read = [&](RecordView& v, NoteFile& file) {
+      EXPECT_TRUE(v.SetOrder(c.key, c.appended).ok());
+      v.SetFilter(c.pushed ? std::function<bool()>([&] { return file.Text(notes.done) == "N"; }) : nullptr);
+      v.SetPushedConditions(c.pushed ? std::vector<PushedCondition>{notDone} : std::vector<PushedCondition>{});
+      v.SetToFirst();
+      V forward = Topics(v, file);
+      v.SetToLast();
+      V backward = Topics(v, file, false);
+      forward.insert(forward.end(), backward.begin(), backward.end());
+      return forward;
+    };
+    const int before = indexes();
+    const V rows = read(view, f);
+    EXPECT_EQ(indexes(), before) << "an index was made by reading";
+    EXPECT_TRUE(view.LacksIndexes());
+    // A handle that cannot write neither wants nor makes them.
+    NoteFile reader(notes, "QVX\\!notes");
+    ASSERT_TRUE(reader.file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok());
+    RecordView readOnly(reader.file);
+    EXPECT_EQ(read(readOnly, reader), rows);
+    EXPECT_FALSE(readOnly.LacksIndexes());
+    EXPECT_TRUE(readOnly.MakeIndexes().ok());
+    EXPECT_EQ(indexes(), before);
+    // Asked for, once: made; the reads are the same through them.
+    EXPECT_TRUE(view.MakeIndexes().ok());
+    EXPECT_EQ(indexes(), before + 1);
+    EXPECT_FALSE(view.LacksIndexes());
+    EXPECT_EQ(read(view, f), rows);
+    EXPECT_TRUE(view.MakeIndexes().ok());
+    EXPECT_EQ(indexes(), before + 1);
+  }
 }
 
 TEST_F(RecordViewTest, RecordOrderWithoutKeyAndQuickScan) {

@@ -23,36 +23,40 @@ class IndexChooser {
                const Range& range)
       : file_(file), parts_(parts), pushed_(pushed), range_(range) {}
 
-  // After a change of order: finds the key's index that serves it, or makes
-  // one, when the file may be written.
+  // After a change of order: the index that serves it, when it exists (a
+  // key's, or one MakeIndexes made).
   void ChooseOrderIndex();
-  // After a change of order or of pushed conditions: makes an index over the
-  // fields the conditions hold to one value and then the order, when the
-  // file may be written.
+  // After a change of order or of pushed conditions: the index over the
+  // fields the conditions hold to one value and then the order, when it exists.
   void ChoosePushedIndex();
-  // After a change of order, range or pushed conditions: the sparse-index
-  // choice is made again at the next read.
-  void ForgetSparseChoice() { sparseChoice_ = {}; }
-
-  // " INDEXED BY ..." for the read with `pushedLevel` (the range and pushed
-  // conditions' WHERE part), or nothing to leave the choice to SQLite.
-  // `sorted`: the rows are read through a sparse index and sorted.
-  std::string ReadingIndex(const Level& pushedLevel, bool& sorted);
+  // Whether an index the order or the pushed conditions want is missing and
+  // could be made now (write access, no transaction).
+  bool Lacks() const;
+  // Makes the indexes that Lacks finds missing (write access needed; nothing
+  // otherwise) and chooses them; the SQL failure's status when one cannot
+  // be made.
+  Status MakeIndexes();
+  // " INDEXED BY" the index that serves the order under the pushed
+  // conditions (the pushed index, else the order's own), so that the planner
+  // does not take a key that serves only the pushed values and sort; nothing
+  // without pushed conditions, with a range, or when neither index exists.
+  std::string OrderHint() const;
+  // " INDEXED BY" a key's index through which few rows may pass the pushed
+  // conditions (they fix its leading fields and bound the next one), to be
+  // read and sorted instead of walking the order; nothing when no key fits.
+  std::string SparseCandidate() const;
+  // The most rows worth reading through SparseCandidate's index and sorting.
+  static constexpr std::size_t kSparseRows = 1000;
 
  private:
-  bool MakeIndex(const std::string& name, const std::string& columns);
-  std::string SparseIndex(const Level& pushedLevel);
-  std::string TakeSparseIndex(const Level& pushedLevel);
-
-  // The choice SparseIndex last made and what it was made for.
-  struct SparseChoice {
-    bool taken = false;
-    std::string where;
-    std::vector<ColumnValue> binds;
-    FileStamp stamp;
-    std::string hint;
+  // An index by name and the columns to make it over (none: a key's index).
+  struct WantedIndex {
+    std::string name;
+    std::string columns;
   };
-  static constexpr int kSparseRows = 1000;
+  WantedIndex OrderIndex() const;
+  WantedIndex PushedIndex() const;
+  bool Exists(const WantedIndex& index) const;
 
   FileState& file_;
   const std::vector<OrderPart>& parts_;
@@ -62,7 +66,6 @@ class IndexChooser {
   // it when there are some); empty when none is known to exist.
   std::string orderIndex_;
   std::string pushedIndex_;
-  SparseChoice sparseChoice_;
 };
 
 }  // namespace quillora::store_internal

@@ -37,10 +37,10 @@ class MatchSet {
   // the last call when order, conditions and file are the same, else found
   // again in one pass (through the index `hint` names, " INDEXED BY ...",
   // when not empty). True when the set holds them; false when more than
-  // kMostRows pass. A failed or interrupted pass is returned as the SQL
+  // `most` (at most kMostRows) pass. A failed or interrupted pass is returned as the SQL
   // failure's status (the caller tells which), the set then empty.
   Result<bool> Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
-                    const std::string& hint);
+                    const std::string& hint, std::size_t most);
 
   // Up to `n` row ids beyond the anchor in the direction read, nearest
   // first, as KeyRangeSql::Levels would read them. Requires: Find held.
@@ -60,6 +60,7 @@ class MatchSet {
     std::vector<OrderPart> parts;
     std::string where;
     std::string hint;
+    std::size_t most = 0;
     std::vector<ColumnValue> binds;
     FileStamp stamp;
     bool held = false;
