@@ -171,7 +171,8 @@ ListHandle& List(int rows) {
       h->lists.ViewAppendOrder(t.appended);
     }
     h->scale.KeyScaleInit(KeyScaleUpper);
-    for (int tab = 1; tab <= 4; ++tab) h->lists.Select(tab);  // makes the indexes the views want, once
+    if (!h->lists.ViewMakeIndexes(nullptr).ok()) std::exit(1);  // the indexes the views want, once per file
+    for (int tab = 1; tab <= 4; ++tab) h->lists.Select(tab);
   }
   return *h;
 }

@@ -144,10 +144,14 @@ TEST_F(FindByLongSearch, TheListShowsItIsSearchingAndEscapeStopsTheSearchLeaving
   ASSERT_TRUE(display.Scroll(win, "?BROWSE:1", EventCode::ScrollBottom));
   Idle();
   EXPECT_EQ(Topics().back(), "n2999");
-  // The same search let run to its end finds the note.
+  // The same search let run to its end finds the note, testing each note
+  // once: filling the list and reading its ends for the thumb read the
+  // notes found, not the file again.
+  const int callsBefore = slow.calls.load();
   FindMemo("needle");
   Idle();
   EXPECT_EQ(Topics(), Texts{"n2900"});
+  EXPECT_EQ(slow.calls.load() - callsBefore, kNotes);
   EXPECT_EQ(display.Title(win), "Quillora");
   ASSERT_TRUE(Close());
 }
