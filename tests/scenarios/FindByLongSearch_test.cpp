@@ -88,7 +88,7 @@ class FindByLongSearch : public MainProgram {
       SetFieldText(buffer.TOPIC, topic);
       SetFieldText(buffer.REMINDER, "N");
       SetFieldText(buffer.DONE, "N");
-      SetFieldText(buffer.MAINMEMO, i == 2900 ? "a needle here" : "hay");
+      SetFieldText(buffer.MAINMEMO, i == 1200 ? "a needle here" : "hay");
       buffer.NOTEDATE = StorageFromDay(DayFromDate(2009, 3, 1));
       ASSERT_TRUE(file.Add().ok());
     }
@@ -150,7 +150,7 @@ TEST_F(FindByLongSearch, TheListShowsItIsSearchingAndEscapeStopsTheSearchLeaving
   const int callsBefore = slow.calls.load();
   FindMemo("needle");
   Idle();
-  EXPECT_EQ(Topics(), Texts{"n2900"});
+  EXPECT_EQ(Topics(), Texts{"n1200"});
   EXPECT_EQ(slow.calls.load() - callsBefore, kNotes);
   EXPECT_EQ(display.Title(win), "Quillora");
   ASSERT_TRUE(Close());
