@@ -47,7 +47,12 @@ IndexChooser::WantedIndex IndexChooser::OrderIndex() const {
 // An order whose rows must also hold fields ahead of it to one value gets
 // an index over those fields and then the order, so that reading it is a
 // range scan of exactly the rows the pushed values allow.
-void IndexChooser::ChoosePushedIndex() { pushedIndex_ = Exists(PushedIndex()) ? PushedIndex().name : std::string(); }
+void IndexChooser::ChoosePushedIndex() {
+  const WantedIndex wanted = PushedIndex();
+  const bool exists = Exists(wanted);
+  pushedIndex_ = exists ? wanted.name : std::string();
+  pushedMissing_ = !wanted.name.empty() && !exists;
+}
 
 IndexChooser::WantedIndex IndexChooser::PushedIndex() const {
   if (parts_.empty()) return {};

@@ -106,11 +106,12 @@ struct ViewState {
     Level rangeLevel;
     for (const auto& [field, value] : range) sql.Equal(Part{field, false, false}, value, rangeLevel);
     if (!sql.PushedLevel(rangeLevel)) return Status::Ok();  // no row passes
-    // Few rows through a key's index, or conditions no index narrows: the
-    // rows that pass are found once, sorted here and kept while the file
-    // stays the same.
+    // Few rows through a key's index, or conditions no index narrows along
+    // the order (none at all, or the index for the values they fix is not
+    // made): the rows that pass are found once, sorted here and kept while
+    // the file stays the same.
     const std::string sparse = indexes.SparseCandidate();
-    if (!sparse.empty() || MatchSet::Wanted(*file, parts, pushed)) {
+    if (!sparse.empty() || indexes.PushedIndexMissing() || MatchSet::Wanted(*file, parts, pushed)) {
       Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
                                        sparse.empty() ? MatchSet::kMostRows : IndexChooser::kSparseRows);
       if (!held.ok()) return interrupted ? file->Fail(err::kReadInterrupted) : held.status();

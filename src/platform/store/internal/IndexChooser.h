@@ -29,6 +29,9 @@ class IndexChooser {
   // After a change of order or of pushed conditions: the index over the
   // fields the conditions hold to one value and then the order, when it exists.
   void ChoosePushedIndex();
+  // Whether the pushed conditions want an index that does not exist: the
+  // rows they hold to their values are then better found without the order.
+  bool PushedIndexMissing() const { return pushedMissing_; }
   // Whether an index the order or the pushed conditions want is missing and
   // could be made now (write access, no transaction).
   bool Lacks() const;
@@ -66,6 +69,7 @@ class IndexChooser {
   // it when there are some); empty when none is known to exist.
   std::string orderIndex_;
   std::string pushedIndex_;
+  bool pushedMissing_ = false;
 };
 
 }  // namespace quillora::store_internal
