@@ -1,6 +1,7 @@
 #include "platform/store/internal/MatchSet.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/store/internal/FileMark.h"
 
@@ -81,10 +82,18 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   FileStamp stamp;
   stamp.own = file.changeCount;
   stamp.shared = SharedCount(file);
+  const bool same = key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint &&
+                    key_->most == most && key_->binds == binds && key_->stamp.own == stamp.own &&
+                    key_->stamp.shared == stamp.shared;
+  // Reads in one burst (as when filling a page) take the file as one
+  // snapshot, as the view's batches do: another program's changes are asked
+  // about only when the view has been idle for a moment.
+  const auto now = std::chrono::steady_clock::now();
+  const bool burst = now - checked_ < std::chrono::milliseconds(2);
+  checked_ = now;
+  if (same && burst) return key_->held;
   stamp.version = DataVersion(file);
-  if (key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint && key_->most == most && key_->binds == binds &&
-      key_->stamp == stamp)
-    return key_->held;
+  if (same && key_->stamp.version == stamp.version) return key_->held;
   key_.reset();
   rows_.clear();
   parts_ = parts;

@@ -55,6 +55,8 @@ struct ViewState {
   RowCache cache;
   MatchSet matches;
   std::vector<std::int64_t> matchIds;  // storage for the ids of one batch
+  std::vector<StoredRow> fetched;      // storage for the rows of one query by ids
+  static constexpr std::size_t kIdsPerQuery = 32;
   // No row of the view passes its filter: a read from one end of the order
   // reached the other end without one. Reads answer so at once while the
   // file stays as that read saw it and the day is the same (a filter may
@@ -153,17 +155,38 @@ struct ViewState {
     return Status::Ok();
   }
 
-  // The batch from the rows the match set holds, read by their ids.
+  // The batch from the rows the match set holds, read by their ids: up to
+  // kIdsPerQuery rows per query, placed in the order the set gives them.
   Status FetchMatches(bool forward, std::size_t n) {
     matches.Beyond(forward, anchor, anchorValues, anchorId, gap, n, matchIds);
-    for (std::int64_t id : matchIds) {
-      StoredRow& row = cache.Add();
-      Result<bool> found = ReadById(id, row);
-      if (!found.ok()) {
-        cache.Clear();
-        return found.status();
+    std::vector<StoredRow>& rows = fetched;
+    for (std::size_t from = 0; from < matchIds.size(); from += kIdsPerQuery) {
+      const std::size_t count = std::min(kIdsPerQuery, matchIds.size() - from);
+      std::string sql = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE \"_id\" IN (?";
+      for (std::size_t k = 1; k < count; ++k) sql += ",?";
+      Statement* stmt = file->conn.Cached(sql + ")");
+      if (!stmt) return file->FailSql();
+      for (std::size_t k = 0; k < count; ++k) stmt->BindInt(static_cast<int>(k) + 1, matchIds[from + k]);
+      std::size_t got = 0;
+      int rc;
+      while ((rc = stmt->Step()) == SQLITE_ROW) {
+        if (got == rows.size()) rows.emplace_back();
+        file->ReadRow(*stmt, 0, rows[got++]);
       }
-      if (!found.value()) --cache.count;  // taken out since: the set is found again at the next change seen
+      if (rc != SQLITE_DONE) {
+        Status st = file->FailSql();
+        stmt->Reset();
+        cache.Clear();
+        return st;
+      }
+      stmt->Reset();
+      // A row taken out since is skipped: the set is found again at the next change seen.
+      for (std::size_t k = 0; k < count; ++k)
+        for (std::size_t r = 0; r < got; ++r)
+          if (rows[r].id == matchIds[from + k]) {
+            std::swap(cache.Add(), rows[r]);
+            break;
+          }
     }
     cache.exhausted = matchIds.size() < n;
     return Status::Ok();

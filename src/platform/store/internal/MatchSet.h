@@ -6,6 +6,7 @@
 // that one pass instead of a walk along the order's index past every row
 // the conditions refuse, per read. Belongs to the view's thread.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -77,6 +78,7 @@ class MatchSet {
   std::vector<bool> nocase_;  // per part
   std::vector<Row> rows_;
   std::optional<Key> key_;
+  std::chrono::steady_clock::time_point checked_;  // when the file's data version was last asked for
 };
 
 }  // namespace quillora::store_internal
