@@ -591,9 +591,10 @@ void BrowseManager::RunForm(Request request) {
 }
 
 namespace {
-// The window shown while a list's indexes are made.
+// The window shown while a list's indexes are made; a title of its own, so
+// that nothing takes it for the list's window.
 constexpr const char* kIndexProgressWindow = R"(window
-  title "Quillora"
+  title "Preparing Lists"
   size 180 42
   centered
   font "MS Sans Serif" 8
