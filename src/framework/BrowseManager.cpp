@@ -789,7 +789,14 @@ void BrowseManager::LocatorEntryAccepted() {
   RefillAtBuffer(1);
 }
 
+bool BrowseManager::ResetRequired() {
+  if (!laidOut_) return false;
+  laidOut_ = false;
+  return filled_ && window_ && window_->VisibleRows(listControl_) != visibleRows_;
+}
+
 Severity BrowseManager::TakeEvent(const Event& event) {
+  if (event.code == kResizeLayoutEvent && event.control == 0) laidOut_ = true;
   if (fillPending_)
     if (const ControlView* list = window_->Control(listControl_); list && !list->hidden) BrowseReapplyOrder(true);
   if (event.control == listControl_ && listControl_ != 0) {

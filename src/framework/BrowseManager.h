@@ -169,6 +169,10 @@ class BrowseManager : public ViewManager, public WindowComponent {
 
   // --- WindowComponent ---
   Severity TakeEvent(const Event& event) override;
+  // After the window's controls were laid out for a new size: true when the
+  // list now shows another number of rows than it holds, so that the reset
+  // refills it.
+  bool ResetRequired() override;
   void Reset(bool force) override { BrowseReapplyOrder(force); }
   void UpdateWindow() override;
   void ArmKeys() override;
@@ -250,6 +254,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   int rowsToFill_ = 0;                  // rows the next load reads
   bool filled_ = false;                 // the list has been filled once
   bool fillPending_ = false;            // a fill waits for the window to be shown
+  bool laidOut_ = false;                // the window's controls were laid out since the last look at the rows
   bool keepHighlightedRow_ = false;     // a refill in place keeps the highlighted row
   bool readAheadPage_ = false;          // the view reads ahead the rows a load takes
   bool hasScrollBar_ = false;

@@ -209,8 +209,11 @@ void WindowController::WindowEventLoop() {
 Severity WindowController::WindowDispatchEvent(const Event& event) {
   event_ = event;
   if (event.code == kResizeLayoutEvent) {
+    // The layout is where the controls take their new sizes, so only now can
+    // a list tell whether it shows more or fewer rows: the components see the
+    // event and may ask for the reset that refills it.
     if (activeResizer_) activeResizer_->Layout();
-    return Severity::None;
+    return OfferToComponents(event);
   }
   if (event.control == 0)
     if (Severity r = WindowOnWindowEvent(); r != Severity::None) return r;
@@ -242,6 +245,10 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
   if (r != Severity::None) return r;
   if (event.control != 0)
     if (Severity f = WindowOnFieldEvent(); f != Severity::None) return f;
+  return OfferToComponents(event);
+}
+
+Severity WindowController::OfferToComponents(const Event& event) {
   for (WindowComponent* c : components_)
     if (Severity t = c->TakeEvent(event); t != Severity::None) return t;
   if (resetWhenComponentsAsk_)

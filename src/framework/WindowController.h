@@ -220,6 +220,9 @@ class WindowController {
   void SaveGeometry();
   // A completed insert, change or delete by its action (2 closes the window).
   Severity CompleteBy(std::uint8_t action);
+  // The last steps of a dispatch: each component takes the event, then the
+  // window resets when one of them asks for it.
+  Severity OfferToComponents(const Event& event);
 
   class HelpLink;
 

@@ -21,7 +21,7 @@ Rule RuleOf(ControlKind kind) {
       return Rule::Across;
     case ControlKind::List: case ControlKind::Sheet: case ControlKind::Panel:
     case ControlKind::Image: case ControlKind::Option: case ControlKind::Group:
-    case ControlKind::Region:
+    case ControlKind::Region: case ControlKind::Text:
       return Rule::Margins;
     case ControlKind::Tab: case ControlKind::Menu: case ControlKind::MenuItem:
     case ControlKind::Separator: case ControlKind::ToolBar:
@@ -32,6 +32,26 @@ Rule RuleOf(ControlKind kind) {
 }
 
 bool Sized(const DialogRect& r) { return r.width > 0 && r.height > 0; }
+
+// The controls that take the room a window gains, which those round them
+// make way for. A region is an invisible click spot and makes no one move.
+bool Grows(ControlKind kind, const DialogRect& r) {
+  return RuleOf(kind) == Rule::Margins && kind != ControlKind::Region && Sized(r);
+}
+
+// Fields that take typed text, and the labels that go with them.
+bool IsField(ControlKind kind) {
+  return kind == ControlKind::Entry || kind == ControlKind::Combo || kind == ControlKind::Spin ||
+         kind == ControlKind::DropCombo || kind == ControlKind::DropList;
+}
+
+// The span [from, from + length) of a control along one axis; an auto-sized
+// control counts as the point where it starts.
+bool Overlap(int from, int length, int otherFrom, int otherLength) {
+  length = std::max(length, 0);
+  if (length == 0) return from >= otherFrom && from < otherFrom + otherLength;
+  return from < otherFrom + otherLength && otherFrom < from + length;
+}
 
 // The ratio new/old to 4 decimal places.
 double Ratio(int now, int then) {
@@ -52,9 +72,17 @@ void WindowResizer::Init(Window& window, bool minimumSize, bool maximumSize) {
   for (int number : window.ControlNumbers()) {
     const ControlView* v = window.Control(number);
     if (RuleOf(v->kind) == Rule::None) continue;
-    controls_.push_back(Original{number, v->kind, v->rect, 0, 0});
+    int tab = 0;
+    if (const ControlView* parent = window.Control(v->parent); parent && parent->kind == ControlKind::Tab)
+      tab = parent->number;
+    controls_.push_back(Original{number, v->kind, v->rect, 0, 0, tab, 0});
   }
   for (Original& o : controls_) o.container = ContainerOf(o.number);
+  for (Original& o : controls_) {
+    if (o.kind != ControlKind::Region) continue;
+    for (const Original& under : controls_)
+      if (under.kind != ControlKind::Region && under.rect == o.rect && Sized(o.rect)) o.over = under.number;
+  }
   for (Original& o : controls_) {
     int depth = 0;
     for (const Original* c = Find(o.container); c && depth < 64; c = Find(c->container)) ++depth;
@@ -111,10 +139,32 @@ void WindowResizer::Layout() {
     return;
   }
   std::vector<DialogRect> placed(controls_.size());
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    placed[i] = NewRect(controls_[i], placed);
-    window_->SetRect(controls_[i].number, placed[i]);
+  for (std::size_t i = 0; i < controls_.size(); ++i) placed[i] = NewRect(controls_[i], placed);
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (const Original* under = Find(controls_[i].over))
+      placed[i] = placed[static_cast<std::size_t>(under - controls_.data())];
+  for (std::size_t i = 0; i < controls_.size(); ++i) window_->SetRect(controls_[i].number, placed[i]);
+}
+
+WindowResizer::Neighbourhood WindowResizer::NeighbourhoodOf(const Original& o) const {
+  Neighbourhood n;
+  if (Grows(o.kind, o.rect)) return n;
+  const DialogRect& r = o.rect;
+  for (const Original& s : controls_) {
+    if (&s == &o || s.container != o.container || !Grows(s.kind, s.rect)) continue;
+    if (s.tab != 0 && o.tab != 0 && s.tab != o.tab) continue;  // never shown together
+    const DialogRect& g = s.rect;
+    if (Overlap(r.x, r.width, g.x, g.width)) {
+      if (r.y >= g.y + g.height) n.below = true;
+      else if (r.y + std::max(r.height, 0) <= g.y) n.above = true;
+      else continue;
+      if (r.x + std::max(r.width, 0) <= g.x + g.width) n.withinWidth = true;
+    } else if (Overlap(r.y, r.height, g.y, g.height)) {
+      if (r.x >= g.x + g.width) n.right = true;
+      else n.left = true;
+    }
   }
+  return n;
 }
 
 DialogRect WindowResizer::NewRect(const Original& o, const std::vector<DialogRect>& placed) const {
@@ -163,6 +213,22 @@ DialogRect WindowResizer::NewRect(const Original& o, const std::vector<DialogRec
       break;
     case Rule::None:
       break;
+  }
+  // Making way for the controls that grow. The rules above keep a field's
+  // top while the memo under it grows into it, and scale its place across
+  // while the button beside it keeps to the window's edge.
+  const Neighbourhood n = NeighbourhoodOf(o);
+  if (n.below) out.y = now.y + now.height - (then.y + then.height - r.y);
+  else if (n.above) out.y = now.y + dy;
+  if (n.below || n.above) out.height = r.height;
+  if (n.right || n.left) {
+    out.x = n.right ? now.x + now.width - (then.x + then.width - r.x) : now.x + dx;
+    out.width = r.width;
+  } else if ((n.below || n.above) && RuleOf(o.kind) == Rule::Across) {
+    out.x = now.x + dx;
+    out.width = r.width;
+    if (IsField(o.kind) && n.withinWidth && r.width > 0)
+      out.width = std::max(r.width, now.x + now.width - (then.x + then.width - (r.x + r.width)) - out.x);
   }
   return out;
 }

@@ -156,7 +156,7 @@ TEST_F(WindowControllerTest, ResizeLaysTheControlsOutAfterTheSizeEvent) {
   EXPECT_EQ(FindControl(*v, 1)->rect, (DialogRect{250, 130, 40, 14}));  // anchored right and bottom
   EXPECT_EQ(FindControl(*v, 2)->rect, (DialogRect{4, 4, 250, 120}));    // margins kept
   EXPECT_EQ(FindControl(*v, 5)->rect, (DialogRect{8, 20, 240, 100}));   // in the sheet, margins kept
-  EXPECT_EQ(FindControl(*v, 6)->rect, (DialogRect{90, 80, 90, 10}));    // across, top kept
+  EXPECT_EQ(FindControl(*v, 6)->rect, (DialogRect{60, 130, 160, 10}));  // below the list: goes down, widens with it
   display.PressCloseBox(w);
   ASSERT_TRUE(Ended());
 }

@@ -813,6 +813,44 @@ TEST_F(MainList, CommandLineChoosesTheOpeningTab) {
   }
 }
 
+// Every change of size lays the controls out first and only then can the
+// list know how many rows it shows: whatever the way, it holds as many rows as
+// it shows (48 notes, more than any of these sizes shows), the first resize
+// after opening included.
+TEST_F(MainList, EveryChangeOfSizeRefillsTheListToTheRowsItShows) {
+  std::vector<SeedNote> notes;
+  for (int i = 0; i < 48; ++i) notes.push_back({"Note " + std::to_string(100 + i)});
+  Seed(notes);
+  struct Step {
+    const char* what;
+    std::function<bool(ScriptedDisplay&, int)> act;
+  };
+  const Step steps[] = {
+      {"first drag larger", [](ScriptedDisplay& d, int w) { return d.Resize(w, 353, 470); }},
+      {"drag larger again", [](ScriptedDisplay& d, int w) { return d.Resize(w, 500, 560); }},
+      {"maximize", [](ScriptedDisplay& d, int w) { return d.Maximize(w); }},
+      {"restore", [](ScriptedDisplay& d, int w) { return d.Restore(w); }},
+      {"drag back to the opening size", [](ScriptedDisplay& d, int w) { return d.Resize(w, 353, 270); }},
+      {"drag larger after shrinking", [](ScriptedDisplay& d, int w) { return d.Resize(w, 400, 400); }},
+  };
+  auto rowsItShows = [&] { return display.VisibleListRows(win, 14); };
+  Start();
+  ASSERT_EQ(Topics().size(), static_cast<std::size_t>(rowsItShows()));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.act(display, win));
+    Idle();
+    EXPECT_EQ(Topics().size(), static_cast<std::size_t>(rowsItShows()));
+    EXPECT_EQ(Topics().front(), "Note 100");
+  }
+  // Started again at the size it was left with.
+  ASSERT_TRUE(Close());
+  Start();
+  EXPECT_EQ(display.Geometry(win).height, 400);
+  EXPECT_EQ(Topics().size(), static_cast<std::size_t>(rowsItShows()));
+  ASSERT_TRUE(Close());
+}
+
 TEST_F(MainList, WindowGeometryIsKeptInTheSettingsFileBetweenRuns) {
   Start();
   ASSERT_TRUE(display.Move(win, 120, 80));

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QImage>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -286,6 +287,70 @@ TEST_F(QtDisplayTest, NoteFormOnItsBackgroundPicture) {
   EXPECT_EQ(window->findChild<QStatusBar*>(), nullptr);
   EXPECT_EQ(window->centralWidget()->geometry().bottom(), window->rect().bottom());
   SaveScreenshot(*window, "qt_note_form");
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
+// A window whose font is red, as the archive list's: every kind of control
+// that has a caption colour shows it while enabled and the desktop's
+// disabled ink while disabled, so a disabled control looks disabled.
+TEST_F(QtDisplayTest, DisabledControlsLookDisabledWhateverTheirCaptionColour) {
+  struct Kind {
+    const char* name;
+    ControlKind kind;
+  };
+  const Kind kinds[] = {{"button", ControlKind::Button}, {"check", ControlKind::Check},
+                        {"radio", ControlKind::Radio},   {"prompt", ControlKind::Prompt},
+                        {"string", ControlKind::String}, {"entry", ControlKind::Entry},
+                        {"list", ControlKind::List}};
+  WindowView view;
+  view.window.id = 9;
+  view.window.thread = 1;
+  view.window.title = "Red captions";
+  view.window.geometry = {0, 0, 200, 20 * static_cast<int>(std::size(kinds)) + 10};
+  view.window.font = {"MS Sans Serif", 8};
+  view.window.font.color = 0x0000FF;  // red, as 00BBGGRR
+  int number = 1;
+  for (std::size_t i = 0; i < std::size(kinds); ++i)
+    for (bool disabled : {false, true}) {
+      ControlView c = MakeControl(number++, kinds[i].kind,
+                                  {disabled ? 100 : 5, 5 + 20 * static_cast<int>(i), 90, 16}, "&Add New Note");
+      c.disabled = disabled;
+      if (c.kind == ControlKind::List) {
+        ListColumn column;
+        column.width = 80;
+        c.columns.push_back(column);
+        ListRow row;
+        row.cells.push_back(ListCell{"WWWWWWWWWWWW"});
+        c.rows.push_back(row);
+      }
+      view.controls.push_back(c);
+    }
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(9);
+  ASSERT_NE(window, nullptr);
+  auto redPixels = [](QWidget* widget) {
+    QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        QColor p = image.pixelColor(x, y);
+        if (p.red() > 150 && p.green() < 90 && p.blue() < 90) ++red;
+      }
+    return red;
+  };
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    QWidget* enabled = window->ControlWidget(static_cast<int>(2 * i + 1));
+    QWidget* disabled = window->ControlWidget(static_cast<int>(2 * i + 2));
+    ASSERT_NE(enabled, nullptr);
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_GT(redPixels(enabled), 0) << "the enabled control shows its colour";
+    EXPECT_EQ(redPixels(disabled), 0) << "the disabled control keeps its caption colour";
+  }
+  SaveScreenshot(*window, "qt_disabled_captions");
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }

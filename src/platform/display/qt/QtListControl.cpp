@@ -139,7 +139,10 @@ void QtListControl::paintEvent(QPaintEvent*) {
 
   QRect area = RowsArea();
   painter.setClipRect(area);
-  QColor text = view_.textColor != kNoColor ? ColorFromBgr(view_.textColor) : palette().color(QPalette::Text);
+  // A disabled list shows its rows in the desktop's disabled ink, whatever
+  // their own colours.
+  const bool enabled = isEnabled();
+  QColor text = view_.textColor != kNoColor && enabled ? ColorFromBgr(view_.textColor) : palette().color(QPalette::Text);
   bool focused = hasFocus();
   int rowHeight = RowHeight();
   int shown = std::min<int>(static_cast<int>(view_.rows.size()), VisibleRows());
@@ -165,7 +168,7 @@ void QtListControl::paintEvent(QPaintEvent*) {
           inner.setLeft(std::max(inner.left(), cellRect.left() + iconSize + 4));
         }
         QColor ink = highlighted ? palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText)
-                                 : (cell.textColor != kNoColor ? ColorFromBgr(cell.textColor) : text);
+                                 : (cell.textColor != kNoColor && enabled ? ColorFromBgr(cell.textColor) : text);
         painter.setPen(ink);
         QString value = FirstLine(cell.text);
         painter.drawText(inner, static_cast<int>(Align(column.justify)),

@@ -951,9 +951,12 @@ void QtWindow::Update(Shown& shown) {
   // indicator's own face: its text colour is the caption's only, so that a
   // white caption still shows a visible tick.
   bool indicator = c.kind == ControlKind::Check || c.kind == ControlKind::Radio;
+  // The colour is the enabled control's: a disabled one keeps the desktop's
+  // disabled ink, so that it looks disabled whatever its own colour.
   if (QColor ink = TextColorFor(c); ink.isValid())
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-      if (!(indicator && role == QPalette::Text)) palette.setColor(role, ink);
+      if (!(indicator && role == QPalette::Text))
+        for (auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, role, ink);
   if (c.backColor != kNoColor) {
     QColor back = ColorFromBgr(c.backColor);
     palette.setColor(QPalette::Window, back);
