@@ -160,6 +160,7 @@ class AskPagesDialog : public WindowController {
   Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
+    KeepOpeningSizeAsSmallest();
     Restore(p_.Settings(), kPreviewAskPagesSection, window());
     window().SetText(2, p_.PagesToPrint());
     SetFirstField(2);
@@ -210,6 +211,7 @@ class PreviewWindow : public WindowController {
   Severity WindowInit() override {
     WindowController::WindowInit();
     WindowOpenStructure();
+    KeepOpeningSizeAsSmallest();
     Restore(p_.Settings(), kPreviewWindowSection, window());
     for (int i = 0; i < kPreviewZoomCount; ++i) {
       ControlView item;

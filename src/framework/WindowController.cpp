@@ -116,6 +116,11 @@ void WindowController::InitOpen(bool withResizer) {
   if (activeResizer_) activeResizer_->Layout();
 }
 
+void WindowController::KeepOpeningSizeAsSmallest() {
+  WindowGeometry g = window_->Geometry();
+  window_->SetMinimumSize(g.width, g.height);
+}
+
 void WindowController::RestoreGeometry() { RestoreWindowPlacement(AppSettings(), procedure_, *window_); }
 
 void WindowController::SaveGeometry() { SaveWindowPlacement(AppSettings(), procedure_, *window_); }

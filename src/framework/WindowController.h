@@ -156,6 +156,10 @@ class WindowController {
   // when it names none), creates the resizer when `resizable`, restores the
   // geometry saved under the procedure name and lays the controls out for it.
   void InitOpen(bool withResizer);
+  // For a window that places its controls itself, without a resizer: the
+  // size it has now, just opened, becomes the smallest the user may give it,
+  // so that none of its controls is cut off. Requires: the window is open.
+  void KeepOpeningSizeAsSmallest();
   // Starts Shutdown: the base shut-down (its result returned when not
   // Severity::None), then the window's geometry saved when it was opened.
   Severity ShutdownBegin();

@@ -61,6 +61,8 @@ class DesktopSession {
   std::filesystem::path NotesFile() const { return notes_ / "QVX.db"; }
   std::filesystem::path ArchiveFile() const { return notes_ / "arcnotes.tps"; }
   const std::string& Display() const { return display_; }
+  // Where quillora writes the places of its windows' controls (LayoutDump.h).
+  std::filesystem::path LayoutFolder() const { return root_.path() / "layout"; }
   Rect Screen() const { return screen_; }
 
   // ---- The program ----

@@ -201,6 +201,13 @@ void QtListControl::Highlight(int row, int keyCode) {
   Send(EventCode::NewSelection, row, keyCode);
 }
 
+QRect QtListControl::ShownRowRect(int row) const {
+  int shown = std::min<int>(static_cast<int>(view_.rows.size()), VisibleRows());
+  if (row < 1 || row > shown) return {};
+  QRect area = RowsArea();
+  return QRect(area.left(), area.top() + (row - 1) * RowHeight(), area.width(), RowHeight());
+}
+
 int QtListControl::RowAt(QPoint point) const {
   QRect area = RowsArea();
   if (!area.contains(point)) return 0;

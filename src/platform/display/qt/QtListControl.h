@@ -34,6 +34,8 @@ class QtListControl : public QWidget {
   // The highlighted row (1-based; 0 none) and the rows, as shown now.
   int Highlighted() const { return view_.selected; }
   const std::vector<ListRow>& Rows() const { return view_.rows; }
+  // Where row `row` (1-based) of those shown is drawn; empty when it is not.
+  QRect ShownRowRect(int row) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

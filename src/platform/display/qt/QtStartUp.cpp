@@ -5,6 +5,7 @@
 #include "platform/base/Services.h"
 #include "platform/display/qt/QtDesktopServices.h"
 #include "platform/display/qt/QtDisplay.h"
+#include "platform/display/qt/QtLayoutDump.h"
 #include "platform/thread/ProgramRuntime.h"
 
 namespace quillora {
@@ -15,6 +16,7 @@ int RunWithQtDisplay(int argc, char** argv, std::function<void()> programMain, Q
   // ends the event loop.
   application.setQuitOnLastWindowClosed(false);
   QtDisplay display;
+  std::unique_ptr<QtLayoutDump> layoutDump = QtLayoutDump::FromEnvironment();
   QtShell shell;
   QtClipboard clipboard;
   Services desktop = InstalledServices();

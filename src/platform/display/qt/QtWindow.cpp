@@ -695,6 +695,11 @@ QWidget* QtWindow::ControlWidget(int number) const {
   return shown ? shown->widget.data() : nullptr;
 }
 
+const ControlView* QtWindow::ShownControl(int number) const {
+  const Shown* shown = Find(number);
+  return shown ? &shown->view : nullptr;
+}
+
 int QtWindow::ControlOf(const QWidget* widget) const {
   for (const QWidget* at = widget; at && at != this; at = at->parentWidget())
     for (const auto& [number, shown] : controls_)

@@ -67,6 +67,8 @@ class QtWindow : public QMainWindow {
   QWidget* ControlWidget(int number) const;
   // The control number a widget (or a widget inside it) shows, 0 for none.
   int ControlOf(const QWidget* widget) const;
+  // The control as last shown (null for unknown numbers).
+  const ControlView* ShownControl(int number) const;
 
   // A key pressed in the window (`keyCode` 0 for a key without a code of its
   // own, `typed` the character it types, if any): true when it was an
