@@ -251,9 +251,26 @@ class Resizing : public DesktopTest, public ::testing::WithParamInterface<Case> 
       Desk().WaitForPlace(w, [&](const WindowPlace& p) { return p.maximized == on; }, what);
       Desk().Settle();
     };
+    // One sweep of the hand, the corner held at the end until the window
+    // manager has carried it out: the window hears of one change of size,
+    // as from a person's drag (DragScreen pauses at each step).
     auto corner = [&](const WindowPlace& p, int dx, int dy) {
       int x = p.frame.x + p.frame.width - 2, y = p.frame.y + p.frame.height - 2;
-      Desk().DragScreen(x, y, x + dx, y + dy);
+      Desk().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+      Desk().Settle();
+      Desk().Tool({"xdotool", "mousedown", "1"});
+      Desk().Settle();
+      std::vector<std::string> sweep{"xdotool"};
+      constexpr int kSteps = 6;
+      for (int step = 1; step <= kSteps; ++step)
+        sweep.insert(sweep.end(), {"mousemove", std::to_string(x + dx * step / kSteps),
+                                   std::to_string(y + dy * step / kSteps), "sleep", "0.04"});
+      Desk().Tool(sweep);
+      Desk().WaitForPlace(
+          w, [&](const WindowPlace& now) { return now.client.height > p.client.height + dy / 2; },
+          "the window to follow the drag");
+      Desk().Tool({"xdotool", "mouseup", "1"});
+      Desk().Settle();
     };
     auto titleButton = [&](TitleButton button) {
       Desk().Activate(w);
@@ -309,13 +326,12 @@ class Resizing : public DesktopTest, public ::testing::WithParamInterface<Case> 
         Desk().Settle();
         Desk().Tool({"xdotool", "key", "--clearmodifiers", "z"});
         Desk().Settle();
-        for (const char* key : {"Right", "Down"}) {
-          std::vector<std::string> keys{"xdotool", "key", "--clearmodifiers", "--delay", "40"};
-          keys.insert(keys.end(), 8, key);
-          Desk().Tool(keys);
-          Desk().Settle();
-        }
-        Desk().Tool({"xdotool", "key", "--clearmodifiers", "Return"});
+        // At a typist's pace, so that the window hears of one change of size.
+        std::vector<std::string> keys{"xdotool", "key", "--clearmodifiers", "--delay", "40"};
+        keys.insert(keys.end(), 8, "Right");
+        keys.insert(keys.end(), 8, "Down");
+        keys.push_back("Return");
+        Desk().Tool(keys);
         Desk().WaitForPlace(
             w, [&](const WindowPlace& p) { return p.client.height > before.client.height + 20; },
             "the keyboard resize to take effect");
