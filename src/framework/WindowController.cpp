@@ -215,10 +215,11 @@ Severity WindowController::WindowDispatchEvent(const Event& event) {
   event_ = event;
   if (event.code == kResizeLayoutEvent) {
     // The layout is where the controls take their new sizes, so only now can
-    // a list tell whether it shows more or fewer rows: the components see the
-    // event and may ask for the reset that refills it.
-    if (activeResizer_) activeResizer_->Layout();
-    return OfferToComponents(event);
+    // a list tell whether it shows more or fewer rows: after a layout for a
+    // new size the components see the event and may ask for the reset that
+    // refills it.
+    if (activeResizer_ && activeResizer_->Layout()) return OfferToComponents(event);
+    return Severity::None;
   }
   if (event.control == 0)
     if (Severity r = WindowOnWindowEvent(); r != Severity::None) return r;

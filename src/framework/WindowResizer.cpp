@@ -128,15 +128,15 @@ const WindowResizer::Original* WindowResizer::Find(int number) const {
   return nullptr;
 }
 
-void WindowResizer::Layout() {
-  if (!window_) return;
+bool WindowResizer::Layout() {
+  if (!window_) return false;
   WindowGeometry g = window_->Geometry();
-  if (g.width == lastWidth_ && g.height == lastHeight_) return;
+  if (g.width == lastWidth_ && g.height == lastHeight_) return false;
   lastWidth_ = g.width;
   lastHeight_ = g.height;
   if (g.width == width_ && g.height == height_) {
     for (const Original& o : controls_) window_->SetRect(o.number, o.rect);
-    return;
+    return true;
   }
   std::vector<DialogRect> placed(controls_.size());
   for (std::size_t i = 0; i < controls_.size(); ++i) placed[i] = NewRect(controls_[i], placed);
@@ -144,6 +144,7 @@ void WindowResizer::Layout() {
     if (const Original* under = Find(controls_[i].over))
       placed[i] = placed[static_cast<std::size_t>(under - controls_.data())];
   for (std::size_t i = 0; i < controls_.size(); ++i) window_->SetRect(controls_[i].number, placed[i]);
+  return true;
 }
 
 WindowResizer::Neighbourhood WindowResizer::NeighbourhoodOf(const Original& o) const {

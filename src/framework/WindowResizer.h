@@ -33,8 +33,9 @@ class WindowResizer {
   // `maximumSize` not larger.
   void Init(Window& window, bool minimumSize, bool maximumSize);
   // Lays the controls out for the window's present size; does nothing when
-  // that size is the size of the last layout. Requires: Init ran.
-  void Layout();
+  // that size is the size of the last layout. True when it laid them out
+  // (the size had changed). Requires: Init ran.
+  bool Layout();
   // Forgets the window (the window's shut-down).
   void Kill();
   bool Active() const { return window_ != nullptr; }

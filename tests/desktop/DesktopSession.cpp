@@ -173,7 +173,7 @@ void DesktopSession::StartQuillora(const std::vector<std::string>& args) {
   Environment env = ToolEnvironment();
   env["QT_QPA_PLATFORM"] = "xcb";
   env["PATH"] = tools_.string() + ":" + env["PATH"];
-  env["QUILLORA_LAYOUT_DUMP"] = LayoutFolder().string();
+  if (writeLayouts_) env["QUILLORA_LAYOUT_DUMP"] = LayoutFolder().string();
   std::vector<std::string> argv{QUILLORA_EXECUTABLE_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   copies_.push_back(std::make_unique<ChildProcess>());

@@ -61,8 +61,11 @@ class DesktopSession {
   std::filesystem::path NotesFile() const { return notes_ / "QVX.db"; }
   std::filesystem::path ArchiveFile() const { return notes_ / "arcnotes.tps"; }
   const std::string& Display() const { return display_; }
-  // Where quillora writes the places of its windows' controls (LayoutDump.h).
+  // Where quillora writes the places of its windows' controls (LayoutDump.h),
+  // from the next start on once WriteLayouts() was called; the others run
+  // without it, as a person's program does.
   std::filesystem::path LayoutFolder() const { return root_.path() / "layout"; }
+  void WriteLayouts() { writeLayouts_ = true; }
   Rect Screen() const { return screen_; }
 
   // ---- The program ----
@@ -141,6 +144,7 @@ class DesktopSession {
   ChildProcess server_, manager_;
   ChildProcess& Copy(int copy) const;
   std::vector<std::unique_ptr<ChildProcess>> copies_;
+  bool writeLayouts_ = false;
 };
 
 // Throws std::runtime_error with `what` when `done()` does not hold within

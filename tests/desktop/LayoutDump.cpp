@@ -29,6 +29,7 @@ std::optional<WindowLayout> ReadLayout(const std::filesystem::path& folder, cons
   std::filesystem::file_time_type newestTime;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".txt") continue;  // not one being written
     std::ifstream in(entry.path());
     std::string line;
     if (!std::getline(in, line)) continue;

@@ -419,6 +419,7 @@ TEST_P(Resizing, ListsShowTheRowsThatFitAndNoControlCoversAnother) {
   SeedNotes();
   if (HasFatalFailure()) return;
   const WindowSpec spec = SpecOf(c.target);
+  Desk().WriteLayouts();
   WindowId w = Open(c.target);
   const WindowLayout designed = Layout(spec.title);
   Check(w, spec, designed, "as opened");

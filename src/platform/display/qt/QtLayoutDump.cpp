@@ -5,10 +5,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -19,6 +19,8 @@ namespace quillora {
 
 namespace {
 constexpr const char* kFolderVariable = "QUILLORA_LAYOUT_DUMP";
+// Changes within this many milliseconds make one write.
+constexpr int kCoalesceMs = 30;
 
 // Tabs and line ends would break a line of the file.
 QString Flat(QString text) {
@@ -69,7 +71,7 @@ void QtLayoutDump::WriteSoon(QtWindow* window) {
   scheduled_ = true;
   // Once the present round of moves is over: one file per window, not one
   // per control moved.
-  QTimer::singleShot(0, this, [this] { WritePending(); });
+  QTimer::singleShot(kCoalesceMs, this, [this] { WritePending(); });
 }
 
 void QtLayoutDump::WritePending() {
@@ -93,8 +95,12 @@ void QtLayoutDump::Write(QtWindow& window) {
     int number = window.ControlOf(child);
     if (number != 0 && window.ControlWidget(number) == child) widgets[number] = child;
   }
-  QSaveFile file(FileOf(window));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  // Written beside its place and renamed over it: a reader sees the whole
+  // file, old or new. Nothing is synced to the disk: the file serves a
+  // reader on this machine while the program runs.
+  const QString path = FileOf(window), written = path + ".new";
+  QFile file(written);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
   QTextStream out(&file);
   out << "window\t" << Flat(window.windowTitle()) << '\t' << canvas->width() << '\t' << canvas->height() << '\t'
       << (window.isMaximized() ? 1 : 0) << '\t' << canvas->mapToGlobal(QPoint(0, 0)).x() << '\t'
@@ -122,7 +128,8 @@ void QtLayoutDump::Write(QtWindow& window) {
     out << '\n';
   }
   out.flush();
-  file.commit();
+  file.close();
+  std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData());
 }
 
 }  // namespace quillora

@@ -3,8 +3,8 @@
 // which drive the real program from outside and cannot ask its widgets: when
 // the environment variable QUILLORA_LAYOUT_DUMP names a folder, every window
 // shown keeps a file `<folder>/<window id>.txt` that is rewritten (whole,
-// through a rename) after any of its controls is moved, resized, shown or
-// hidden, and removed when the window is hidden. Without the variable nothing
+// through a rename) shortly after any of its controls is moved, resized,
+// shown, hidden or painted anew, and removed when the window is hidden. Without the variable nothing
 // is written. GUI thread only.
 //
 // The file's first line: "window", title, client width and height in pixels,
