@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
@@ -248,6 +249,11 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (watched->isWidgetType()) {
     widget = static_cast<QWidget*>(watched);
     window = qobject_cast<QtWindow*>(widget->window());
+    // Keys typed right after a popup menu's choice may still be on their way
+    // to the menu, which the choice has closed: they belong to its window
+    // (and so wait for what the choice asked), not to a menu that is gone.
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu && !menu->isVisible() && menu->parentWidget())
+      window = qobject_cast<QtWindow*>(menu->parentWidget()->window());
   } else if (watched->isWindowType()) {
     for (const auto& [id, shown] : windows_)
       if (shown && shown->windowHandle() == watched) window = shown;
