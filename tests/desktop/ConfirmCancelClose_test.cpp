@@ -193,14 +193,7 @@ TEST_P(QueryDialogWays, TheTypedValueIsAppliedOnlyByOk) {
   ClickControl(main, kMainWindow, kMainFindButton);
   WindowId query = Desk().WaitForWindow(kQueryDialog.title);
   Desk().Settle();
-  ClickControl(query, kQueryDialog, kQueryInsertButton);
-  Desk().Settle();
-  Desk().Keys(query, "ctrl+a");
-  Desk().Type(query, "1: Topic");
-  Desk().Keys(query, "Tab ctrl+a");
-  Desk().Type(query, "Contains");
-  Desk().Keys(query, "Tab");
-  Desk().Type(query, "zqx");
+  TypeQueryCriterion(query, "1: Topic", "Contains", "zqx");
   End(r.way, query, kQueryDialog, kQueryOkButton, kQueryCancelButton);
   Desk().WaitWindowGone(query);
   Desk().Settle();

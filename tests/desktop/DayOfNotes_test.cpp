@@ -98,14 +98,7 @@ TEST_F(DayOfNotes, NotesFoundByAQueryAreTheOnesListedAndPrinted) {
   WindowId query = Desk().WaitForWindow(kQueryDialog.title);
   Desk().Settle();
   // One criterion, typed into the row that Insert adds: Topic contains "an".
-  ClickControl(query, kQueryDialog, kQueryInsertButton);
-  Desk().Settle();
-  Desk().Keys(query, "ctrl+a");
-  Desk().Type(query, "1: Topic");
-  Desk().Keys(query, "Tab ctrl+a");
-  Desk().Type(query, "Contains");
-  Desk().Keys(query, "Tab");
-  Desk().Type(query, "an");
+  TypeQueryCriterion(query, "1: Topic", "Contains", "an");
   Desk().Screenshot("query");
   // OK clicked at once: leaving the value takes the row, and OK still closes
   // the dialog when the focus moves back to the criteria during the click.

@@ -101,6 +101,20 @@ class DesktopTest : public ::testing::Test {
     Desk().Click(window, units.X(control.CentreX()), units.Y(control.CentreY()));
   }
 
+  // Adds a criteria row to the query dialog by its Insert button and types
+  // its field, operator and value, leaving the value's cell in edit.
+  void TypeQueryCriterion(WindowId query, const std::string& field, const std::string& op,
+                          const std::string& value) {
+    ClickControl(query, kQueryDialog, kQueryInsertButton);
+    Desk().Settle();
+    Desk().Keys(query, "ctrl+a");
+    Desk().Type(query, field);
+    Desk().Keys(query, "Tab ctrl+a");
+    Desk().Type(query, op);
+    Desk().Keys(query, "Tab");
+    Desk().Type(query, value);
+  }
+
   // Presses a window's title-bar close button, the window raised first so
   // that no other window covers the button.
   void PressCloseButton(WindowId window) {

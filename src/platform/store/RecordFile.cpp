@@ -675,6 +675,17 @@ Result<bool> LoadRowFrom(FileState& s, Statement& stmt) {
   return true;
 }
 
+// Runs a prepared insert; the row it adds becomes the current record.
+Status RunInsert(FileState& s, Statement& stmt) {
+  const int rc = stmt.Step();
+  stmt.Reset();
+  if (rc != SQLITE_DONE) return s.FailSql();
+  s.Changed();
+  s.currentId = sqlite3_last_insert_rowid(s.conn.db());
+  s.currentVersion = 1;
+  return s.Succeed();
+}
+
 }  // namespace
 
 Status RecordFile::Add() {
@@ -694,13 +705,7 @@ Status RecordFile::Add() {
   Statement* stmt = s.conn.Cached(sql);
   if (!stmt) return s.FailSql();
   if (Status st = BindFields(s, *stmt); !st.ok()) return st;
-  const int rc = stmt->Step();
-  stmt->Reset();
-  if (rc != SQLITE_DONE) return s.FailSql();
-  s.Changed();
-  s.currentId = sqlite3_last_insert_rowid(s.conn.db());
-  s.currentVersion = 1;
-  return s.Succeed();
+  return RunInsert(s, *stmt);
 }
 
 Status RecordFile::Put() {
@@ -836,13 +841,7 @@ Status RecordFile::AddCopy(RecordFile& source) {
   Statement* stmt = s.conn.Cached(sql + ") VALUES (" + values + ")");
   if (!stmt) return s.FailSql();
   for (std::size_t i = 0; i < row.size(); ++i) stmt->BindOptional(static_cast<int>(i) + 1, row[i]);
-  const int rc = stmt->Step();
-  stmt->Reset();
-  if (rc != SQLITE_DONE) return s.FailSql();
-  s.Changed();
-  s.currentId = sqlite3_last_insert_rowid(s.conn.db());
-  s.currentVersion = 1;
-  return s.Succeed();
+  return RunInsert(s, *stmt);
 }
 
 Result<std::optional<RowId>> RecordFile::FindCopyOf(RecordFile& source) {
