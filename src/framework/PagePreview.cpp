@@ -8,7 +8,7 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
-#include "framework/WindowPlacement.h"
+#include "framework/WindowPlacementSettings.h"
 #include "framework/WindowController.h"
 #include "platform/base/Text.h"
 #include "platform/display/Display.h"

@@ -4,7 +4,7 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/SettingsStore.h"
-#include "framework/WindowPlacement.h"
+#include "framework/WindowPlacementSettings.h"
 #include "platform/event/KeyCode.h"
 #include "platform/thread/ThreadContext.h"
 

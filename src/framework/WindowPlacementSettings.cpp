@@ -1,6 +1,7 @@
-#include "framework/WindowPlacement.h"
+#include "framework/WindowPlacementSettings.h"
 
 #include "framework/SettingsStore.h"
+#include "framework/WindowPlacement.h"
 #include "platform/ui/Window.h"
 
 namespace quillora {
