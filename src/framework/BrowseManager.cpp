@@ -53,7 +53,7 @@ void BrowseManager::BrowseAttachLocator(KeyLocator& locator, int control) {
   if (orders_.empty()) return;
   SortOrder& order = orders_.back();
   order.locator = &locator;
-  if (order.freeElement) locator.LocatorInitForBrowse(control, *order.freeElement, *this);
+  if (order.freeElement) locator.LocatorInitForBrowse(control, *order.freeElement, window_);
 }
 
 void BrowseManager::BrowseMapColumn(std::size_t field, int column, std::string_view picture) {
@@ -673,8 +673,8 @@ void BrowseManager::BrowseApplyQueryFilter() {
 // --- Scrolling and locators ---
 
 void BrowseManager::ResetLocatorText() {
-  if (KeyLocator* locator = CurrentOrder().locator; locator && locator->HasEntry())
-    if (!static_cast<EntryKeyLocator*>(locator)->TypedText().empty()) locator->LocatorReset();
+  if (KeyLocator* locator = CurrentOrder().locator)
+    if (EntryKeyLocator* entry = locator->AsEntry(); entry && !entry->TypedText().empty()) entry->LocatorReset();
 }
 
 void BrowseManager::Scroll(int code, std::int64_t data) {
@@ -760,8 +760,7 @@ void BrowseManager::LocatorCharacter(char character) {
   KeyLocator* locator = order.locator;
   if (!locator || !locator->Field()) return;
   const FieldDesc& field = file_->layout().fields()[*locator->Field()];
-  if (locator->HasEntry()) {
-    auto* entry = static_cast<EntryKeyLocator*>(locator);
+  if (EntryKeyLocator* entry = locator->AsEntry()) {
     entry->LocatorType(character);
     WriteText(file_->buffer(), field, entry->TypedText());
     RefillAtBuffer(1);
@@ -781,8 +780,9 @@ void BrowseManager::LocatorCharacter(char character) {
 
 void BrowseManager::LocatorEntryAccepted() {
   KeyLocator* locator = CurrentOrder().locator;
-  if (!locator || !locator->HasEntry() || !locator->Field()) return;
-  const std::string& text = static_cast<EntryKeyLocator*>(locator)->TypedText();
+  EntryKeyLocator* entry = locator ? locator->AsEntry() : nullptr;
+  if (!entry || !locator->Field()) return;
+  const std::string& text = entry->TypedText();
   WriteText(file_->buffer(), file_->layout().fields()[*locator->Field()], text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
   window_->Select(listControl_);

@@ -1,20 +1,19 @@
 #include "framework/EntryKeyLocator.h"
 
-#include "framework/BrowseManager.h"
 #include "platform/ui/UseBinding.h"
 #include "platform/ui/Window.h"
 
 namespace quillora {
 
-void EntryKeyLocator::LocatorInitForBrowse(int control, std::size_t field, BrowseManager& browse) {
-  KeyLocator::LocatorInitForBrowse(control, field, browse);
+void EntryKeyLocator::LocatorInitForBrowse(int control, std::size_t field, Window* owner) {
+  KeyLocator::LocatorInitForBrowse(control, field, owner);
   LocatorReset();
 }
 
 void EntryKeyLocator::LocatorReset() {
   typed_.clear();
-  if (EntryControl() != 0 && Browse() && Browse()->OwnerWindow()) {
-    Window& w = *Browse()->OwnerWindow();
+  if (EntryControl() != 0 && Owner()) {
+    Window& w = *Owner();
     w.Bind(EntryControl(), BindText(&typed_));
     if (w.IsOpen()) w.Display(EntryControl());
   }

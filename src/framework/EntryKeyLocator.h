@@ -16,9 +16,10 @@ class EntryKeyLocator : public KeyLocator {
  public:
   // Binds as KeyLocator does, then binds the entry control to the typed text (the
   // entry no longer edits the field it was made with) and empties it.
-  void LocatorInitForBrowse(int control, std::size_t field, BrowseManager& browse) override;
+  void LocatorInitForBrowse(int control, std::size_t field, Window* owner) override;
   void LocatorReset() override;
   bool HasEntry() const override { return true; }
+  EntryKeyLocator* AsEntry() override { return this; }
   // Backspace (`character` 8) drops the last character, any other appends it.
   void LocatorType(char character);
 

@@ -1,13 +1,11 @@
 #include "framework/KeyLocator.h"
 
-#include "framework/BrowseManager.h"
-
 namespace quillora {
 
-void KeyLocator::LocatorInitForBrowse(int control, std::size_t field, BrowseManager& browse) {
+void KeyLocator::LocatorInitForBrowse(int control, std::size_t field, Window* owner) {
   entryControl_ = control;
   field_ = field;
-  browse_ = &browse;
+  owner_ = owner;
 }
 
 }  // namespace quillora

@@ -9,18 +9,21 @@
 
 namespace quillora {
 
-class BrowseManager;
+class EntryKeyLocator;
+class Window;
 
 class KeyLocator {
  public:
   virtual ~KeyLocator() = default;
 
-  // Binds the locator to `browse` and the record field `field`; `control` is
-  // its entry (0 none).
-  virtual void LocatorInitForBrowse(int control, std::size_t field, BrowseManager& browse);
+  // Binds the locator to the list in `owner` and the record field `field`;
+  // `control` is its entry in that window (0 none).
+  virtual void LocatorInitForBrowse(int control, std::size_t field, Window* owner);
   // Empties the typed text (an entry locator also re-binds its entry to it).
   virtual void LocatorReset() {}
   virtual bool HasEntry() const { return false; }
+  // The locator as one with an entry; null for a KeyLocator.
+  virtual EntryKeyLocator* AsEntry() { return nullptr; }
 
   // The entry control; 0 for a KeyLocator.
   int EntryControl() const { return entryControl_; }
@@ -31,10 +34,11 @@ class KeyLocator {
   void SetCaseInsensitive(bool on) { caseInsensitive_ = on; }
 
  protected:
-  BrowseManager* Browse() const { return browse_; }
+  // The window of the list it locates in; null before it is bound.
+  Window* Owner() const { return owner_; }
 
  private:
-  BrowseManager* browse_ = nullptr;
+  Window* owner_ = nullptr;
   int entryControl_ = 0;
   std::optional<std::size_t> field_;
   bool caseInsensitive_ = true;
