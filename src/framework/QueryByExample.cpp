@@ -4,7 +4,6 @@
 
 #include "framework/ErrorReporter.h"
 #include "framework/PopupMenu.h"
-#include "framework/QueryDialog.h"
 #include "framework/SettingsStore.h"
 #include "platform/base/Text.h"
 
@@ -89,7 +88,7 @@ std::string_view WithoutUpper(std::string_view e) {
 
 }  // namespace
 
-void QueryByExample::QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors,
+void QueryByExample::QueryInit(QueryEditor* dialog, SettingsStore* settings, ErrorReporter* errors,
                                std::string_view family) {
   dialog_ = dialog;
   if (dialog) dialog->SetQuery(this);

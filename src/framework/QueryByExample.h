@@ -16,8 +16,21 @@ namespace quillora {
 
 class ErrorReporter;
 class PopupMenu;
-class QueryDialog;
+class QueryByExample;
 class SettingsStore;
+
+// The window in which the user edits a query's limits (QueryDialog): the
+// query knows its dialog only through this, so that the two need not include
+// each other.
+class QueryEditor {
+ public:
+  virtual ~QueryEditor() = default;
+  // The query whose limits the dialog edits; QueryInit links it.
+  virtual void SetQuery(QueryByExample* query) = 0;
+  // Runs the dialog until it closes: QueryDialogOk after OK (or C&lear),
+  // QueryNothing otherwise.
+  virtual int QueryDialogRun(bool useLast) = 0;
+};
 
 // One query item, fields in this order.
 struct QueryItem {
@@ -91,7 +104,7 @@ class QueryByExample {
   void ForgetChosenQuery() { chosenQuery_.clear(); }
 
   // Links the query and its dialog; empties the items and the popup list.
-  void QueryInit(QueryDialog* dialog, SettingsStore* settings, ErrorReporter* errors, std::string_view family);
+  void QueryInit(QueryEditor* dialog, SettingsStore* settings, ErrorReporter* errors, std::string_view family);
 
   // Appends an item: the expression upper-cased, the picture as QueryItem says.
   void QueryDefineField(std::string_view expression, std::string_view title, std::string_view picture,
@@ -149,7 +162,7 @@ class QueryByExample {
   std::string savedItemIcon_;
   std::string savedMenuIcon_;
   std::string chosenQuery_;
-  QueryDialog* dialog_ = nullptr;
+  QueryEditor* dialog_ = nullptr;
 };
 
 }  // namespace quillora

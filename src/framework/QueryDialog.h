@@ -23,15 +23,15 @@ inline constexpr int SavedTab = 1015;
 inline constexpr int EditField = 1100, EditOperator = 1101, EditValue = 1102;
 }  // namespace QueryDialogControl
 
-class QueryDialog {
+class QueryDialog : public QueryEditor {
  public:
   // The query whose limits the dialog edits; QueryInit links it.
-  void SetQuery(QueryByExample* query) { query_ = query; }
+  void SetQuery(QueryByExample* query) override { query_ = query; }
 
   // Builds the dialog from its description and runs it until it closes:
   // QueryDialogOk after OK (or C&lear), QueryNothing otherwise (also when
   // the description cannot be built).
-  int QueryDialogRun(bool useLast);
+  int QueryDialogRun(bool useLast) override;
 
  private:
   QueryByExample* query_ = nullptr;
