@@ -3,11 +3,6 @@
 #include <cups/cups.h>
 #include <cups/pwg.h>
 #include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QSizeF>
@@ -22,6 +17,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/report/internal/PrintServerWire.h"
 
 namespace quillora {
 
@@ -75,13 +72,6 @@ void AtStep(JobStep step) {
   if (hook) hook(step);
 }
 
-std::string PrinterUri(const std::string& name) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   name.c_str());
-  return uri;
-}
-
 std::string MediaOfPaper(const QPageSize& paper) {
   QSizeF mm = paper.size(QPageSize::Millimeter);
   pwg_media_t* pwg = pwgMediaForSize(static_cast<int>(std::lround(mm.width() * 100)),
@@ -94,11 +84,6 @@ std::string MediaOfPaper(const QPageSize& paper) {
 std::string Clause(std::string text) {
   while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
   return text;
-}
-
-int OnTimeout(http_t*, void* data) {
-  *static_cast<bool*>(data) = true;
-  return 0;  // give up the request
 }
 
 // What the printer says about itself.
@@ -186,7 +171,7 @@ class JobTalk {
     const double left = Remaining();
     if (left <= 0) return false;
     timedOut_ = false;
-    httpSetTimeout(http_, left, &OnTimeout, &timedOut_);
+    httpSetTimeout(http_, left, &MarkTimedOut, &timedOut_);
     return true;
   }
 
@@ -196,7 +181,7 @@ class JobTalk {
     if (!Enter(JobStep::Connect)) return Silent(JobStep::Connect);
     const int msec = std::max(1, static_cast<int>(Remaining() * 1000));
     errno = 0;
-    http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    http_ = ConnectToPrintServer(server_, msec);
     if (!http_) {
       if (Remaining() <= 0) return Silent(JobStep::Connect);
       return JobReport{JobFate::NoServer, 0, "no print server answers at " + server_ + " (" +
@@ -357,9 +342,7 @@ class JobTalk {
 
   // Opens a connection for one withdrawal attempt; null when none answers.
   http_t* Reconnect() const {
-    http_t* http = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(kWithdrawRequestSeconds * 1000), nullptr);
-    return http;
+    return ConnectToPrintServer(server_, static_cast<int>(kWithdrawRequestSeconds * 1000));
   }
 
   // Cancels the job, trying again while the server stays silent.
@@ -368,7 +351,7 @@ class JobTalk {
     while (Clock::now() < until) {
       if (http_t* http = Reconnect()) {
         bool silent = false;
-        httpSetTimeout(http, kWithdrawRequestSeconds, &OnTimeout, &silent);
+        httpSetTimeout(http, kWithdrawRequestSeconds, &MarkTimedOut, &silent);
         const ipp_status_t status = cupsCancelJob2(http, printer_.c_str(), job_, 0);
         httpClose(http);
         if (!silent && (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND ||
@@ -387,7 +370,7 @@ class JobTalk {
     while (Clock::now() < until) {
       if (http_t* http = Reconnect()) {
         bool silent = false;
-        httpSetTimeout(http, kWithdrawRequestSeconds, &OnTimeout, &silent);
+        httpSetTimeout(http, kWithdrawRequestSeconds, &MarkTimedOut, &silent);
         static const char* const kWanted[] = {"job-id", "job-name", "job-state-reasons"};
         ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer_).c_str());
@@ -445,60 +428,11 @@ class JobTalk {
   bool createUnanswered_ = false;  // the Create-Job got no answer in time
 };
 
-std::string NoSuchHost(const std::string& host) { return "the name " + host + " is not known"; }
-
 }  // namespace
 
 void SetJobStepHook(std::function<void(JobStep)> hook) {
   std::lock_guard lock(hookMutex);
   stepHook = std::move(hook);
-}
-
-std::string WhyNoServerAnswers(const std::string& server) {
-  if (!server.empty() && server.front() == '/') {
-    struct stat st {};
-    if (::stat(server.c_str(), &st) != 0) return "there is no socket " + server;
-    if (!S_ISSOCK(st.st_mode)) return server + " is not a socket";
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::strerror(errno);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, server.c_str(), sizeof address.sun_path - 1);
-    const int failed = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ? errno : 0;
-    ::close(fd);
-    if (failed == ECONNREFUSED) return "no server listens on the socket " + server;
-    return failed ? std::strerror(failed) : "it did not answer in time";
-  }
-  std::string host = server;
-  if (std::size_t colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon)
-    host = host.substr(0, colon);
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(ippPort()).c_str(), &hints, &found) != 0 || !found)
-    return NoSuchHost(host);
-  int failed = ETIMEDOUT;
-  for (addrinfo* a = found; a; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (fd < 0) continue;
-    int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-    if (error == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, 2000) == 1) {
-        socklen_t length = sizeof error;
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-      } else {
-        error = ETIMEDOUT;
-      }
-    }
-    ::close(fd);
-    failed = error;
-    if (error == 0) break;
-  }
-  ::freeaddrinfo(found);
-  if (failed == 0) return "it did not answer in time";
-  if (failed == ECONNREFUSED) return "nothing listens at " + host + " port " + std::to_string(ippPort());
-  return std::strerror(failed);
 }
 
 JobReport SendPrintJob(const std::string& printer, const std::string& pdf, const std::string& title,

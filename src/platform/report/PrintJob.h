@@ -43,8 +43,4 @@ JobReport SendPrintJob(const std::string& printer, const std::string& pdf, const
 // test stops its server there); an empty function removes it.
 void SetJobStepHook(std::function<void(JobStep)> hook);
 
-// Why nothing answers at the print server's address `server` (a socket path
-// or a host name), in words: "no socket /run/x", "connection refused", ...
-std::string WhyNoServerAnswers(const std::string& server);
-
 }  // namespace quillora

@@ -1,9 +1,13 @@
 #include "platform/report/PrintServer.h"
 
-#include "platform/report/PrintJob.h"
-
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QSizeF>
 
@@ -18,24 +22,13 @@
 #include <sstream>
 #include <strings.h>
 
+#include "platform/report/internal/PrintServerWire.h"
+
 namespace quillora {
 
 namespace {
 
 std::atomic<double> timeoutSeconds{20.0};
-
-std::string SecondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
-
-std::string PrinterUri(const std::string& name) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   name.c_str());
-  return uri;
-}
 
 // The paper a PWG media name stands for ("iso_a4_210x297mm"); invalid when unknown.
 QPageSize PaperOfMedia(const char* media) {
@@ -60,12 +53,77 @@ std::string DefaultInOptionsFile(const std::string& path) {
   return name;
 }
 
-int OnTimeout(http_t*, void* data) {
-  *static_cast<bool*>(data) = true;
+}  // namespace
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+std::string PrinterUri(const std::string& name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                   name.c_str());
+  return uri;
+}
+
+http_t* ConnectToPrintServer(const std::string& server, int msec) {
+  return httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+}
+
+int MarkTimedOut(http_t*, void* flag) {
+  *static_cast<bool*>(flag) = true;
   return 0;  // give up: the caller reports the silence
 }
 
-}  // namespace
+std::string WhyNoServerAnswers(const std::string& server) {
+  if (!server.empty() && server.front() == '/') {
+    struct stat st {};
+    if (::stat(server.c_str(), &st) != 0) return "there is no socket " + server;
+    if (!S_ISSOCK(st.st_mode)) return server + " is not a socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::strerror(errno);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, server.c_str(), sizeof address.sun_path - 1);
+    const int failed = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ? errno : 0;
+    ::close(fd);
+    if (failed == ECONNREFUSED) return "no server listens on the socket " + server;
+    return failed ? std::strerror(failed) : "it did not answer in time";
+  }
+  std::string host = server;
+  if (std::size_t colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon)
+    host = host.substr(0, colon);
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(ippPort()).c_str(), &hints, &found) != 0 || !found)
+    return "the name " + host + " is not known";
+  int failed = ETIMEDOUT;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (fd < 0) continue;
+    int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 2000) == 1) {
+        socklen_t length = sizeof error;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+      } else {
+        error = ETIMEDOUT;
+      }
+    }
+    ::close(fd);
+    failed = error;
+    if (error == 0) break;
+  }
+  ::freeaddrinfo(found);
+  if (failed == 0) return "it did not answer in time";
+  if (failed == ECONNREFUSED) return "nothing listens at " + host + " port " + std::to_string(ippPort());
+  return std::strerror(failed);
+}
+
 
 std::string UsersDefaultPrinter() {
   for (const char* variable : {"LPDEST", "PRINTER"})
@@ -81,7 +139,7 @@ double PrintServerTimeout() { return timeoutSeconds.load(); }
 void SetPrintServerTimeout(double seconds) { timeoutSeconds.store(seconds); }
 
 PrintServerSession::PrintServerSession(http_t* http) : http_(http) {
-  httpSetTimeout(http_, PrintServerTimeout(), &OnTimeout, &timedOut_);
+  httpSetTimeout(http_, PrintServerTimeout(), &MarkTimedOut, &timedOut_);
 }
 
 PrintServerSession::~PrintServerSession() { httpClose(http_); }
@@ -91,7 +149,7 @@ Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
   const std::string server = cupsServer();
   const int msec = static_cast<int>(PrintServerTimeout() * 1000);
   errno = 0;
-  http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+  http_t* http = ConnectToPrintServer(server, msec);
   if (!http) {
     return Status::Error(kNoPrintServer,
                          "No print server answers at " + server + " (" + WhyNoServerAnswers(server) + ")");

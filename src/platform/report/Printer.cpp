@@ -21,6 +21,7 @@
 #include "platform/report/PrintJob.h"
 #include "platform/report/PrintServer.h"
 #include "platform/report/PrintServerCall.h"
+#include "platform/report/internal/PrintServerWire.h"
 
 namespace quillora {
 
@@ -98,12 +99,6 @@ class SubmissionFolder {
 constexpr std::chrono::milliseconds kAnswerPoll{20};
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-std::string SecondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
 
 // The PDF the server gets: written in the temporary folder, or, when that is
 // full or missing, as a new printout file, which then keeps the pages should

@@ -292,17 +292,19 @@ int OpenChecked(Connection& c, const std::string& path, int flags, std::string& 
 // index live there, so a file in a folder that cannot be written (a read-only
 // medium, a folder without write permission) cannot be written either, nor
 // read the usual way.
-bool FolderOfPathWritable(const std::string& path) {
+// 0 when the folder of `path` can be written, else why not (an errno).
+int FolderOfPathWriteError(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
+
+bool FolderOfPathWritable(const std::string& path) { return FolderOfPathWriteError(path) == 0; }
 
 // Whether the folder exists and cannot be written: a read-only medium, a
 // folder without write permission (not a folder that is missing).
 bool FolderOfPathReadOnly(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  const char* name = folder.empty() ? "." : folder.c_str();
-  return ::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT && errno != ENOTDIR;
+  const int error = FolderOfPathWriteError(path);
+  return error != 0 && error != ENOENT && error != ENOTDIR;
 }
 
 // The name under which a file in such a folder is read: as an unchanging
@@ -675,6 +677,17 @@ Result<bool> LoadRowFrom(FileState& s, Statement& stmt) {
   return true;
 }
 
+// The insert of a whole record: every layout field, bound in layout order.
+std::string InsertSql(const FileState& s) {
+  std::string sql = "INSERT INTO " + Quote(s.table) + " (";
+  std::string values;
+  for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
+    sql += (i ? ", " : "") + Quote(s.layout->fields()[i].name);
+    values += (i ? ", ?" : "?") + std::to_string(i + 1);
+  }
+  return sql + ") VALUES (" + values + ")";
+}
+
 // Runs a prepared insert; the row it adds becomes the current record.
 Status RunInsert(FileState& s, Statement& stmt) {
   const int rc = stmt.Step();
@@ -691,18 +704,7 @@ Status RunInsert(FileState& s, Statement& stmt) {
 Status RecordFile::Add() {
   FileState& s = *state_;
   if (Status st = Writable(s); !st.ok()) return st;
-  std::string sql = "INSERT INTO " + Quote(s.table) + " (";
-  std::string values;
-  for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
-    if (i) {
-      sql += ", ";
-      values += ", ";
-    }
-    sql += Quote(s.layout->fields()[i].name);
-    values += "?" + std::to_string(i + 1);
-  }
-  sql += ") VALUES (" + values + ")";
-  Statement* stmt = s.conn.Cached(sql);
+  Statement* stmt = s.conn.Cached(InsertSql(s));
   if (!stmt) return s.FailSql();
   if (Status st = BindFields(s, *stmt); !st.ok()) return st;
   return RunInsert(s, *stmt);
@@ -816,14 +818,10 @@ Status RecordFile::AddCopy(RecordFile& source) {
   if (!from.open || !from.currentId) return s.Fail(err::kRecordNotAvailable, "the record to copy is not read");
   Result<StoredRow> stored = from.ReadCurrent();
   if (!stored.ok()) return s.Fail(stored.status().code(), from.fileError);
-  std::string sql = "INSERT INTO " + Quote(s.table) + " (";
-  std::string values;
   std::vector<ColumnValue> row;
   std::string shown;
   for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
     const FieldDesc& f = s.layout->fields()[i];
-    sql += (i ? ", " : "") + Quote(f.name);
-    values += (i ? ", ?" : "?") + std::to_string(i + 1);
     // A field that shows what the source holds takes the source's stored
     // value itself, so that text the buffer shows only in part is not cut.
     if (const std::optional<std::size_t> j = MatchingField(*from.layout, f)) {
@@ -838,7 +836,7 @@ Status RecordFile::AddCopy(RecordFile& source) {
     if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
     row.push_back(std::move(v.value()));
   }
-  Statement* stmt = s.conn.Cached(sql + ") VALUES (" + values + ")");
+  Statement* stmt = s.conn.Cached(InsertSql(s));
   if (!stmt) return s.FailSql();
   for (std::size_t i = 0; i < row.size(); ++i) stmt->BindOptional(static_cast<int>(i) + 1, row[i]);
   return RunInsert(s, *stmt);
