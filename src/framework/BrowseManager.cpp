@@ -24,6 +24,7 @@ namespace quillora {
 
 namespace {
 constexpr int kReadAheadMax = 60;
+constexpr std::int32_t kViewOpenErrorMessage = 43;  // "View Open Error"
 }  // namespace
 
 // --- Set-up ---
@@ -336,6 +337,13 @@ void BrowseManager::ShowRows() {
 
 // --- Orders ---
 
+void BrowseManager::ApplyOrderOrSay() {
+  if (Status s = ViewApplyOrder(); !s.ok()) {
+    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+    if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(kViewOpenErrorMessage);
+  }
+}
+
 void BrowseManager::BrowseReapplyOrder(bool force) { BrowseSelectOrder(CurrentOrderNumber(), force); }
 
 bool BrowseManager::BrowseSelectOrder(int number, bool force) {
@@ -355,10 +363,7 @@ bool BrowseManager::BrowseSelectOrder(int number, bool force) {
     CopyBack();
     return false;
   }
-  if (Status s = ViewApplyOrder(); !s.ok()) {
-    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(43);
-  }
+  ApplyOrderOrSay();
   if (const ControlView* list = window_->Control(listControl_); list && list->hidden) {
     fillPending_ = true;
     return changed;
@@ -653,10 +658,7 @@ void BrowseManager::BrowseApplyQueryFilter() {
     SortOrder& o = CurrentOrder();
     o.filters = filters;
     o.dirty = true;
-    if (Status s = ViewApplyOrder(); !s.ok()) {
-      SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-      if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(43);
-    }
+    ApplyOrderOrSay();
     ClearQueue();
     rows_ = rows;
     highlighted_ = highlighted;

@@ -206,6 +206,9 @@ class BrowseManager : public ViewManager, public WindowComponent {
   void ResetLocatorText();
 
  private:
+  // Applies the current order to the view; a failure is recorded and shown
+  // as "View Open Error".
+  void ApplyOrderOrSay();
   int ReadOne(int direction);
   void ViewFailed(const Status& s);
   void AddRow(int direction);
