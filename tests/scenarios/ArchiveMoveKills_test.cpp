@@ -154,10 +154,12 @@ class MoveChild : public ArchiveMoveKills {
     Idle();
     const int form = display.WindowTitled("Changing a Notes Record");
     ASSERT_NE(form, 0);
-    if (edit == Edit::kTickArchive || edit == Edit::kTickArchiveAndMemo || edit == Edit::kUntickArchive)
+    if (edit == Edit::kTickArchive || edit == Edit::kTickArchiveAndMemo || edit == Edit::kUntickArchive) {
       ASSERT_TRUE(display.Press(form, "?SNO:REMINDER"));
-    if (edit == Edit::kTickArchiveAndMemo || edit == Edit::kMemo)
+    }
+    if (edit == Edit::kTickArchiveAndMemo || edit == Edit::kMemo) {
       ASSERT_TRUE(display.Type(form, "?SNO:MAINMEMO", "edited after the kill"));
+    }
     gArmed = true;
     ASSERT_TRUE(display.Press(form, "?OK"));
     Idle();
@@ -203,7 +205,7 @@ TEST_F(ArchiveMoveKills, AMoveCutShortIsFinishedWithoutASecondCopy) {
     const int killAt = (i / 6) % 4;  // 0: the save runs to its end
     const int status = RunChild(topic, again, killAt == 0 ? kNever : killAt);
     ASSERT_TRUE(Finished(status) || Killed(status)) << status;
-    if (Killed(status)) ASSERT_TRUE(Finished(RunChild(topic, Edit::kNone, kNever)));
+    if (Killed(status)) { ASSERT_TRUE(Finished(RunChild(topic, Edit::kNone, kNever))); }
     EXPECT_LE(InArchive(topic), 1);
     EXPECT_EQ(InArchive(topic) + InNotes(topic), 1);
     // The next move starts on a list that shows only its own note.

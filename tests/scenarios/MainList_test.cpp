@@ -376,7 +376,7 @@ TEST_F(MainList, TypingInTheTopicEntryFindsTheFirstTopicNotLessThanIt) {
 // at the first topic not less than the text typed; a character the notes file
 // cannot hold is refused with a beep and leaves the text as it was.
 TEST_F(MainList, EveryCharacterTypedOnTheListGoesToTheTopicLocator) {
-  Seed({{"apple"}, {"#1 priority"}, {"-dash"}, {"'quoted'"}, {".dot"}, {"\xC9clair"}, {"Zed"}});
+  Seed({{"apple"}, {"#1 priority"}, {"-dash"}, {"'quoted'"}, {".dot"}, {"\xC9" "clair"}, {"Zed"}});
   Start();
   ASSERT_TRUE(display.Focus(win, "?BROWSE:1"));
   Idle();
@@ -387,7 +387,7 @@ TEST_F(MainList, EveryCharacterTypedOnTheListGoesToTheTopicLocator) {
   };
   const Case cases[] = {
       {"#", "#", "#1 priority"},   {"-", "-", "-dash"},         {"'", "'", "'quoted'"},
-      {".", ".", ".dot"},          {"Ze", "Ze", "Zed"},         {"\xC3\x89", "\xC3\x89", "\xC9clair"},
+      {".", ".", ".dot"},          {"Ze", "Ze", "Zed"},         {"\xC3\x89", "\xC3\x89", "\xC9" "clair"},
       {"ap\xF0\x9F\x98\x80", "ap", "apple"},
   };
   for (const Case& c : cases) {

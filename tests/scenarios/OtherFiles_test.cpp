@@ -156,7 +156,7 @@ TEST_F(OtherFiles, ASettingsFileThatCannotBeWrittenOrReadIsSaidOnceAndLeftAlone)
     ASSERT_EQ(::lstat(SettingsFile().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(after.st_mode, before.st_mode);
-    if (S_ISREG(after.st_mode)) EXPECT_EQ(Bytes(SettingsFile()), bytes);
+    if (S_ISREG(after.st_mode)) { EXPECT_EQ(Bytes(SettingsFile()), bytes); }
     EXPECT_EQ(std::distance(fs::directory_iterator(SettingsFile().parent_path()), fs::directory_iterator()), 1)
         << "no temporary file left behind";
   }
@@ -205,7 +205,7 @@ TEST_F(OtherFiles, ANotesFileThatIsAnotherProgramsDatabaseOrNoFileIsRefusedUntou
     ASSERT_EQ(::lstat("QVX.db", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    if (S_ISREG(after.st_mode)) EXPECT_EQ(Bytes("QVX.db"), bytes) << "the file was changed";
+    if (S_ISREG(after.st_mode)) { EXPECT_EQ(Bytes("QVX.db"), bytes) << "the file was changed"; }
     for (const char* side : {"QVX.db-wal", "QVX.db-shm", "QVX.db-journal", "arcnotes.tps"})
       EXPECT_FALSE(fs::exists(side)) << side;
   }

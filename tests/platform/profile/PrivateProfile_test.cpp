@@ -240,7 +240,7 @@ TEST_F(PrivateProfileTest, AFifoOrAReadOnlyFileIsLeftAloneAndSaidSo) {
     ASSERT_EQ(::lstat(file_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(after.st_mode, before.st_mode);
-    if (S_ISREG(after.st_mode)) EXPECT_EQ(Slurp(file_), bytes);
+    if (S_ISREG(after.st_mode)) { EXPECT_EQ(Slurp(file_), bytes); }
     EXPECT_EQ(FilesIn(folder_), 1) << "no temporary file left behind";
   }
   // A writable file in the same place is written as ever.
