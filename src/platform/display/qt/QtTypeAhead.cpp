@@ -16,9 +16,8 @@ namespace quillora {
 namespace {
 
 // How long the newest window is given to get the keyboard from the window
-// manager before the keys typed ahead go to it all the same. The wait ends
-// as soon as it has the keyboard; on a busy desktop that can take seconds.
-constexpr int kActivationWaitMs = 3000;
+// manager before the keys typed ahead go to it all the same.
+constexpr int kActivationWaitMs = 500;
 // How often, meanwhile, whether it has it is looked at again.
 constexpr int kActivationRetryMs = 20;
 // An Alt letter clicks its button this long after the key (the button shows
@@ -101,8 +100,7 @@ void QtTypeAhead::Deliver(int thread) {
       t.keys.clear();
       return;
     }
-    if ((!top->isActiveWindow() || !top->focusWidget()) && t.looked.isValid() &&
-        t.looked.elapsed() < kActivationWaitMs) {
+    if (!top->isActiveWindow() && t.looked.isValid() && t.looked.elapsed() < kActivationWaitMs) {
       // Shortcuts act only in the active window: the keys wait for it a moment.
       QTimer::singleShot(kActivationRetryMs, this, [this, thread] { Deliver(thread); });
       return;
