@@ -60,6 +60,16 @@ class NotesWrittenElsewhere : public MainProgram {
     for (std::size_t i = 0; i < columns.size(); ++i) out.emplace_back(q.Text(static_cast<int>(i)));
     return out;
   }
+  // Every row's `column` of `table` in `file`, sorted; empty when the file
+  // or table is not there.
+  static Texts Column(const std::string& file, const std::string& table, const std::string& column) {
+    store_internal::Connection c;
+    Texts out;
+    if (!std::filesystem::exists(file) || c.Open(file, SQLITE_OPEN_READONLY) != SQLITE_OK) return out;
+    store_internal::Statement q = c.Prepare("SELECT " + column + " FROM " + table + " ORDER BY 1");
+    while (q && q.Step() == SQLITE_ROW) out.emplace_back(q.Text(0));
+    return out;
+  }
   static void SeedStored(const StoredText& text) {
     Seed({{.topic = "Tea"}});
     Sql(kNotesFile, "UPDATE notes SET TOPIC = ?1, MAINMEMO = ?2, URL = ?3", {text.topic, text.memo, text.url});
@@ -261,6 +271,55 @@ TEST_F(NotesWrittenElsewhere, SavingANoteDeletedElsewhereSaysAtOnceItIsGone) {
     ASSERT_TRUE(display.Press(form, "?CANCEL"));
     Idle();
     EXPECT_FALSE(display.IsOpen(form));
+    ASSERT_TRUE(Close());
+    display.ClearMessages();
+    std::filesystem::current_path("..");
+  }
+}
+
+// A new note ticked for the archive that the notes file refuses to take
+// (here another program's trigger): whichever way the form then ends, the
+// note reaches neither file and no other note leaves the notes file.
+TEST_F(NotesWrittenElsewhere, ANewNoteTheFileRefusesIsNeitherArchivedNorTakesAnotherNoteWithIt) {
+  struct Path {
+    const char* what;
+    std::vector<const char*> presses;  // after the refused OK
+    std::vector<int> answers;          // every box, in the order they come
+    Texts captions;
+  };
+  const std::vector<Path> paths = {
+      {"OK refused, then Cancel without saving", {"?OK", "?CANCEL"},
+       {Button::Ok, Button::No},
+       {"Record Insert Error", "Save Record"}},
+      {"Cancel, Yes to save (refused), then Cancel without saving",
+       {"?CANCEL", "?CANCEL"},
+       {Button::Yes, Button::Ok, Button::No},
+       {"Save Record", "Record Insert Error", "Save Record"}},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.what);
+    std::filesystem::remove_all("notes");
+    std::filesystem::create_directory("notes");
+    std::filesystem::current_path("notes");
+    Seed({{.topic = "Tea"}, {.topic = "Bread"}});
+    Sql(kNotesFile, "CREATE TRIGGER refuse BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'no new notes'); END");
+    Start();
+    ASSERT_TRUE(Highlight("Tea"));
+    ASSERT_TRUE(display.Press(win, "?INSERT:3"));
+    Idle();
+    const int form = display.WindowTitled("Adding a Notes Record");
+    ASSERT_NE(form, 0);
+    ASSERT_TRUE(display.Type(form, "?SNO:TOPIC", "Jam"));
+    ASSERT_TRUE(display.Press(form, "?SNO:REMINDER"));
+    for (int answer : path.answers) display.AnswerNextMessage(answer);
+    for (const char* press : path.presses) {
+      ASSERT_TRUE(display.Press(form, press));
+      Idle();
+    }
+    EXPECT_EQ(Captions(), path.captions);
+    EXPECT_FALSE(display.IsOpen(form));
+    EXPECT_EQ(Column(kNotesFile, "notes", "TOPIC"), (Texts{"Bread", "Tea"}));
+    EXPECT_EQ(Column(kArchiveFile, "archive", "TOPIC"), Texts{});
     ASSERT_TRUE(Close());
     display.ClearMessages();
     std::filesystem::current_path("..");
