@@ -39,6 +39,19 @@ const StoredText kLongerThanTheField{"longer than the field", "Tea", std::string
 
 class NotesWrittenElsewhere : public MainProgram {
  protected:
+  // A case's own empty notes folder, made the current folder while the case
+  // runs; the folder above is current again however the case ends (a failed
+  // assertion returns early).
+  struct FreshNotesFolder {
+    FreshNotesFolder() {
+      std::filesystem::remove_all("notes");
+      std::filesystem::create_directory("notes");
+      std::filesystem::current_path("notes");
+    }
+    ~FreshNotesFolder() { std::filesystem::current_path(".."); }
+    FreshNotesFolder(const FreshNotesFolder&) = delete;
+    FreshNotesFolder& operator=(const FreshNotesFolder&) = delete;
+  };
   // Runs `sql` on `file` as another program would, `?1`... bound to `texts`.
   static void Sql(const std::string& file, const std::string& sql, const Texts& texts = {}) {
     store_internal::Connection c;
@@ -119,9 +132,7 @@ TEST_F(NotesWrittenElsewhere, ASaveLeavesTheTextTheUserDidNotChangeByteForByte) 
   for (const StoredText& text : {kOutsideTheCodePage, kLongerThanTheField}) {
     for (const Path& path : paths) {
       SCOPED_TRACE(std::string(text.what) + ", " + path.what);
-      std::filesystem::remove_all("notes");
-      std::filesystem::create_directory("notes");
-      std::filesystem::current_path("notes");
+      const FreshNotesFolder folder;
       SeedStored(text);
       Start();
       const int form = OpenChangeForm();
@@ -140,7 +151,6 @@ TEST_F(NotesWrittenElsewhere, ASaveLeavesTheTextTheUserDidNotChangeByteForByte) 
       }
       ASSERT_TRUE(Close());
       display.ClearMessages();
-      std::filesystem::current_path("..");
     }
   }
 }
@@ -203,9 +213,7 @@ TEST_F(NotesWrittenElsewhere, ChangingTextShownOnlyInPartAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all("notes");
-    std::filesystem::create_directory("notes");
-    std::filesystem::current_path("notes");
+    const FreshNotesFolder folder;
     SeedStored(*c.stored);
     Start();
     const int form = OpenChangeForm();
@@ -229,7 +237,6 @@ TEST_F(NotesWrittenElsewhere, ChangingTextShownOnlyInPartAsksFirst) {
     }
     ASSERT_TRUE(Close());
     display.ClearMessages();
-    std::filesystem::current_path("..");
   }
 }
 
@@ -249,9 +256,7 @@ TEST_F(NotesWrittenElsewhere, SavingANoteDeletedElsewhereSaysAtOnceItIsGone) {
   };
   for (const Path& path : paths) {
     SCOPED_TRACE(path.what);
-    std::filesystem::remove_all("notes");
-    std::filesystem::create_directory("notes");
-    std::filesystem::current_path("notes");
+    const FreshNotesFolder folder;
     Seed({{.topic = "Tea"}, {.topic = "Bread"}});
     Start();
     ASSERT_TRUE(Highlight("Tea"));
@@ -273,7 +278,6 @@ TEST_F(NotesWrittenElsewhere, SavingANoteDeletedElsewhereSaysAtOnceItIsGone) {
     EXPECT_FALSE(display.IsOpen(form));
     ASSERT_TRUE(Close());
     display.ClearMessages();
-    std::filesystem::current_path("..");
   }
 }
 
@@ -298,9 +302,7 @@ TEST_F(NotesWrittenElsewhere, ANewNoteTheFileRefusesIsNeitherArchivedNorTakesAno
   };
   for (const Path& path : paths) {
     SCOPED_TRACE(path.what);
-    std::filesystem::remove_all("notes");
-    std::filesystem::create_directory("notes");
-    std::filesystem::current_path("notes");
+    const FreshNotesFolder folder;
     Seed({{.topic = "Tea"}, {.topic = "Bread"}});
     Sql(kNotesFile, "CREATE TRIGGER refuse BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'no new notes'); END");
     Start();
@@ -322,7 +324,6 @@ TEST_F(NotesWrittenElsewhere, ANewNoteTheFileRefusesIsNeitherArchivedNorTakesAno
     EXPECT_EQ(Column(kArchiveFile, "archive", "TOPIC"), Texts{});
     ASSERT_TRUE(Close());
     display.ClearMessages();
-    std::filesystem::current_path("..");
   }
 }
 
