@@ -33,12 +33,6 @@ void FullDragRestore(const SavedFullDrag& saved) {
   if (saved.word1 == 1) CurrentFullDragSetting().Write(1);
 }
 
-// Messages about the settings file: it cannot be written ("Access Denied",
-// "Could not get write access to %File so trying read-only.") or cannot be
-// read at all ("File Load Error").
-constexpr std::int32_t kSettingsAccessDenied = 2;
-constexpr std::int32_t kSettingsLoadError = 21;
-
 // Says once, before any window opens, that window places and saved queries
 // will not be kept: the settings file is read-only, or is no file that can be
 // read (a FIFO, a folder). The program goes on with what it could read.
@@ -47,12 +41,12 @@ void ReportSettingsFile() {
   if (state.ok()) return;
   const std::string path = ProfilePath(kSettingsFileName).string();
   if (state.code() == ProfileReadOnly) {
-    AppErrorReporter().FileRaise(kSettingsAccessDenied, path);
+    AppErrorReporter().FileRaise(MessageId::AccessDenied, path);
     return;
   }
   SetLastError(store_error::kFileSystemError, StoreErrorText(store_error::kFileSystemError),
                std::to_string(store_error::kFileSystemError), state.text());
-  AppErrorReporter().FileRaise(kSettingsLoadError, path);
+  AppErrorReporter().FileRaise(MessageId::FileLoadError, path);
 }
 }  // namespace
 

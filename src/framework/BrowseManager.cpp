@@ -24,7 +24,6 @@ namespace quillora {
 
 namespace {
 constexpr int kReadAheadMax = 60;
-constexpr std::int32_t kViewOpenErrorMessage = 43;  // "View Open Error"
 }  // namespace
 
 // --- Set-up ---
@@ -125,7 +124,8 @@ int BrowseManager::ReadOne(int direction) {
 // user is told why and the window closes.
 void BrowseManager::ViewFailed(const Status& s) {
   SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
-  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(1, file_->name());
+  if (ErrorReporter* errors = controller_->Errors())
+    errors->FileRaise(MessageId::RecordRetrievalError, file_->name());
   controller_->WindowCloseWithResponse(Response::Cancelled);
 }
 
@@ -340,7 +340,7 @@ void BrowseManager::ShowRows() {
 void BrowseManager::ApplyOrderOrSay() {
   if (Status s = ViewApplyOrder(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(kViewOpenErrorMessage);
+    if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(MessageId::ViewOpenError);
   }
 }
 
@@ -532,7 +532,8 @@ bool BrowseManager::BrowseFetchHighlighted() {
   Status s = view_->Fetch(*at);
   if (s.ok()) return true;
   SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
-  if (ErrorReporter* errors = controller_->Errors()) errors->FileRaise(9, file_->name());
+  if (ErrorReporter* errors = controller_->Errors())
+    errors->FileRaise(MessageId::ChangedOrDeletedByAnotherStation, file_->name());
   RefillAround();  // the view stands where the failed read left it
   return false;
 }

@@ -129,7 +129,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
 
   // --- Operations a window may override ---
   // Reads a page of rows in `direction`; returns the rows read, -1 after a
-  // read failure (message 1 shown, the window closing).
+  // read failure (MessageId::RecordRetrievalError shown, the window closing).
   virtual int BrowseLoadRows(int direction);
   // Picks the order and selects it; the base keeps the current order.
   virtual void BrowseReapplyOrder(bool force);
@@ -142,7 +142,8 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // Makes `order` current and refills as needed; true when the order changed.
   bool BrowseSelectOrder(int order, bool force);
   // Reads the highlighted record again into the record buffer; on failure
-  // shows message 9, refills around the failed place and returns false.
+  // shows MessageId::ChangedOrDeletedByAnotherStation, refills around the
+  // failed place and returns false.
   bool BrowseFetchHighlighted();
   // Makes the indexes the list's orders and filters want and the file lacks
   // (a file written by an older version or another program), once, when the

@@ -19,8 +19,9 @@ inline constexpr std::size_t kDefaultMessageCount = 52;
 // The built-in block (static storage; valid for the whole run).
 std::span<const std::uint8_t> DefaultMessageBlock();
 
-// The block's entries in block order. Fails (code 1, with the entry's number in
-// the text) when the block ends inside an entry or has bytes after the last one.
+// The block's entries in block order; a severity byte no Severity names is read
+// as Severity::Fatal. Fails (code 1, with the entry's number in the text) when
+// the block ends inside an entry or has bytes after the last one.
 Result<std::vector<ErrorEntry>> DecodeMessageBlock(std::span<const std::uint8_t> block);
 
 }  // namespace quillora

@@ -1,17 +1,19 @@
 #pragma once
 // One entry of the error reporter's message table.
 
-#include <cstdint>
 #include <string>
+
+#include "framework/MessageId.h"
+#include "framework/Severity.h"
 
 namespace quillora {
 
 struct ErrorEntry {
-  std::int32_t ID = 0;        // unique within the table
-  std::string MESSAGE;        // up to 255 characters; placeholders, "|" = line break
-  std::string TITLE;          // up to 255 characters; the box caption
-  std::uint8_t FATALITY = 0;  // severity code (Severity.h); other values act as fatal
-  std::string CATEGORY;       // empty for every built-in message
+  MessageId id{};                      // unique within the table
+  std::string text;                    // up to 255 characters; placeholders, "|" = line break
+  std::string title;                   // up to 255 characters; the box caption
+  Severity severity = Severity::None;  // how it is shown (a stored byte no Severity names reads as Fatal)
+  std::string category;                // empty for every built-in message
 
   bool operator==(const ErrorEntry&) const = default;
 };

@@ -66,54 +66,54 @@ ErrorStatus& ErrorReporter::ThreadStatus() const {
   return source();
 }
 
-void ErrorReporter::ErrorSetFile(std::string_view text) { ThreadStatus().FILENAME = SavedValue(text); }
-void ErrorReporter::ErrorSetKey(std::string_view text) { ThreadStatus().KEYNAME = SavedValue(text); }
-void ErrorReporter::ErrorSetField(std::string_view text) { ThreadStatus().FIELDNAME = SavedValue(text); }
+void ErrorReporter::ErrorSetFile(std::string_view text) { ThreadStatus().fileName = SavedValue(text); }
+void ErrorReporter::ErrorSetKey(std::string_view text) { ThreadStatus().keyName = SavedValue(text); }
+void ErrorReporter::ErrorSetField(std::string_view text) { ThreadStatus().fieldName = SavedValue(text); }
 
 void ErrorReporter::ErrorSaveState() {
   ErrorStatus& status = ThreadStatus();
   LastRuntimeError last = LastError();
-  status.SAVEERRORCODE = last.code;
-  status.SAVEERROR = Cut(last.text, kSavedValueLimit);
-  status.SAVEFILEERRORCODE = Cut(last.storeCode, kSavedValueLimit);
-  status.SAVEFILEERROR = Cut(last.storeText, kSavedValueLimit);
+  status.savedErrorCode = last.code;
+  status.savedError = Cut(last.text, kSavedValueLimit);
+  status.savedFileErrorCode = Cut(last.storeCode, kSavedValueLimit);
+  status.savedFileError = Cut(last.storeText, kSavedValueLimit);
 }
 
-Severity ErrorReporter::ErrorRaise(std::int32_t id) {
+Severity ErrorReporter::ErrorRaise(MessageId id) {
   ErrorSaveState();
   ErrorStatus& status = ThreadStatus();
   SelectMessage(status, id);
   return ShowBySeverity(status);
 }
 
-Severity ErrorReporter::ErrorRaiseWithMessage(std::int32_t id, std::string_view text) {
-  ThreadStatus().MESSAGETEXT = SavedValue(text);
+Severity ErrorReporter::ErrorRaiseWithMessage(MessageId id, std::string_view text) {
+  ThreadStatus().messageText = SavedValue(text);
   return ErrorRaise(id);
 }
 
-int ErrorReporter::ErrorAsk(std::int32_t id, int buttons, int defaultButton) {
+int ErrorReporter::ErrorAsk(MessageId id, int buttons, int defaultButton) {
   ErrorStatus& status = ThreadStatus();
   SelectMessage(status, id);
-  return CurrentDisplay().ShowMessage(MessageBoxRequest{status.selected.TITLE, FilledText(status), buttons,
+  return CurrentDisplay().ShowMessage(MessageBoxRequest{status.selected.title, FilledText(status), buttons,
                                                         defaultButton, MessageIcon::Question});
 }
 
-Severity ErrorReporter::FileRaise(std::int32_t id, std::string_view fileName) {
+Severity ErrorReporter::FileRaise(MessageId id, std::string_view fileName) {
   ErrorSaveState();
   ErrorStatus& status = ThreadStatus();
-  status.FILENAME = SavedValue(fileName);
+  status.fileName = SavedValue(fileName);
   SelectMessage(status, id);
   return ShowBySeverity(status);
 }
 
-const ErrorEntry* ErrorReporter::FindLocked(std::int32_t id) const {
+const ErrorEntry* ErrorReporter::FindLocked(MessageId id) const {
   for (auto it = table_.rbegin(); it != table_.rend(); ++it)
-    if (it->ID == id) return &*it;
+    if (it->id == id) return &*it;
   return nullptr;
 }
 
-void ErrorReporter::SelectMessage(ErrorStatus& status, std::int32_t id) const {
-  status.PREVERRORID = status.selected.ID;
+void ErrorReporter::SelectMessage(ErrorStatus& status, MessageId id) const {
+  status.previousId = status.selected.id;
   std::lock_guard<std::mutex> lock(critsect_);
   const ErrorEntry* found = FindLocked(id);
   status.selected = found ? *found : ErrorEntry{};
@@ -123,14 +123,14 @@ std::string ErrorReporter::FilledText(const ErrorStatus& status) const {
   std::string previous;
   {
     std::lock_guard<std::mutex> lock(critsect_);
-    if (const ErrorEntry* entry = FindLocked(status.PREVERRORID)) previous = entry->MESSAGE;
+    if (const ErrorEntry* entry = FindLocked(status.previousId)) previous = entry->text;
   }
-  return FillPlaceholders(status.selected.MESSAGE, status, CurrentProcedure(), previous);
+  return FillPlaceholders(status.selected.text, status, CurrentProcedure(), previous);
 }
 
 Severity ErrorReporter::ShowBySeverity(ErrorStatus& status) {
-  const std::string title = status.selected.TITLE;
-  switch (static_cast<Severity>(status.selected.FATALITY)) {
+  const std::string title = status.selected.title;
+  switch (status.selected.severity) {
     case Severity::None:
       return Severity::None;
     case Severity::User:
@@ -143,12 +143,15 @@ Severity ErrorReporter::ShowBySeverity(ErrorStatus& status) {
       CurrentDisplay().ShowMessage(
           MessageBoxRequest{title, FilledText(status), Button::Ok, Button::Ok, MessageIcon::Exclamation});
       return Severity::Notify;
-    default:  // Severity::Program, Severity::Fatal and any unknown value
-      CurrentDisplay().ShowMessage(MessageBoxRequest{title, FilledText(status) + std::string(kFatalMessageSuffix),
-                                                     Button::Ok, Button::Ok, MessageIcon::Exclamation});
-      HaltStatement(kFatalExitCode, title);
-      return Severity::Fatal;
+    case Severity::Program:
+    case Severity::Fatal:
+      break;
   }
+  // Program and Fatal (reading the table makes an unknown severity byte Fatal).
+  CurrentDisplay().ShowMessage(MessageBoxRequest{title, FilledText(status) + std::string(kFatalMessageSuffix),
+                                                 Button::Ok, Button::Ok, MessageIcon::Exclamation});
+  HaltStatement(kFatalExitCode, title);
+  return Severity::Fatal;
 }
 
 ErrorReporter& AppErrorReporter() {

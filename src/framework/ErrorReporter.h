@@ -1,5 +1,5 @@
 #pragma once
-// The error reporter: raises numbered messages from its message table, fills
+// The error reporter: raises the messages of its message table, fills
 // their placeholders from the calling thread's saved error state, shows them
 // as message boxes by severity and returns a severity code. One instance,
 // AppErrorReporter(), is shared by every thread; every member may be called
@@ -15,6 +15,7 @@
 
 #include "framework/ErrorEntry.h"
 #include "framework/ErrorStatus.h"
+#include "framework/MessageId.h"
 #include "framework/Severity.h"
 #include "platform/base/Status.h"
 
@@ -48,33 +49,34 @@ class ErrorReporter {
   std::string CurrentProcedure() const;
 
   // Store `text`, trailing blanks removed and cut to 254, in the calling
-  // thread's FILENAME, KEYNAME or FIELDNAME.
+  // thread's fileName, keyName or fieldName.
   void ErrorSetFile(std::string_view text);
   void ErrorSetKey(std::string_view text);
   void ErrorSetField(std::string_view text);
 
-  // Copies the calling thread's LastError() into its SAVEERRORCODE, SAVEERROR,
-  // SAVEFILEERRORCODE and SAVEFILEERROR (texts cut to 254).
+  // Copies the calling thread's LastError() into its savedErrorCode, savedError,
+  // savedFileErrorCode and savedFileError (texts cut to 254).
   void ErrorSaveState();
 
   // Saves the error state, selects message `id` and shows it by its severity.
   // Returns 0 for an unknown id (nothing shown) or Severity::None; for a question
   // 0 on Yes and 4 on any other answer; 5 for a notify message. A fatal message
-  // (2, 3, or any value above 5) shows its box, then the halt box with its title,
-  // then ends the program with exit code 0: on thread 1 the call does not
-  // return; on another thread the end is handed to thread 1 and it returns 3
-  // (when thread 1 has already left its main code, it does not return either).
-  Severity ErrorRaise(std::int32_t id);
-  // Stores `text` (trailing blanks removed, cut to 254) in MESSAGETEXT, then ErrorRaise(id).
-  Severity ErrorRaiseWithMessage(std::int32_t id, std::string_view text);
+  // (Program or Fatal, as is a stored severity above 5) shows its box, then the
+  // halt box with its title, then ends the program with exit code 0: on thread 1
+  // the call does not return; on another thread the end is handed to thread 1
+  // and it returns 3 (when thread 1 has already left its main code, it does not
+  // return either).
+  Severity ErrorRaise(MessageId id);
+  // Stores `text` (trailing blanks removed, cut to 254) in messageText, then ErrorRaise(id).
+  Severity ErrorRaiseWithMessage(MessageId id, std::string_view text);
   // Selects message `id` (without saving the error state) and shows it with
   // `buttons`, `defaultButton` and the question icon; returns the button
   // pressed (0 when the box was closed). An unknown id shows an empty box.
-  int ErrorAsk(std::int32_t id, int buttons, int defaultButton);
-  // A file manager's raise: saves the error state, sets FILENAME to `fileName`
+  int ErrorAsk(MessageId id, int buttons, int defaultButton);
+  // A file manager's raise: saves the error state, sets fileName to `fileName`
   // (trailing blanks removed, cut to 254), then selects and shows message `id`
   // as ErrorRaise does, with the same result. The manager keeps `id` itself.
-  Severity FileRaise(std::int32_t id, std::string_view fileName);
+  Severity FileRaise(MessageId id, std::string_view fileName);
 
   // The calling thread's status, as the bound source resolves it.
   ErrorStatus& ThreadStatus() const;
@@ -85,11 +87,11 @@ class ErrorReporter {
     std::string name;
   };
 
-  void SelectMessage(ErrorStatus& status, std::int32_t id) const;
+  void SelectMessage(ErrorStatus& status, MessageId id) const;
   std::string FilledText(const ErrorStatus& status) const;
   Severity ShowBySeverity(ErrorStatus& status);
   // Under critsect_: the last table entry with `id`, or null.
-  const ErrorEntry* FindLocked(std::int32_t id) const;
+  const ErrorEntry* FindLocked(MessageId id) const;
 
   const std::vector<std::uint8_t> block_;  // the table ErrorInit loads; fixed
 

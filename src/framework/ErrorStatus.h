@@ -18,16 +18,16 @@ inline constexpr std::size_t kFilledTextLimit = 1999;
 // Field order as the runtime keeps it. The reporter cuts every saved text to
 // kSavedValueLimit as it stores it.
 struct ErrorStatus {
-  std::string FIELDNAME;                // "%Field"
-  std::string FILENAME;                 // "%File"
-  std::string KEYNAME;                  // "%Key"
-  std::string MESSAGETEXT;              // "%Message"
-  std::string SAVEERROR;                // the runtime's last error text
-  std::int32_t SAVEERRORCODE = 0;       // the runtime's last error code
-  std::string SAVEFILEERROR;            // the record store's own last error text
-  std::string SAVEFILEERRORCODE = "0";  // the record store's own last error code
-  ErrorEntry selected;                  // copy of the table entry being raised (all blank: none)
-  std::int32_t PREVERRORID = 0;         // id of the message selected before the current one
+  std::string fieldName;                 // "%Field"
+  std::string fileName;                  // "%File"
+  std::string keyName;                   // "%Key"
+  std::string messageText;               // "%Message"
+  std::string savedError;                // the runtime's last error text
+  std::int32_t savedErrorCode = 0;       // the runtime's last error code
+  std::string savedFileError;            // the record store's own last error text
+  std::string savedFileErrorCode = "0";  // the record store's own last error code
+  ErrorEntry selected;                   // copy of the table entry being raised (all blank: none)
+  MessageId previousId{};                // id of the message selected before the current one
 };
 
 // The calling thread's status: on a program thread its per-thread object, made

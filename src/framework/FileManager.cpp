@@ -73,7 +73,7 @@ const Status& FileManager::Noted(const Status& status) const {
 
 std::string FileManager::FileName() const { return std::string(TrimRight(fileName_)); }
 
-Severity FileManager::FileRaise(std::int32_t id) {
+Severity FileManager::FileRaise(MessageId id) {
   lastMessage_ = id;
   return errors_->FileRaise(id, FileName());
 }
@@ -82,12 +82,12 @@ Severity FileManager::FileEnsureOpen(std::uint8_t useType) {
   Severity result = Severity::None;
   // A set-up-only use needs nothing beyond the set-up, which the file's own
   // EnsureOpen has done; it never opens the file, so that a record
-  // operation on a file no procedure has open still ends in message 42.
+  // operation on a file no procedure has open still ends in FileUsageError.
   if (useType != UseSetUpOnly) {
     if (useType != 4) NoteUse(useType);
     if (lazyOpen_ && !openInStore_) {
       if (openCount_ < 1) {
-        result = FileRaise(file_message::kUsageError);
+        result = FileRaise(MessageId::FileUsageError);
       } else {
         std::uint16_t copy = FileSaveBuffer();
         result = FileOpenWithRetry(true);

@@ -2,7 +2,7 @@
 // The file manager: one per file and thread. It sets its file up on first
 // use, opens it physically (retry, lock recovery, creation when missing,
 // read-only fallback), counts the opens of the thread's procedures and runs
-// the record operations with their numbered messages. Results are severity
+// the record operations with their messages. Results are severity
 // codes (Severity.h) unless a function says otherwise; every message is
 // raised through the error reporter with %File = FileName().
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/KeyDescription.h"
+#include "framework/MessageId.h"
 #include "framework/Severity.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Status.h"
@@ -33,25 +34,6 @@ inline constexpr std::uint8_t UseSetUpOnly = 5;
 
 // The open mode a file manager starts with: read and write, others may do anything.
 inline constexpr std::uint8_t kDefaultOpenMode = 0x42;
-
-// Messages the managers raise.
-namespace file_message {
-inline constexpr std::int32_t kAccessDenied = 2;
-inline constexpr std::int32_t kInsertError = 4;
-inline constexpr std::int32_t kChangedByAnother = 7;
-inline constexpr std::int32_t kChangedByAnotherRecall = 8;
-inline constexpr std::int32_t kConfirmDelete = 11;
-inline constexpr std::int32_t kCreationError = 12;
-inline constexpr std::int32_t kNotDeleted = 13;
-inline constexpr std::int32_t kDuplicateKey = 15;
-inline constexpr std::int32_t kTransactionCancelled = 24;
-inline constexpr std::int32_t kAccessError = 26;
-inline constexpr std::int32_t kNotUpdated = 28;
-inline constexpr std::int32_t kKeyNotBuilt = 29;
-inline constexpr std::int32_t kInvalidKey = 30;
-inline constexpr std::int32_t kDeleteError = 36;
-inline constexpr std::int32_t kUsageError = 42;
-}  // namespace file_message
 
 class FileManager {
  public:
@@ -95,9 +77,10 @@ class FileManager {
   bool IsShutDown() const { return shutDown_; }
   // The descriptions of the file's keys, in the order FileDescribeKey added them.
   const std::vector<KeyDescription>& Keys() const { return keys_; }
-  // The number of the message the last failed operation meant (raised or not).
-  std::int32_t LastMessage() const { return lastMessage_; }
-  void SetLastMessage(std::int32_t id) { lastMessage_ = id; }
+  // The message the last failed operation meant (raised or not); none before
+  // the first failure.
+  std::optional<MessageId> LastMessage() const { return lastMessage_; }
+  void SetLastMessage(MessageId id) { lastMessage_ = id; }
 
   // --- Operations a file's own manager overrides ---
   // The file's set-up of members and buffer; derived managers call FileInit.
@@ -124,7 +107,8 @@ class FileManager {
 
   // --- Opening and closing ---
   // The base part of EnsureOpen: use records, then the physical open when the
-  // file is counted open but not open in the store (42 when not counted).
+  // file is counted open but not open in the store (FileUsageError when not
+  // counted).
   Severity FileEnsureOpen(std::uint8_t useType);
   // Counts an open of the calling procedure. Lazy and not `forced`: 0.
   // Otherwise the file is opened in the store when it is not yet; the open is
@@ -143,15 +127,17 @@ class FileManager {
   // Clears the buffer (unless `keep`) and applies SetDefaults. 0; 3 unusable.
   Severity FilePrimeRecord(bool keep = false);
   // Adds the buffer as a new record. 0; 3 unusable; 5 or the reporter's
-  // result after message 15 or 4.
+  // result after MessageId::DuplicateKey or RecordInsertError.
   Severity FileInsert();
   // Reads the record whose key `key` components equal the buffer's. 0 found;
   // 5 not found; 3 unusable. Never a message.
   Severity FileTryFetch(std::size_t key);
   // Rewrites the current record, no message. 0; 3 unusable; 5 with LastMessage()
-  // 7 (changed by another: the buffer now holds the stored version) or 28.
+  // ChangedByAnotherStation (the buffer now holds the stored version) or
+  // RecordNotUpdated.
   Severity FileTryUpdate();
-  // Deletes the current record, no question or message. 0, or 5 with LastMessage() 13.
+  // Deletes the current record, no question or message. 0, or 5 with
+  // LastMessage() RecordNotDeleted.
   Severity FileDeleteRecord();
   // The fields (layout indexes) a rewrite now would replace although the
   // buffer never showed their stored text whole. Empty when there are none,
@@ -189,7 +175,7 @@ class FileManager {
   void FileDescribeKey(std::size_t key, std::string_view description, bool autoNumber);
 
   // Raises message `id` with %File = FileName(); LastMessage() = id. The reporter's result.
-  Severity FileRaise(std::int32_t id);
+  Severity FileRaise(MessageId id);
 
   // The file's name without trailing blanks.
   std::string FileName() const;
@@ -206,7 +192,7 @@ class FileManager {
     std::optional<RowId> position;
   };
   Severity OpenPass(bool messagesWanted, bool& again);
-  Severity FailOpen(std::int32_t id, bool messagesWanted);
+  Severity FailOpen(MessageId id, bool messagesWanted);
   // Whether "Access Denied" is to be said for a refused write open: always
   // when another opener refused it; when the folder cannot be written, only
   // the first time any file of that folder meets it in this run. Any thread.
@@ -231,11 +217,11 @@ class FileManager {
   bool setUp_ = false;
   bool shutDown_ = false;
   std::vector<KeyDescription> keys_;
-  std::int32_t lastMessage_ = 0;
+  std::optional<MessageId> lastMessage_;
   std::vector<SavedCopy> saved_;
   std::optional<LeftRecord> leftByCalled_;
   std::uint16_t lastCopy_ = 0;
-  LastRuntimeError lastRefusal_;  // the last open the store refused, for message 26
+  LastRuntimeError lastRefusal_;  // the last open the store refused, for FileOpenError
   bool registered_ = false;
 };
 

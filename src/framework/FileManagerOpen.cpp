@@ -26,7 +26,7 @@ Severity FileManager::FileOpenWithRetry(bool messagesWanted) {
         // creation or rebuild after it left behind.
         const LastRuntimeError refused = lastRefusal_;
         SetLastError(refused.code, refused.text, refused.storeCode, refused.storeText);
-        result = FailOpen(file_message::kAccessError, messagesWanted);
+        result = FailOpen(MessageId::FileOpenError, messagesWanted);
       }
     }
   }
@@ -53,34 +53,34 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
   lastRefusal_ = LastError();
   switch (file_->ErrorCode()) {
     case err::kAccessDenied:
-      if ((openMode_ & 0x03) == 0) return FailOpen(file_message::kAccessError, messagesWanted);
+      if ((openMode_ & 0x03) == 0) return FailOpen(MessageId::FileOpenError, messagesWanted);
       openMode_ &= 0xF0;
-      if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(file_message::kAccessDenied);
+      if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(MessageId::AccessDenied);
       again = true;
       return Severity::None;
     case err::kFileNotFound:
-      if (!createWhenMissing_) return FailOpen(file_message::kAccessError, messagesWanted);
+      if (!createWhenMissing_) return FailOpen(MessageId::FileOpenError, messagesWanted);
       // Nothing can be made in a folder that cannot be written (a read-only
       // medium): the missing file is read as an empty one, read-only, like
       // the other files there, instead of ending the program.
       if ((openMode_ & 0x03) != 0 && file_->FolderReadOnly()) {
         openMode_ &= 0xF0;
-        if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(file_message::kAccessDenied);
+        if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(MessageId::AccessDenied);
         again = true;
         return Severity::None;
       }
-      if (!Noted(file_->Create()).ok()) return FailOpen(file_message::kCreationError, messagesWanted);
+      if (!Noted(file_->Create()).ok()) return FailOpen(MessageId::FileCreationError, messagesWanted);
       again = true;
       return Severity::None;
     case err::kKeyFileMustBeRebuilt:
-      lastMessage_ = file_message::kInvalidKey;
+      lastMessage_ = MessageId::InvalidKey;
       if (!messagesWanted) return Severity::Notify;
-      FileRaise(file_message::kInvalidKey);
-      if (!Noted(file_->BuildKeys()).ok()) return FileRaise(file_message::kKeyNotBuilt);
+      FileRaise(MessageId::InvalidKey);
+      if (!Noted(file_->BuildKeys()).ok()) return FileRaise(MessageId::KeyNotBuilt);
       again = true;
       return Severity::None;
     default:
-      return FailOpen(file_message::kAccessError, messagesWanted);
+      return FailOpen(MessageId::FileOpenError, messagesWanted);
   }
 }
 
@@ -96,7 +96,7 @@ bool FileManager::FirstDenialOfItsFolder() const {
   return told.insert(folder.lexically_normal().string()).second;
 }
 
-Severity FileManager::FailOpen(std::int32_t id, bool messagesWanted) {
+Severity FileManager::FailOpen(MessageId id, bool messagesWanted) {
   lastMessage_ = id;
   if (!messagesWanted) return Severity::Notify;
   return FileRaise(id);

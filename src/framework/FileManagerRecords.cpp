@@ -27,12 +27,12 @@ Severity FileManager::FileInsert() {
     const KeyDescription* key = DuplicatedKey();
     if (!key) return Severity::Notify;
     const std::string& name = file_->layout().keys()[key->key].name;
-    errors_->ThreadStatus().MESSAGETEXT =
+    errors_->ThreadStatus().messageText =
         Cut(TrimRight(key->description.empty() ? std::string_view(name) : key->description), kSavedValueLimit);
-    FileRaise(file_message::kDuplicateKey);
+    FileRaise(MessageId::DuplicateKey);
     return Severity::Notify;
   }
-  return FileRaise(file_message::kInsertError);
+  return FileRaise(MessageId::RecordInsertError);
 }
 
 // The first described key that refuses duplicates and already holds the
@@ -63,14 +63,14 @@ Severity FileManager::FileTryUpdate() {
   const std::optional<RowId> kept = file_->CurrentRowId();
   if (Noted(file_->Put()).ok()) return Severity::None;
   if (file_->ErrorCode() == err::kRecordChangedByAnotherStation) {
-    lastMessage_ = file_message::kChangedByAnother;
+    lastMessage_ = MessageId::ChangedByAnotherStation;
     // Watch the record again: the buffer now shows the other station's version.
     // (A record deleted meanwhile fails with its own code, not this one.)
     const LastRuntimeError changed = LastError();
     if (kept) (void)file_->GetAt(*kept);
     SetLastError(changed.code, changed.text, changed.storeCode, changed.storeText);
   } else {
-    lastMessage_ = file_message::kNotUpdated;
+    lastMessage_ = MessageId::RecordNotUpdated;
   }
   return Severity::Notify;
 }
@@ -78,7 +78,7 @@ Severity FileManager::FileTryUpdate() {
 Severity FileManager::FileDeleteRecord() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   if (Noted(file_->Delete()).ok()) return Severity::None;
-  lastMessage_ = file_message::kNotDeleted;
+  lastMessage_ = MessageId::RecordNotDeleted;
   return Severity::Notify;
 }
 

@@ -113,7 +113,8 @@ Severity FormController::WindowCompleteChange() {
       window().Select(FirstField());
       return Severity::Notify;
     }
-    int answer = Errors()->ErrorAsk(form_message::kUpdateError, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
+    int answer =
+        Errors()->ErrorAsk(MessageId::RecordUpdateError, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
     if (answer == Button::Yes) continue;
     if (answer == Button::No) {
       window().Post(EventCode::CloseWindow);
@@ -184,7 +185,8 @@ Severity FormController::WindowOnCloseRequest() {
   if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) ||
       (!FormRecordChanged() && !window().HoldsRefusedText()))
     return Severity::None;
-  int answer = Errors()->ErrorAsk(form_message::kSaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
+  int answer =
+      Errors()->ErrorAsk(MessageId::SaveRecord, Button::Yes | Button::No | Button::Cancel, Button::Cancel);
   if (answer == Button::No) return Severity::None;
   if (answer == Button::Yes)
     window().Post(EventCode::Accepted, OkControl());

@@ -15,13 +15,6 @@
 
 namespace quillora {
 
-// Message numbers the form itself raises.
-namespace form_message {
-inline constexpr std::int32_t kInvalidRequest = 23;
-inline constexpr std::int32_t kUpdateError = 37;
-inline constexpr std::int32_t kSaveRecord = 38;
-}  // namespace form_message
-
 // What a record form asks of a file: the record operations of the file's
 // file manager and relation manager on the thread's record buffer. Each
 // operation shows its own messages; results are those of the managers.
@@ -38,12 +31,14 @@ class FormRecordFile {
   virtual bool FormEqualsSaved(std::uint16_t number) = 0;
   // Adds the buffer as a new record: 0 added; otherwise not added (message shown).
   virtual Severity FormInsert() = 0;
-  // Rewrites the current record: 0 written; 5 not written after message 7/8
-  // or 24 (for 7/8 the buffer holds the stored version); any other: not
+  // Rewrites the current record: 0 written; 5 not written after
+  // MessageId::ChangedByAnotherStation(Recall) or TransactionCancelled (after
+  // the first two the buffer holds the stored version); any other: not
   // written after its message, the caller may offer to try again.
   virtual Severity FormUpdate(bool fromForm) = 0;
   // Deletes the current record (asking "Confirm Delete" when `ask`): 0
-  // deleted; 4 declined; 5 not deleted (messages 13 and 36 shown).
+  // deleted; 4 declined; 5 not deleted (MessageId::RecordNotDeleted and
+  // RecordDeleteError shown).
   virtual Severity FormDelete(bool ask) = 0;
   // The fields (1-based, in record order) that a rewrite now would replace
   // although the buffer never showed their stored text whole (characters
@@ -98,10 +93,11 @@ class FormController : public WindowController {
   Severity WindowOnCompleted() override;
   // Adds the record; Severity::Notify when the form stays open.
   Severity WindowCompleteInsert() override;
-  // Writes the changed record (nothing when unchanged), with message 37 on
-  // failure; Severity::Notify when the form stays open. A changed field whose
-  // stored text the form never showed whole is named first, and the user
-  // keeps that text (Yes), replaces it (No) or goes back to the form (Cancel).
+  // Writes the changed record (nothing when unchanged), with
+  // MessageId::RecordUpdateError on failure; Severity::Notify when the form
+  // stays open. A changed field whose stored text the form never showed whole
+  // is named first, and the user keeps that text (Yes), replaces it (No) or
+  // goes back to the form (Cancel).
   Severity WindowCompleteChange() override;
   // 0 closes; Severity::Notify keeps the window open ("Save Record" answered
   // Yes or Cancel). "Save Record" is asked when the record differs from its

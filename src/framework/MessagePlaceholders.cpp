@@ -25,9 +25,9 @@ void ReplaceAll(std::string& work, std::string_view placeholder, std::string_vie
 }
 
 std::string ErrorText(const ErrorStatus& s) {
-  if (s.SAVEERRORCODE == kStoreOwnError || s.SAVEERRORCODE == kStoreOwnErrorAlso)
-    return s.SAVEFILEERROR + " (" + s.SAVEFILEERRORCODE + ")";
-  return s.SAVEERROR + " (" + std::to_string(s.SAVEERRORCODE) + ")";
+  if (s.savedErrorCode == kStoreOwnError || s.savedErrorCode == kStoreOwnErrorAlso)
+    return s.savedFileError + " (" + s.savedFileErrorCode + ")";
+  return s.savedError + " (" + std::to_string(s.savedErrorCode) + ")";
 }
 
 }  // namespace
@@ -36,17 +36,17 @@ std::string FillPlaceholders(std::string_view message, const ErrorStatus& status
                              std::string_view procedure, std::string_view previousText) {
   std::string work = Cut(message, kFilledTextLimit);
   // Longer placeholders before their prefixes.
-  ReplaceAll(work, "%FileErrorCode", status.SAVEFILEERRORCODE);
-  ReplaceAll(work, "%FileError", status.SAVEFILEERROR);
-  ReplaceAll(work, "%File", status.FILENAME);
-  ReplaceAll(work, "%Key", status.KEYNAME);
-  ReplaceAll(work, "%ErrorCode", std::to_string(status.SAVEERRORCODE));
+  ReplaceAll(work, "%FileErrorCode", status.savedFileErrorCode);
+  ReplaceAll(work, "%FileError", status.savedFileError);
+  ReplaceAll(work, "%File", status.fileName);
+  ReplaceAll(work, "%Key", status.keyName);
+  ReplaceAll(work, "%ErrorCode", std::to_string(status.savedErrorCode));
   ReplaceAll(work, "%ErrorText", ErrorText(status));
-  ReplaceAll(work, "%Error", status.SAVEERROR);
-  ReplaceAll(work, "%Message", status.MESSAGETEXT);
-  ReplaceAll(work, "%Field", status.FIELDNAME);
+  ReplaceAll(work, "%Error", status.savedError);
+  ReplaceAll(work, "%Message", status.messageText);
+  ReplaceAll(work, "%Field", status.fieldName);
   ReplaceAll(work, "%Procedure", procedure);
-  ReplaceAll(work, "%Category", status.selected.CATEGORY);
+  ReplaceAll(work, "%Category", status.selected.category);
   // Last, so the previous message's own placeholders stay as they are.
   ReplaceAll(work, "%Previous", previousText);
   return work;

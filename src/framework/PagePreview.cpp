@@ -45,8 +45,6 @@ constexpr int kScrollKeys[] = {KeyCode::Up, KeyCode::Down, KeyCode::Home, KeyCod
 constexpr double kDialogUnitsPerInch = 64;
 // Page images are drawn at this many pixels per dialog unit, so they stay sharp.
 constexpr int kPixelsPerDialogUnit = 2;
-// "The report page could not be converted: ..."
-constexpr int kPageErrorMessage = 22;
 
 int NumberOf(const std::string& text, int fallback) {
   std::string_view s = TrimRight(text);
@@ -620,7 +618,7 @@ class PreviewWindow : public WindowController {
   void ReportDrawFailure(const Status& failure) {
     if (failure.text() == drawFailure_) return;
     drawFailure_ = failure.text();
-    if (p_.Errors()) p_.Errors()->ErrorRaiseWithMessage(kPageErrorMessage, failure.text());
+    if (p_.Errors()) p_.Errors()->ErrorRaiseWithMessage(MessageId::PageNotConverted, failure.text());
   }
 
   PagePreview& p_;

@@ -265,7 +265,7 @@ bool QueryByExample::QueryLoad(std::string_view name) {
     if (!item) {
       if (errors_) {
         errors_->ErrorSetField(expression);
-        errors_->ErrorRaise(44);
+        errors_->ErrorRaise(MessageId::UnsupportedQbeColumn);
       }
       continue;
     }

@@ -133,8 +133,9 @@ class QueryByExample {
   // Writes the limits that `rows` give (QuerySetCriteria) under `name` and
   // lists the name; the query's own limits stay as they are.
   void QuerySave(std::string_view name, const std::vector<QueryCriterion>& rows);
-  // Clears every limit, then sets those stored under `name`; message 44 for a
-  // stored expression that is no item's. False when nothing is stored under it.
+  // Clears every limit, then sets those stored under `name`;
+  // MessageId::UnsupportedQbeColumn for a stored expression that is no item's.
+  // False when nothing is stored under it.
   bool QueryLoad(std::string_view name);
   // Unlists `name` (its entries stay in the file).
   void QueryDelete(std::string_view name);

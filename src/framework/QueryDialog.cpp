@@ -20,8 +20,6 @@ namespace C = QueryDialogControl;
 constexpr std::size_t kValueMax = 100;
 constexpr int kInsertKey = 0x2D;
 constexpr int kDeleteKey = 0x2E;
-constexpr int kFieldContentsError = 16;
-constexpr int kValueError = 17;  // "%Field must be one of the values offered."
 
 bool Blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
@@ -222,7 +220,7 @@ class QueryDialogWindow : public WindowController {
     if (const char* why = UnkeepableName(name_)) {
       if (query_.Errors()) {
         query_.Errors()->ErrorSetField("Query name");
-        query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, why);
+        query_.Errors()->ErrorRaiseWithMessage(MessageId::FieldContentsError, why);
       }
       window().SetSelected(C::Sheet, C::SavedTab);
       window().Select(C::Name);
@@ -322,9 +320,9 @@ class QueryDialogWindow : public WindowController {
       if (tell && query_.Errors()) {
         query_.Errors()->ErrorSetField(editor == C::EditField ? "Field" : editor == C::EditOperator ? "Operator" : "Value");
         if (expected.empty())
-          query_.Errors()->ErrorRaise(kValueError);
+          query_.Errors()->ErrorRaise(MessageId::ValueNotOffered);
         else
-          query_.Errors()->ErrorRaiseWithMessage(kFieldContentsError, expected);
+          query_.Errors()->ErrorRaiseWithMessage(MessageId::FieldContentsError, expected);
       } else {
         window().Beep();
       }

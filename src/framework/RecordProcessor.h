@@ -66,9 +66,9 @@ class RecordProcessor : public ViewManager {
   // No record read yet; the step object's limits from the first and the last
   // record of the range; the view before its first record with range and
   // filter applied. A filter text the view cannot use is dropped (the view
-  // then reads the range without it) and its failure returned (for message 43).
-  // An order or a range the view refuses is returned at once; the view then
-  // reads without the filter.
+  // then reads the range without it) and its failure returned (for
+  // MessageId::ViewOpenError). An order or a range the view refuses is
+  // returned at once; the view then reads without the filter.
   virtual Status ProcessReset();
   // Reads the next record into the buffer: Severity::None with a record (the
   // count and percentage brought up to date), Severity::Notify at the end,

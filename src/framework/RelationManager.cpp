@@ -58,7 +58,7 @@ bool RelationManager::BeginLogout(bool& begun) {
     useTransactions_ = false;  // this store cannot frame: unframed from now on
     return true;
   }
-  manager_->FileRaise(file_message::kTransactionCancelled);
+  manager_->FileRaise(MessageId::TransactionCancelled);
   return false;
 }
 
@@ -82,18 +82,18 @@ Severity RelationManager::RelationUpdate(bool fromForm) {
   if (result == Severity::None && begun) {
     if (!manager_->Noted(manager_->File()->Commit()).ok()) {
       // A commit the store refused wrote nothing: report it as a refused rewrite.
-      manager_->SetLastMessage(file_message::kNotUpdated);
+      manager_->SetLastMessage(MessageId::RecordNotUpdated);
       result = Severity::Notify;
     }
   }
   if (result != Severity::None) {
     if (manager_->File()->InTransaction()) DropTransaction();
-    if (fromForm && manager_->LastMessage() == file_message::kChangedByAnother) {
-      manager_->SetLastMessage(file_message::kChangedByAnotherRecall);
+    if (fromForm && manager_->LastMessage() == MessageId::ChangedByAnotherStation) {
+      manager_->SetLastMessage(MessageId::ChangedByAnotherStationRecall);
     }
-    if (result == Severity::Notify) manager_->FileRaise(manager_->LastMessage());
-    const bool changed = manager_->LastMessage() == file_message::kChangedByAnother ||
-                         manager_->LastMessage() == file_message::kChangedByAnotherRecall;
+    if (result == Severity::Notify && manager_->LastMessage()) manager_->FileRaise(*manager_->LastMessage());
+    const bool changed = manager_->LastMessage() == MessageId::ChangedByAnotherStation ||
+                         manager_->LastMessage() == MessageId::ChangedByAnotherStationRecall;
     result = changed ? Severity::Notify : Severity::User;
   }
   RelationClose();
@@ -101,7 +101,7 @@ Severity RelationManager::RelationUpdate(bool fromForm) {
 }
 
 Severity RelationManager::RelationDelete(bool ask) {
-  if (ask && manager_->FileRaise(file_message::kConfirmDelete) != Severity::None) return Severity::Cancel;
+  if (ask && manager_->FileRaise(MessageId::ConfirmDelete) != Severity::None) return Severity::Cancel;
   for (;;) {
     ShowWaitCursor(true);
     const std::optional<RowId> kept = manager_->File()->CurrentRowId();
@@ -120,25 +120,25 @@ Severity RelationManager::RelationDelete(bool ask) {
     if (kept && !manager_->Noted(manager_->File()->GetAt(*kept)).ok()) {
       // The record cannot be read again (another station deleted it): the
       // reason is the read's, not that of a delete of a record not read.
-      manager_->SetLastMessage(file_message::kNotDeleted);
+      manager_->SetLastMessage(MessageId::RecordNotDeleted);
       result = Severity::Notify;
     } else {
       result = manager_->FileDeleteRecord();
     }
     if (result == Severity::None && begun && !manager_->Noted(manager_->File()->Commit()).ok()) {
       // A commit the store refused deleted nothing.
-      manager_->SetLastMessage(file_message::kNotDeleted);
+      manager_->SetLastMessage(MessageId::RecordNotDeleted);
       result = Severity::Notify;
     }
     if (result != Severity::None) {
       if (manager_->File()->InTransaction()) DropTransaction();
-      manager_->FileRaise(file_message::kNotDeleted);
+      manager_->FileRaise(MessageId::RecordNotDeleted);
       result = Severity::Notify;
     }
     ShowWaitCursor(false);
     RelationClose();
     if (result == Severity::None) return Severity::None;
-    if (manager_->FileRaise(file_message::kDeleteError) != Severity::None) return Severity::Notify;
+    if (manager_->FileRaise(MessageId::RecordDeleteError) != Severity::None) return Severity::Notify;
   }
 }
 

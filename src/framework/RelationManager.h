@@ -44,20 +44,22 @@ class RelationManager {
   // Closes it for the calling procedure. 0.
   Severity RelationClose(bool cascade = false);
   // Rewrites the current record from the buffer in a transaction. 0 written;
-  // 1 not written (message 28); 5 not written (message 24, or 7/8 with the
-  // buffer showing the stored version; 8 when `fromForm`).
+  // 1 not written (MessageId::RecordNotUpdated); 5 not written
+  // (TransactionCancelled, or ChangedByAnotherStation with the buffer showing
+  // the stored version; ChangedByAnotherStationRecall instead when `fromForm`).
   Severity RelationUpdate(bool fromForm);
   // Deletes the current record in a transaction, asking "Confirm Delete"
-  // first when `ask`. 0 deleted; 4 declined; 5 not deleted (13 then 36 shown;
-  // Yes there tries again without a new confirmation).
+  // first when `ask`. 0 deleted; 4 declined; 5 not deleted (RecordNotDeleted
+  // then RecordDeleteError shown; Yes there tries again without a new
+  // confirmation).
   Severity RelationDelete(bool ask);
   // Hands the store "QUICKSCAN=on" or "=off" when the file is set up and counted open.
   void RelationQuickScan(bool on);
 
  private:
   Severity ForcedOpen();
-  // Begins the transaction when writes are framed; false after message 24. `begun`
-  // tells whether one was begun.
+  // Begins the transaction when writes are framed; false after
+  // MessageId::TransactionCancelled. `begun` tells whether one was begun.
   bool BeginLogout(bool& begun);
   // Rolls back the transaction of a write whose failure is being reported.
   void DropTransaction();

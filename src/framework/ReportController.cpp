@@ -28,10 +28,6 @@ namespace quillora {
 
 namespace {
 
-constexpr int kReadErrorMessage = 1;
-constexpr int kNoRecordsMessage = 25;
-constexpr int kPageErrorMessage = 22;
-constexpr int kViewOpenErrorMessage = 43;
 // The view reads ahead as many records as a cycle takes, but never more than
 // this: a cycle can grow to many thousands of records and each read-ahead row
 // is held in memory.
@@ -174,7 +170,7 @@ void ReportController::WindowOpen() {
 void ReportController::ReportOpenReport() {
   if (Status s = processor_->ProcessReset(); !s.ok()) {
     SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
-    if (Errors()) Errors()->ErrorRaise(kViewOpenErrorMessage);
+    if (Errors()) Errors()->ErrorRaise(MessageId::ViewOpenError);
   }
   if (ReportNextRecord() != Severity::None) {
     openFailed_ = true;
@@ -186,7 +182,7 @@ void ReportController::ReportOpenReport() {
 }
 
 void ReportController::ReportNoRecords() {
-  if (Errors()) Errors()->ErrorRaise(kNoRecordsMessage);
+  if (Errors()) Errors()->ErrorRaise(MessageId::NoRecords);
 }
 
 Severity ReportController::ReportNextRecord() {
@@ -209,7 +205,7 @@ Severity ReportController::ReportNextRecord() {
 void ReportController::ReportReadError() {
   RelationManager* primary = processor_->Primary();
   if (!Errors() || !primary || !primary->Manager()) return;
-  Errors()->FileRaise(kReadErrorMessage, primary->Manager()->FileName());
+  Errors()->FileRaise(MessageId::RecordRetrievalError, primary->Manager()->FileName());
 }
 
 Severity ReportController::ReportTakeRecord() {
@@ -297,7 +293,7 @@ void ReportController::ReportEndPage() {
   if (!runReport_ || !runReport_->IsOpen()) return;
   Status s = runReport_->EndPage();
   if (s.ok()) return;
-  if (Errors()) Errors()->ErrorRaiseWithMessage(kPageErrorMessage, s.text());
+  if (Errors()) Errors()->ErrorRaiseWithMessage(MessageId::PageNotConverted, s.text());
   // A run that lost a page cannot be shown or printed as if it were whole.
   SetResponse(Response::Cancelled);
 }

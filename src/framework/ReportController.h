@@ -7,10 +7,11 @@
 // report's thread.
 //
 // A run ends in one of three ways: completed (the records ran out after at
-// least one was read: the response Response::Completed, the preview shown), empty
-// (no record at all: message 25, Response::Cancelled) or cancelled (the Cancel
-// button, or a failure to read a record or to write a page: Response::Cancelled,
-// no preview, the pages written so far deleted, nothing printed).
+// least one was read: the response Response::Completed, the preview shown),
+// empty (no record at all: MessageId::NoRecords, Response::Cancelled) or
+// cancelled (the Cancel button, or a failure to read a record or to write a
+// page: Response::Cancelled, no preview, the pages written so far deleted,
+// nothing printed).
 //
 // A run may keep its progress window off the screen for a while
 // (DeferProgressWindow): the run goes on on its timer events and the window
@@ -79,25 +80,26 @@ class ReportController : public WindowController {
   // When completed: ReportEndPage, the preview (when there is one), then
   // ReportPrintPages or ReportDiscardPages; otherwise ReportEndPage only.
   virtual void ReportEnd();
-  // Finishes the current page; a page that cannot be written is message 22
-  // and ends the run as cancelled (no preview; the pages are thrown away).
+  // Finishes the current page; a page that cannot be written is
+  // MessageId::PageNotConverted and ends the run as cancelled (no preview; the
+  // pages are thrown away).
   virtual void ReportEndPage();
   // The run's pages are marked to be sent.
   virtual void ReportPrintPages();
   // No page is sent.
   virtual void ReportDiscardPages();
-  // The next record: 0 when one is in the buffer; 5 at the end after at
-  // least one record (completed, close posted); 3 when reading failed
-  // (message 1 first), was stopped by a Cancel waiting, or no record came at
-  // all (cancelled, close posted).
+  // The next record: 0 when one is in the buffer; 5 at the end after at least
+  // one record (completed, close posted); 3 when reading failed
+  // (MessageId::RecordRetrievalError first), was stopped by a Cancel waiting,
+  // or no record came at all (cancelled, close posted).
   virtual Severity ReportNextRecord();
-  // Resets the process (message 43 for a filter it cannot use), reads the
-  // first record, then opens the report into the run's pages, or ReportNoRecords
-  // (not when a Cancel stopped the read).
+  // Resets the process (MessageId::ViewOpenError for a filter it cannot use),
+  // reads the first record, then opens the report into the run's pages, or
+  // ReportNoRecords (not when a Cancel stopped the read).
   virtual void ReportOpenReport();
   // Always agrees to print.
   virtual bool ReportAskPrint() { return true; }
-  // Message 25 "No Records".
+  // MessageId::NoRecords.
   virtual void ReportNoRecords();
   // The per-record hook, then the next record: 0, or 5 when the run is over
   // (the window's timer then stopped).

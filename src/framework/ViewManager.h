@@ -65,7 +65,7 @@ class ViewManager {
   // Hands the current order's order text and joined filter to the view (the
   // filter's simple conditions also as pushed conditions). On
   // failure the view keeps the order and reads without filter; the status
-  // says what failed (for message 43).
+  // says what failed (for MessageId::ViewOpenError).
   Status ViewApplyOrder();
   // Makes the indexes that the orders and their filters want and the file
   // lacks (RecordView::MakeIndexes), order by order; `progress` is told

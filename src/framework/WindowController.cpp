@@ -388,7 +388,7 @@ Severity WindowController::WindowOnRejected() {
   // it and what that field takes, or the user would see nothing happen.
   if (Window::EndedAcceptAll(event_) && errors_) {
     errors_->ErrorSetField(window_->FieldName(event_.control));
-    errors_->ErrorRaiseWithMessage(window_message::kFieldContentsError, window_->Expected(event_.control));
+    errors_->ErrorRaiseWithMessage(MessageId::FieldContentsError, window_->Expected(event_.control));
   } else {
     window_->Beep();
   }

@@ -25,11 +25,6 @@ namespace quillora {
 class ErrorReporter;
 class RelationManager;
 
-namespace window_message {
-// "Field contents error": "The value entered in %Field is not allowed: %Message".
-inline constexpr std::int32_t kFieldContentsError = 16;
-}  // namespace window_message
-
 // The program-wide default icon.
 inline constexpr const char* kDefaultWindowIcon = "~brevin.ico";
 void SetDefaultWindowIcon(std::string name);
@@ -85,7 +80,7 @@ class WindowController {
   virtual void WindowReset(bool force);
   virtual void WindowRecallField(int /*control*/) {}
   // True for the recall key and, on a window that has one, for
-  // Ctrl+H as well (message 8 names it).
+  // Ctrl+H as well (MessageId::ChangedByAnotherStationRecall names it).
   bool IsRecallKey(int keyCode) const {
     return recallKey_ != 0 && (keyCode == recallKey_ || keyCode == KeyCode::RecallAlternate);
   }
@@ -112,8 +107,8 @@ class WindowController {
   virtual Severity WindowOnNewSelection();
   virtual Severity WindowOnNotify() { return Severity::None; }
   // The control keeps the text refused and gets the focus. Refused on leaving
-  // it: a beep. Refused by a completion (OK): message 16 "Field contents
-  // error" names the field and what it takes (Window::FieldName, Expected).
+  // it: a beep. Refused by a completion (OK): MessageId::FieldContentsError
+  // names the field and what it takes (Window::FieldName, Expected).
   virtual Severity WindowOnRejected();
   virtual Severity WindowOnSelected() { return Severity::None; }
   virtual Severity WindowOnWindowEvent();

@@ -8,9 +8,9 @@ namespace quillora {
 
 // The procedure: runs the report on the calling thread and leaves
 // Response::Completed or Response::Cancelled in the thread's LastResponse. No
-// note passing the filter: message 25. A filter the view cannot use: message
-// 43, and the notes are read without it. Requires: the thread's file
-// managers exist.
+// note passing the filter: MessageId::NoRecords. A filter the view cannot use:
+// MessageId::ViewOpenError, and the notes are read without it. Requires: the
+// thread's file managers exist.
 void MultiNote();
 
 // Closes the calling thread's view of the report, when it has one. Entered

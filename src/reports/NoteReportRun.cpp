@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kProgressWindow = "ReportProgress";
 constexpr const char* kDetailBand = "?DETAIL";
-constexpr int kPageErrorMessage = 22;
 constexpr int kFirstField = 1;
 
 // A field of the record buffer as the report shows it: a text as stored, a
@@ -92,7 +91,7 @@ Severity NoteReportController::WindowShutdown() {
 Severity PrintDetailBand(Report& report, Severity base) {
   Status printed = report.PrintBand(kDetailBand);
   if (printed.ok()) return base;
-  AppErrorReporter().ErrorRaiseWithMessage(kPageErrorMessage, printed.text());
+  AppErrorReporter().ErrorRaiseWithMessage(MessageId::PageNotConverted, printed.text());
   return Severity::Fatal;
 }
 

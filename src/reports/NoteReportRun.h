@@ -82,7 +82,7 @@ class NoteReportController : public ReportController {
 
 // Prints the detail band "?DETAIL" of `report` with the record in the buffer:
 // `base` (the base hook's result) when printed; a page that cannot be
-// written is message 22 and Severity::Fatal.
+// written is MessageId::PageNotConverted and Severity::Fatal.
 Severity PrintDetailBand(Report& report, Severity base);
 
 // The reports' record process: each record the run takes prints the detail

@@ -43,7 +43,7 @@ class ArchivedNoteForm : public NoteRecordForm {
   // The title by request; an insert request is refused before the form takes input.
   void WindowEventLoop() override {
     if (CurrentRequest() == Request::Insert) {
-      if (Errors()) Errors()->ErrorRaise(form_message::kInvalidRequest);
+      if (Errors()) Errors()->ErrorRaise(MessageId::FormCannotInsert);
       return;
     }
     ShowTitleByRequest();

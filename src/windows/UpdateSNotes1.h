@@ -6,11 +6,11 @@
 
 namespace quillora {
 
-// The procedure: takes the request from the thread's PendingRequest and acts
-// on the archived note in the thread's archive record buffer (as the archive
-// list read it). Change and delete leave Response::Completed or
-// Response::Cancelled in LastResponse; an insert is refused with message 23 and
-// a view ends Response::Cancelled, both without writing anything.
+// The procedure: takes the request from the thread's PendingRequest and acts on
+// the archived note in the thread's archive record buffer (as the archive list
+// read it). Change and delete leave Response::Completed or Response::Cancelled
+// in LastResponse; an insert is refused with MessageId::FormCannotInsert and a
+// view ends Response::Cancelled, both without writing anything.
 // Requires: the thread's file managers exist.
 void UpdateSNotes1();
 

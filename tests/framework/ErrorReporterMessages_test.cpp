@@ -8,73 +8,107 @@
 #include "ErrorReporterTestBlock.h"
 #include "framework/DefaultMessages.h"
 #include "framework/MessagePlaceholders.h"
+#include "support/CodePrinters.h"
 
 namespace quillora {
 namespace {
 
 using testing_support::PackMessages;
+using testing_support::TestId;
 
 struct ExpectedMessage {
-  std::int32_t id;
-  int severity;
+  MessageId id;
+  Severity severity;
   const char* title;
   const char* text;
 };
 
 // The messages the program's own code raises, exactly as they must read.
 const ExpectedMessage kRaisedMessages[] = {
-    {1, 5, "Record Retrieval Error",
+    {MessageId::RecordRetrievalError, Severity::Notify, "Record Retrieval Error",
      "Error: (%ErrorText) attempting to access a record from the %File file.  Returning to previous window."},
-    {2, 5, "Access Denied", "Could not get write access to %File so trying read-only."},
-    {4, 5, "Record Insert Error",
+    {MessageId::AccessDenied, Severity::Notify, "Access Denied",
+     "Could not get write access to %File so trying read-only."},
+    {MessageId::RecordInsertError, Severity::Notify, "Record Insert Error",
      "An error was experienced during the creation of a record.|File: %File|Error: %ErrorText."},
-    {7, 5, "Record Was Not Updated", "This record was changed by another station."},
-    {8, 5, "Record Was Not Updated",
+    {MessageId::ChangedByAnotherStation, Severity::Notify, "Record Was Not Updated",
+     "This record was changed by another station."},
+    {MessageId::ChangedByAnotherStationRecall, Severity::Notify, "Record Was Not Updated",
      "This record was changed by another station. Those changes will now be displayed. Use the Ditto Button "
      "or Ctrl+H to recall your changes."},
-    {9, 5, "Record Retrieval Error",
+    {MessageId::ChangedOrDeletedByAnotherStation, Severity::Notify, "Record Retrieval Error",
      "This record was changed or deleted by another station.|Error: (%ErrorText) attempting to access a "
      "record from the %File file."},
-    {11, 1, "Confirm Delete", "Are you sure you want to delete the highlighted record?"},
-    {12, 3, "File Creation Error", "Error: (%ErrorText) creating %File."},
-    {13, 5, "Record was not deleted",
+    {MessageId::ConfirmDelete, Severity::User, "Confirm Delete",
+     "Are you sure you want to delete the highlighted record?"},
+    {MessageId::FileCreationError, Severity::Fatal, "File Creation Error",
+     "Error: (%ErrorText) creating %File."},
+    {MessageId::RecordNotDeleted, Severity::Notify, "Record was not deleted",
      "An error (%ErrorText) was experienced when deleting a record from the %File file."},
-    {15, 5, "Duplicate Key Error", "Adding this record creates a duplicate entry for the key: %Message"},
-    {23, 5, "Invalid Request", "This form cannot be used to insert a record"},
-    {24, 5, "Transaction cancelled", "Error: (%ErrorText) attempting to frame the transaction on %File."},
-    {25, 5, "No Records", "There are no records available to process."},
-    {26, 3, "File Access Error", "File %File could not be opened.  Error: %ErrorText."},
-    {28, 5, "Record was not updated",
+    {MessageId::DuplicateKey, Severity::Notify, "Duplicate Key Error",
+     "Adding this record creates a duplicate entry for the key: %Message"},
+    {MessageId::FormCannotInsert, Severity::Notify, "Invalid Request",
+     "This form cannot be used to insert a record"},
+    {MessageId::TransactionCancelled, Severity::Notify, "Transaction cancelled",
+     "Error: (%ErrorText) attempting to frame the transaction on %File."},
+    {MessageId::NoRecords, Severity::Notify, "No Records", "There are no records available to process."},
+    {MessageId::FileOpenError, Severity::Fatal, "File Access Error",
+     "File %File could not be opened.  Error: %ErrorText."},
+    {MessageId::RecordNotUpdated, Severity::Notify, "Record was not updated",
      "An error (%ErrorText) was experienced when making changes to the %File file."},
-    {29, 3, "Key was not built", "Error: (%ErrorText) repairing key for %File."},
-    {30, 5, "Invalid Key", "%File key file is invalid. Key must be rebuilt."},
-    {36, 1, "Record Delete Error",
+    {MessageId::KeyNotBuilt, Severity::Fatal, "Key was not built",
+     "Error: (%ErrorText) repairing key for %File."},
+    {MessageId::InvalidKey, Severity::Notify, "Invalid Key",
+     "%File key file is invalid. Key must be rebuilt."},
+    {MessageId::RecordDeleteError, Severity::User, "Record Delete Error",
      "An error was experienced deleting this record. Do you want to try to delete it again?"},
-    {37, 1, "Record Update Error",
+    {MessageId::RecordUpdateError, Severity::User, "Record Update Error",
      "An error was experienced changing this record. Do you want to try to save again?"},
-    {38, 1, "Save Record", "Do you want to save the changes to this record?"},
-    {42, 2, "File Usage Error", "Attempt to use file (%File) before it was opened"},
-    {43, 5, "View Open Error",
+    {MessageId::SaveRecord, Severity::User, "Save Record", "Do you want to save the changes to this record?"},
+    {MessageId::FileUsageError, Severity::Program, "File Usage Error",
+     "Attempt to use file (%File) before it was opened"},
+    {MessageId::ViewOpenError, Severity::Notify, "View Open Error",
      "Error: (%ErrorText) attempting to open the current VIEW. Filter and Range Limits ignored."},
-    {44, 5, "Unsupported QBE Column",
+    {MessageId::UnsupportedQbeColumn, Severity::Notify, "Unsupported QBE Column",
      "The saved QBE column, %Field is not supported. It will be dropped from the query."},
 };
 
 // The rest of the table, by id and title.
-const std::pair<std::int32_t, const char*> kOtherTitles[] = {
-    {3, "Record Added"}, {5, "Add New Record?"}, {6, "File Access Error"}, {10, "Changes will be lost!"},
-    {14, "Invalid Request"}, {16, "Field contents error"}, {17, "Value Error"}, {18, "Range Error"},
-    {19, "Range Error"}, {20, "Range Error"}, {21, "File Load Error"}, {22, "WMF Parser Error"},
-    {48, "WMF Parser Error"}, {49, "WMF Parser Error"}, {50, "WMF Parser Error"}, {51, "WMF Parser Error"},
-    {27, "Procedure not defined"}, {33, "Referential Integrity Delete Error"},
-    {34, "Referential Integrity Update Error"}, {35, "Auto Increment Error"}, {31, "Record not read"},
-    {39, "Beginning of File Error"}, {40, "End of File Error"}, {41, "Invalid Request"}, {45, "SMTP Error"},
-    {46, "NNTP Error"}, {47, "Winsock Error"}, {52, "Report Writer Error"}, {53, "Report Writer Error"},
+const std::pair<MessageId, const char*> kOtherTitles[] = {
+    {MessageId::RecordAdded, "Record Added"},
+    {MessageId::AddNewRecord, "Add New Record?"},
+    {MessageId::FileReadError, "File Access Error"},
+    {MessageId::ChangesWillBeLost, "Changes will be lost!"},
+    {MessageId::FormCannotChange, "Invalid Request"},
+    {MessageId::FieldContentsError, "Field contents error"},
+    {MessageId::ValueNotOffered, "Value Error"},
+    {MessageId::ValueBelowRange, "Range Error"},
+    {MessageId::ValueAboveRange, "Range Error"},
+    {MessageId::ValueOutsideRange, "Range Error"},
+    {MessageId::FileLoadError, "File Load Error"},
+    {MessageId::PageNotConverted, "WMF Parser Error"},
+    {MessageId::PageRecordNotConvertible, "WMF Parser Error"},
+    {MessageId::PageDrawingIncomplete, "WMF Parser Error"},
+    {MessageId::PageDrawingTooLarge, "WMF Parser Error"},
+    {MessageId::PageNotADrawing, "WMF Parser Error"},
+    {MessageId::ProcedureNotDefined, "Procedure not defined"},
+    {MessageId::ReferencedRecordNotDeleted, "Referential Integrity Delete Error"},
+    {MessageId::ReferencedRecordNotChanged, "Referential Integrity Update Error"},
+    {MessageId::AutoIncrementError, "Auto Increment Error"},
+    {MessageId::RecordHeldByAnotherStation, "Record not read"},
+    {MessageId::BeginningOfFile, "Beginning of File Error"},
+    {MessageId::EndOfFile, "End of File Error"},
+    {MessageId::FormCannotDelete, "Invalid Request"},
+    {MessageId::MailNotSent, "SMTP Error"},
+    {MessageId::ArticleNotPosted, "NNTP Error"},
+    {MessageId::NetworkConnectionFailed, "Winsock Error"},
+    {MessageId::ReportCommentNotSaved, "Report Writer Error"},
+    {MessageId::ReportCommentNotRead, "Report Writer Error"},
 };
 
-const ErrorEntry* FindEntry(const std::vector<ErrorEntry>& table, std::int32_t id) {
+const ErrorEntry* FindEntry(const std::vector<ErrorEntry>& table, MessageId id) {
   for (const ErrorEntry& e : table)
-    if (e.ID == id) return &e;
+    if (e.id == id) return &e;
   return nullptr;
 }
 
@@ -84,24 +118,24 @@ TEST(DefaultMessageBlock, DecodesToFiftyTwoEntriesWithTheProgramsTexts) {
   const std::vector<ErrorEntry>& table = decoded.value();
   ASSERT_EQ(table.size(), 52u);
 
-  std::set<std::int32_t> ids;
+  std::set<MessageId> ids;
   for (const ErrorEntry& e : table) {
-    EXPECT_TRUE(ids.insert(e.ID).second) << "id " << e.ID << " twice";
-    EXPECT_FALSE(e.TITLE.empty()) << e.ID;
-    EXPECT_FALSE(e.MESSAGE.empty()) << e.ID;
-    EXPECT_TRUE(e.CATEGORY.empty()) << e.ID;
+    EXPECT_TRUE(ids.insert(e.id).second) << "id " << e.id << " twice";
+    EXPECT_FALSE(e.title.empty()) << e.id;
+    EXPECT_FALSE(e.text.empty()) << e.id;
+    EXPECT_TRUE(e.category.empty()) << e.id;
   }
   for (const ExpectedMessage& m : kRaisedMessages) {
     const ErrorEntry* e = FindEntry(table, m.id);
     ASSERT_NE(e, nullptr) << m.id;
-    EXPECT_EQ(e->FATALITY, m.severity) << m.id;
-    EXPECT_EQ(e->TITLE, m.title) << m.id;
-    EXPECT_EQ(e->MESSAGE, m.text) << m.id;
+    EXPECT_EQ(e->severity, m.severity) << m.id;
+    EXPECT_EQ(e->title, m.title) << m.id;
+    EXPECT_EQ(e->text, m.text) << m.id;
   }
   for (const auto& [id, title] : kOtherTitles) {
     const ErrorEntry* e = FindEntry(table, id);
     ASSERT_NE(e, nullptr) << id;
-    EXPECT_EQ(e->TITLE, title) << id;
+    EXPECT_EQ(e->title, title) << id;
   }
   EXPECT_EQ(std::size(kRaisedMessages) + std::size(kOtherTitles), 52u);
 }
@@ -125,9 +159,9 @@ TEST(DecodeMessageBlock, ReadsIdsAboveOneByteAndRefusesBrokenBlocks) {
   auto decoded = DecodeMessageBlock(good);
   ASSERT_TRUE(decoded.ok());
   ASSERT_EQ(decoded.value().size(), 2u);
-  EXPECT_EQ(decoded.value()[0].ID, 0x1234);
-  EXPECT_EQ(decoded.value()[0].MESSAGE, "text");
-  EXPECT_EQ(decoded.value()[1].TITLE, "");
+  EXPECT_EQ(decoded.value()[0].id, TestId(0x1234));
+  EXPECT_EQ(decoded.value()[0].text, "text");
+  EXPECT_EQ(decoded.value()[1].title, "");
 
   // Every shortened block and one with a stray byte fail instead of yielding a partial table.
   for (std::size_t length = 0; length < good.size(); ++length) {
@@ -141,14 +175,14 @@ TEST(DecodeMessageBlock, ReadsIdsAboveOneByteAndRefusesBrokenBlocks) {
 
 ErrorStatus SampleStatus() {
   ErrorStatus s;
-  s.FIELDNAME = "SNO:TOPIC";
-  s.FILENAME = "QVX\\!notes";
-  s.KEYNAME = "SNO:MAINKEY";
-  s.MESSAGETEXT = "the message";
-  s.SAVEERROR = "Access Denied";
-  s.SAVEERRORCODE = 5;
-  s.SAVEFILEERROR = "database is locked";
-  s.SAVEFILEERRORCODE = "517";
+  s.fieldName = "SNO:TOPIC";
+  s.fileName = "QVX\\!notes";
+  s.keyName = "SNO:MAINKEY";
+  s.messageText = "the message";
+  s.savedError = "Access Denied";
+  s.savedErrorCode = 5;
+  s.savedFileError = "database is locked";
+  s.savedFileErrorCode = "517";
   return s;
 }
 
@@ -170,23 +204,23 @@ TEST(FillPlaceholders, ReplacesEachPlaceholderInOrderLongestFirst) {
       {"procedure and blank category", "[%Procedure][%Category]", none, "[UpdateSNotes][]"},
       {"previous text stays unfilled", "Was: %Previous", none, "Was: Error on %File"},
       {"store's own text for code 90", "%ErrorText",
-       [](ErrorStatus& s) { s.SAVEERRORCODE = 90; }, "database is locked (517)"},
+       [](ErrorStatus& s) { s.savedErrorCode = 90; }, "database is locked (517)"},
       {"store's own text for code 100", "%ErrorText",
-       [](ErrorStatus& s) { s.SAVEERRORCODE = 100; }, "database is locked (517)"},
+       [](ErrorStatus& s) { s.savedErrorCode = 100; }, "database is locked (517)"},
       {"runtime text for other codes", "%ErrorText",
-       [](ErrorStatus& s) { s.SAVEERRORCODE = 89; }, "Access Denied (89)"},
+       [](ErrorStatus& s) { s.savedErrorCode = 89; }, "Access Denied (89)"},
       {"inserted value not searched for the same placeholder", "<%File>",
-       [](ErrorStatus& s) { s.FILENAME = "%File%File"; }, "<%File%File>"},
+       [](ErrorStatus& s) { s.fileName = "%File%File"; }, "<%File%File>"},
       {"inserted value holding an earlier placeholder stays", "<%Message>",
-       [](ErrorStatus& s) { s.MESSAGETEXT = "%File"; }, "<%File>"},
+       [](ErrorStatus& s) { s.messageText = "%File"; }, "<%File>"},
       {"inserted value holding a later placeholder is filled", "<%File>",
-       [](ErrorStatus& s) { s.FILENAME = "%Key"; }, "<SNO:MAINKEY>"},
+       [](ErrorStatus& s) { s.fileName = "%Key"; }, "<SNO:MAINKEY>"},
       {"unknown placeholder left alone", "%Files %Nothing", none, "QVX\\!notess %Nothing"},
       {"empty values", "[%File][%ErrorText]",
        [](ErrorStatus& s) {
-         s.FILENAME.clear();
-         s.SAVEERROR.clear();
-         s.SAVEERRORCODE = 0;
+         s.fileName.clear();
+         s.savedError.clear();
+         s.savedErrorCode = 0;
        },
        "[][ (0)]"},
   };
@@ -199,7 +233,7 @@ TEST(FillPlaceholders, ReplacesEachPlaceholderInOrderLongestFirst) {
 
 TEST(FillPlaceholders, KeepsTheWorkingTextWithin1999Characters) {
   ErrorStatus s = SampleStatus();
-  s.FILENAME = std::string(254, 'f');
+  s.fileName = std::string(254, 'f');
 
   // A long value near the end is cut at the limit.
   std::string filled = FillPlaceholders(std::string(1990, 'x') + "%File", s, "", "");

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/MessageId.h"
+
 namespace quillora::testing_support {
+
+// A test table numbers its messages freely: message `number` of such a table.
+constexpr MessageId TestId(std::uint16_t number) { return static_cast<MessageId>(number); }
 
 struct TestMessage {
   std::uint16_t id;

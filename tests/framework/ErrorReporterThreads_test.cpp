@@ -24,6 +24,7 @@ namespace quillora {
 namespace {
 
 using testing_support::PackMessages;
+using testing_support::TestId;
 
 constexpr std::size_t kStack = 25000;
 
@@ -53,7 +54,7 @@ TEST_F(ErrorReporterThreadsTest, FatalMessageOnThreadOneEndsTheProgramWithCodeZe
   display_.AnswerNextMessage(Button::Ok);
   int code = RunProgram([&] {
     SetLastError(2, "File Not Found", "0", "");
-    reporter_.FileRaise(26, "QVX\\!notes");
+    reporter_.FileRaise(MessageId::FileOpenError, "QVX\\!notes");
     carriedOn = true;
   });
   EXPECT_EQ(code, 0);
@@ -73,7 +74,7 @@ TEST_F(ErrorReporterThreadsTest, FatalMessageOnAnotherThreadIsHandedToThreadOneA
   display_.AnswerNextMessage(Button::Ok);
   int code = RunProgram([&] {
     StartThread([&] {
-      raised = reporter_.ErrorRaise(42);
+      raised = reporter_.ErrorRaise(MessageId::FileUsageError);
       ThisThreadQueue()->Wait();  // thread 1 ends the program while this waits
     }, kStack);
     ThisThreadQueue()->Wait();  // the end is taken here
@@ -100,13 +101,13 @@ TEST_F(ErrorReporterThreadsTest, ProcedureResolvesToTheCallingThreadsLatestEntry
     StartThread([&, threadOne] {
       archiveQueue = ThisThreadQueue();
       reporter.ErrorTrackProcedure("BrowseARC");
-      reporter.ErrorRaise(1);
+      reporter.ErrorRaise(TestId(1));
       threadOne->Post(Event{EventCode::Accepted});
       ThisThreadQueue()->Wait();  // stays in BrowseARC until thread 1 has raised too
       reporter.ErrorTrackProcedure();
     }, kStack);
     ThisThreadQueue()->Wait();  // lets the archive thread run; returns once it raised
-    reporter.ErrorRaise(1);     // the archive thread's entry is the newest in the list
+    reporter.ErrorRaise(TestId(1));  // the archive thread's entry is the newest in the list
     archiveQueue->Post(Event{EventCode::Accepted});
     reporter.ErrorTrackProcedure();
     reporter.ErrorTrackProcedure();
@@ -130,7 +131,7 @@ TEST_F(ErrorReporterThreadsTest, ThreadsRaisingAtOnceKeepTheirOwnFileNamesAndTex
           std::string tag = std::to_string(t) + "-" + std::to_string(i);
           SetLastError(200 + t, "error " + tag, "0", "");
           reporter_.ErrorSetFile("file " + tag);
-          reporter_.ErrorRaise(1);
+          reporter_.ErrorRaise(MessageId::RecordRetrievalError);
         }
       }, kStack));
   });

@@ -18,6 +18,7 @@ namespace quillora {
 namespace {
 
 using testing_support::PackMessages;
+using testing_support::TestId;
 using testing_support::TestMessage;
 
 class ErrorReporterTest : public ::testing::Test {
@@ -48,7 +49,7 @@ TEST_F(ErrorReporterTest, DeniedOpenShowsAccessDeniedWithTheFileName) {
   SetLastError(5, "Access Denied", "5", "file is locked");
   display_.AnswerNextMessage(Button::Ok);
 
-  EXPECT_EQ(reporter_.FileRaise(2, "QVX\\!notes   "), Severity::Notify);
+  EXPECT_EQ(reporter_.FileRaise(MessageId::AccessDenied, "QVX\\!notes   "), Severity::Notify);
 
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
@@ -57,8 +58,8 @@ TEST_F(ErrorReporterTest, DeniedOpenShowsAccessDeniedWithTheFileName) {
   EXPECT_EQ(shown[0].request.buttons, Button::Ok);
   EXPECT_EQ(shown[0].request.defaultButton, Button::Ok);
   EXPECT_EQ(shown[0].request.icon, MessageIcon::Exclamation);
-  EXPECT_EQ(ThreadErrorStatus().SAVEERRORCODE, 5);
-  EXPECT_EQ(ThreadErrorStatus().SAVEFILEERROR, "file is locked");
+  EXPECT_EQ(ThreadErrorStatus().savedErrorCode, 5);
+  EXPECT_EQ(ThreadErrorStatus().savedFileError, "file is locked");
 }
 
 TEST_F(ErrorReporterTest, InsertErrorShowsThreeLines) {
@@ -66,7 +67,7 @@ TEST_F(ErrorReporterTest, InsertErrorShowsThreeLines) {
   SetLastError(40, "Creates Duplicate Key", "19", "UNIQUE constraint failed");
   display_.AnswerNextMessage(Button::Ok);
 
-  EXPECT_EQ(reporter_.ErrorRaise(4), Severity::Notify);
+  EXPECT_EQ(reporter_.ErrorRaise(MessageId::RecordInsertError), Severity::Notify);
 
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Lines(Shown()[0].request.text),
@@ -80,7 +81,7 @@ TEST_F(ErrorReporterTest, FileSystemErrorShowsTheStoresOwnTextThenHaltsWithTheTi
   display_.AnswerNextMessage(Button::Ok);
 
   // Not on a program thread: the end of the program has nothing to end, so the raise returns.
-  EXPECT_EQ(reporter_.FileRaise(26, "arcnotes.tps"), Severity::Fatal);
+  EXPECT_EQ(reporter_.FileRaise(MessageId::FileOpenError, "arcnotes.tps"), Severity::Fatal);
 
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 2u);
@@ -97,11 +98,12 @@ TEST_F(ErrorReporterTest, FileSystemErrorShowsTheStoresOwnTextThenHaltsWithTheTi
 }
 
 TEST_F(ErrorReporterTest, UnknownIdShowsNothingButAskingShowsAnEmptyBox) {
-  EXPECT_EQ(reporter_.ErrorRaise(99), Severity::None);
+  const MessageId unknown = TestId(99);  // no message of the table has this number
+  EXPECT_EQ(reporter_.ErrorRaise(unknown), Severity::None);
   EXPECT_TRUE(Shown().empty());
 
   display_.AnswerNextMessage(Button::No);
-  EXPECT_EQ(reporter_.ErrorAsk(99, Button::Yes | Button::No | Button::Cancel, Button::Cancel), Button::No);
+  EXPECT_EQ(reporter_.ErrorAsk(unknown, Button::Yes | Button::No | Button::Cancel, Button::Cancel), Button::No);
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].request.caption, "");
@@ -113,11 +115,11 @@ TEST_F(ErrorReporterTest, UnknownIdShowsNothingButAskingShowsAnEmptyBox) {
 
 TEST_F(ErrorReporterTest, BeforeErrorInitEveryIdIsUnknown) {
   ErrorReporter fresh;
-  EXPECT_EQ(fresh.ErrorRaise(2), Severity::None);
+  EXPECT_EQ(fresh.ErrorRaise(MessageId::AccessDenied), Severity::None);
   EXPECT_TRUE(Shown().empty());
   ASSERT_TRUE(fresh.ErrorInit().ok());
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(fresh.ErrorRaise(2), Severity::Notify);
+  EXPECT_EQ(fresh.ErrorRaise(MessageId::AccessDenied), Severity::Notify);
 }
 
 TEST_F(ErrorReporterTest, ErrorInitRefusesABrokenTable) {
@@ -125,7 +127,7 @@ TEST_F(ErrorReporterTest, ErrorInitRefusesABrokenTable) {
   broken.pop_back();
   ErrorReporter reporter(broken);
   EXPECT_FALSE(reporter.ErrorInit().ok());
-  EXPECT_EQ(reporter.ErrorRaise(1), Severity::None);
+  EXPECT_EQ(reporter.ErrorRaise(TestId(1)), Severity::None);
 }
 
 TEST_F(ErrorReporterTest, AskingUsesTheCallersButtonsAndReturnsTheButtonPressed) {
@@ -134,7 +136,7 @@ TEST_F(ErrorReporterTest, AskingUsesTheCallersButtonsAndReturnsTheButtonPressed)
   for (int answer : answers) {
     display_.ClearMessages();
     display_.AnswerNextMessage(answer);
-    EXPECT_EQ(reporter_.ErrorAsk(38, buttons, Button::Cancel), answer);
+    EXPECT_EQ(reporter_.ErrorAsk(MessageId::SaveRecord, buttons, Button::Cancel), answer);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].request.caption, "Save Record");
     EXPECT_EQ(Shown()[0].request.text, "Do you want to save the changes to this record?");
@@ -152,7 +154,7 @@ TEST_F(ErrorReporterTest, ConfirmDeleteIsAYesNoQuestion) {
   for (Case c : {Case{Button::Yes, Severity::None}, Case{Button::No, Severity::Cancel}, Case{0, Severity::Cancel}}) {
     display_.ClearMessages();
     display_.AnswerNextMessage(c.answer);
-    EXPECT_EQ(reporter_.ErrorRaise(11), c.result) << c.answer;
+    EXPECT_EQ(reporter_.ErrorRaise(MessageId::ConfirmDelete), c.result) << c.answer;
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].request.caption, "Confirm Delete");
     EXPECT_EQ(Shown()[0].request.buttons, Button::Yes | Button::No);
@@ -215,7 +217,7 @@ TEST_F(ErrorReporterTableTest, EachSeverityShowsItsButtonsIconAndResult) {
     display_.ClearMessages();
     display_.AnswerNextMessage(c.answer);
     display_.AnswerNextMessage(Button::Ok);  // the halt box, when one follows
-    EXPECT_EQ(reporter.ErrorRaise(c.id), c.result) << c.id;
+    EXPECT_EQ(reporter.ErrorRaise(TestId(c.id)), c.result) << c.id;
     auto shown = Shown();
     if (c.buttons == 0) {
       EXPECT_TRUE(shown.empty()) << c.id;
@@ -238,7 +240,7 @@ TEST_F(ErrorReporterTableTest, EachSeverityShowsItsButtonsIconAndResult) {
 
 TEST_F(ErrorReporterTableTest, TheLastEntryWithAnIdWins) {
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorRaise(7);
+  reporter.ErrorRaise(TestId(7));
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].request.caption, "Newer");
   EXPECT_EQ(Shown()[0].request.text, "second of two");
@@ -249,14 +251,14 @@ TEST_F(ErrorReporterTableTest, PreviousIsThePreviousMessagesUnfilledText) {
   display_.AnswerNextMessage(Button::Ok);
   display_.AnswerNextMessage(Button::Ok);
   reporter.ErrorSetFile("notes");
-  reporter.ErrorRaise(21);  // nothing raised before on this thread
-  reporter.ErrorRaise(20);
-  reporter.ErrorRaise(21);
+  reporter.ErrorRaise(TestId(21));  // nothing raised before on this thread
+  reporter.ErrorRaise(TestId(20));
+  reporter.ErrorRaise(TestId(21));
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].request.text, "after [] notes");
   EXPECT_EQ(shown[2].request.text, "after [before %File] notes");
-  EXPECT_EQ(ThreadErrorStatus().PREVERRORID, 20);
+  EXPECT_EQ(ThreadErrorStatus().previousId, TestId(20));
 }
 
 TEST_F(ErrorReporterTableTest, SavedValuesAreTrimmedAndCutTo254) {
@@ -266,16 +268,16 @@ TEST_F(ErrorReporterTableTest, SavedValuesAreTrimmedAndCutTo254) {
   reporter.ErrorSetKey("SNO:MAINKEY   ");
   reporter.ErrorSetField(std::string(260, 'd'));
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorRaiseWithMessage(30, "message   ");
+  reporter.ErrorRaiseWithMessage(TestId(30), "message   ");
 
   const ErrorStatus& s = ThreadErrorStatus();
-  EXPECT_EQ(s.FILENAME, std::string(254, 'f'));
-  EXPECT_EQ(s.KEYNAME, "SNO:MAINKEY");
-  EXPECT_EQ(s.FIELDNAME, std::string(254, 'd'));
-  EXPECT_EQ(s.MESSAGETEXT, "message");
-  EXPECT_EQ(s.SAVEERROR, std::string(254, 'e'));
-  EXPECT_EQ(s.SAVEFILEERRORCODE, std::string(254, '9'));
-  EXPECT_EQ(s.SAVEFILEERROR, std::string(254, 'e'));
+  EXPECT_EQ(s.fileName, std::string(254, 'f'));
+  EXPECT_EQ(s.keyName, "SNO:MAINKEY");
+  EXPECT_EQ(s.fieldName, std::string(254, 'd'));
+  EXPECT_EQ(s.messageText, "message");
+  EXPECT_EQ(s.savedError, std::string(254, 'e'));
+  EXPECT_EQ(s.savedFileErrorCode, std::string(254, '9'));
+  EXPECT_EQ(s.savedFileError, std::string(254, 'e'));
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].request.text, "7 " + std::string(254, 'e') + "|" + std::string(254, '9') + " " +
                                          std::string(254, 'e') + "|message|");
@@ -284,12 +286,12 @@ TEST_F(ErrorReporterTableTest, SavedValuesAreTrimmedAndCutTo254) {
 TEST_F(ErrorReporterTableTest, AskingDoesNotSaveTheErrorStateButRaisingDoes) {
   SetLastError(5, "Access Denied", "0", "");
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorRaise(30);
+  reporter.ErrorRaise(TestId(30));
   SetLastError(89, "Record Changed By Another Station", "0", "");
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorAsk(30, Button::Ok, Button::Ok);
+  reporter.ErrorAsk(TestId(30), Button::Ok, Button::Ok);
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorRaise(30);
+  reporter.ErrorRaise(TestId(30));
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[1].request.text.substr(0, 15), "5 Access Denied");
@@ -303,7 +305,7 @@ TEST_F(ErrorReporterTableTest, ProcedureNamesStackPerThread) {
   reporter.ErrorTrackProcedure();
   EXPECT_EQ(reporter.CurrentProcedure(), "Main");
   display_.AnswerNextMessage(Button::Ok);
-  reporter.ErrorRaise(30);
+  reporter.ErrorRaise(TestId(30));
   EXPECT_EQ(Lines(Shown()[0].request.text).back(), "Main");
   reporter.ErrorTrackProcedure();
   reporter.ErrorTrackProcedure();  // nothing left: no harm
@@ -315,10 +317,10 @@ TEST_F(ErrorReporterTableTest, ErrorInitAgainOnlyRebindsTheStatus) {
   other = ErrorStatus{};
   ASSERT_TRUE(reporter.ErrorInit([]() -> ErrorStatus& { return other; }).ok());
   reporter.ErrorSetFile("rebound");
-  EXPECT_EQ(other.FILENAME, "rebound");
-  EXPECT_EQ(ThreadErrorStatus().FILENAME, "");
+  EXPECT_EQ(other.fileName, "rebound");
+  EXPECT_EQ(ThreadErrorStatus().fileName, "");
   display_.AnswerNextMessage(Button::Ok);
-  EXPECT_EQ(reporter.ErrorRaise(7), Severity::Notify);  // the table is still the one loaded first
+  EXPECT_EQ(reporter.ErrorRaise(TestId(7)), Severity::Notify);  // the table is still the one loaded first
   EXPECT_EQ(Shown()[0].request.text, "second of two");
 }
 

@@ -128,7 +128,7 @@ TEST_F(FileManagerOpenTest, FileThatCannotBeCreatedIsFatal) {
   ASSERT_GE(display_.Messages().size(), 1u);
   EXPECT_EQ(display_.Messages()[0].request.caption, "File Creation Error");
   EXPECT_NE(display_.Messages()[0].request.text.find("creating no-such-folder/items.db."), std::string::npos);
-  EXPECT_EQ(items.access.LastMessage(), 12);
+  EXPECT_EQ(items.access.LastMessage(), MessageId::FileCreationError);
 }
 
 TEST_F(FileManagerOpenTest, RecordUseBeforeAnyOpenIsAUsageError) {

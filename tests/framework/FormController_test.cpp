@@ -397,7 +397,7 @@ TEST_F(FormControllerTest, RecallKeyRestoresFromTheLatestCompletion) {
   ASSERT_TRUE(Ended());
 }
 
-// Message 8 tells the user to recall with Ctrl+H: it does what the recall key does.
+// ChangedByAnotherStationRecall tells the user to recall with Ctrl+H: it does what the recall key does.
 TEST_F(FormControllerTest, CtrlHRecallsAsTheRecallKeyDoes) {
   for (int key : {KeyCode::Recall, KeyCode::RecallAlternate}) {
     SCOPED_TRACE(key);

@@ -207,7 +207,7 @@ TEST_F(PagePreviewTest, EscapeCancelsEachOfThePreviewsWindows) {
 }
 
 // Paging through a long report keeps an image of the pages shown only, and
-// a page whose file cannot be read is said once (message 22, naming the
+// a page whose file cannot be read is said once (PageNotConverted, naming the
 // file), not left blank without a word.
 TEST_F(PagePreviewTest, OnlyThePagesShownKeepAnImageAndAPageThatCannotBeDrawnIsSaidOnce) {
   std::string lost;

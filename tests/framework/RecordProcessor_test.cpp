@@ -126,7 +126,7 @@ TEST_F(RecordProcessorTest, AnUnusableFilterIsReportedAndTheViewReadsWithoutIt) 
   EXPECT_EQ(ReadAll().size(), 5u);
 }
 
-TEST_F(RecordProcessorTest, ARangeValueTheStoreCannotTakeIsReportedForMessage43) {
+TEST_F(RecordProcessorTest, ARangeValueTheStoreCannotTakeIsReportedForViewOpenError) {
   process_.ViewDefineOrder(kByWhen);
   ClearRecord(items_.buffer.data(), ItemsLayout());
   items_.Set(kName, "O'Brien");

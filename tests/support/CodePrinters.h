@@ -1,8 +1,10 @@
 #pragma once
-// Severity, request and response codes by name in test output and messages.
+// Severity, request and response codes by name, message ids by number, in
+// test output and messages.
 
 #include <ostream>
 
+#include "framework/MessageId.h"
 #include "framework/Severity.h"
 #include "platform/thread/ProcedureRequest.h"
 
@@ -18,6 +20,10 @@ inline std::ostream& operator<<(std::ostream& os, Severity severity) {
     case Severity::Notify: return os << "Severity::Notify";
   }
   return os << "Severity(" << static_cast<int>(severity) << ")";
+}
+
+inline std::ostream& operator<<(std::ostream& os, MessageId id) {
+  return os << "MessageId(" << static_cast<int>(id) << ")";
 }
 
 inline std::ostream& operator<<(std::ostream& os, Request request) {

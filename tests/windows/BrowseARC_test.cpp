@@ -385,7 +385,7 @@ TEST_F(BrowseARCTest, DeleteAsksFirstAndShowsNoForm) {
   ASSERT_TRUE(Ended());
 }
 
-TEST_F(BrowseARCTest, InsertRequestIsRefusedWithMessage23AndWritesNothing) {
+TEST_F(BrowseARCTest, InsertRequestIsRefusedWithFormCannotInsertAndWritesNothing) {
   std::atomic<Response> response{Response::None};
   display.AnswerNextMessage(Button::Ok);
   Start([&] {

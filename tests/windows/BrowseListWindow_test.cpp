@@ -541,7 +541,7 @@ TEST_F(BrowseListWindow, DeletingTheLastAndTheOnlyRow) {
   EXPECT_TRUE(Disabled(8));
 }
 
-TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesMessage9AndRefills) {
+TEST_F(BrowseListWindow, RecordDeletedElsewhereGivesChangedOrDeletedAndRefills) {
   Add("KEEP");
   Add("LOST");
   bool formRan = false;

@@ -28,7 +28,8 @@ inline constexpr int F1 = 0x70;
 inline constexpr int F12 = 0x7B;
 inline constexpr int Quote = 0xDE;
 inline constexpr int Recall = CtrlBit | Quote;  // 734
-// Ctrl+H recalls too: message 8 tells the user to press it.
+// Ctrl+H recalls too: the message ChangedByAnotherStationRecall tells the
+// user to press it.
 inline constexpr int RecallAlternate = CtrlBit | 0x48;
 // Not a key of its own: alerted on a control, every key that types a
 // printable character while the control has the focus (a letter in either
