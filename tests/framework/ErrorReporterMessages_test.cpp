@@ -15,6 +15,7 @@ namespace {
 
 using testing_support::PackMessages;
 using testing_support::TestId;
+using testing_support::TestMessage;
 
 struct ExpectedMessage {
   MessageId id;
@@ -112,6 +113,83 @@ const ErrorEntry* FindEntry(const std::vector<ErrorEntry>& table, MessageId id) 
   return nullptr;
 }
 
+// The number each message is stored under, which the help pages and the
+// users know it by: it never changes. The switch names every MessageId (one
+// left out does not compile, nor do two of one number).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+int StoredNumber(MessageId id) {
+  switch (id) {
+    case MessageId::RecordRetrievalError: return 1;
+    case MessageId::AccessDenied: return 2;
+    case MessageId::RecordAdded: return 3;
+    case MessageId::RecordInsertError: return 4;
+    case MessageId::AddNewRecord: return 5;
+    case MessageId::FileReadError: return 6;
+    case MessageId::ChangedByAnotherStation: return 7;
+    case MessageId::ChangedByAnotherStationRecall: return 8;
+    case MessageId::ChangedOrDeletedByAnotherStation: return 9;
+    case MessageId::ChangesWillBeLost: return 10;
+    case MessageId::ConfirmDelete: return 11;
+    case MessageId::FileCreationError: return 12;
+    case MessageId::RecordNotDeleted: return 13;
+    case MessageId::FormCannotChange: return 14;
+    case MessageId::DuplicateKey: return 15;
+    case MessageId::FieldContentsError: return 16;
+    case MessageId::ValueNotOffered: return 17;
+    case MessageId::ValueBelowRange: return 18;
+    case MessageId::ValueAboveRange: return 19;
+    case MessageId::ValueOutsideRange: return 20;
+    case MessageId::FileLoadError: return 21;
+    case MessageId::PageNotConverted: return 22;
+    case MessageId::FormCannotInsert: return 23;
+    case MessageId::TransactionCancelled: return 24;
+    case MessageId::NoRecords: return 25;
+    case MessageId::FileOpenError: return 26;
+    case MessageId::ProcedureNotDefined: return 27;
+    case MessageId::RecordNotUpdated: return 28;
+    case MessageId::KeyNotBuilt: return 29;
+    case MessageId::InvalidKey: return 30;
+    case MessageId::RecordHeldByAnotherStation: return 31;
+    case MessageId::ReferencedRecordNotDeleted: return 33;
+    case MessageId::ReferencedRecordNotChanged: return 34;
+    case MessageId::AutoIncrementError: return 35;
+    case MessageId::RecordDeleteError: return 36;
+    case MessageId::RecordUpdateError: return 37;
+    case MessageId::SaveRecord: return 38;
+    case MessageId::BeginningOfFile: return 39;
+    case MessageId::EndOfFile: return 40;
+    case MessageId::FormCannotDelete: return 41;
+    case MessageId::FileUsageError: return 42;
+    case MessageId::ViewOpenError: return 43;
+    case MessageId::UnsupportedQbeColumn: return 44;
+    case MessageId::MailNotSent: return 45;
+    case MessageId::ArticleNotPosted: return 46;
+    case MessageId::NetworkConnectionFailed: return 47;
+    case MessageId::PageRecordNotConvertible: return 48;
+    case MessageId::PageDrawingIncomplete: return 49;
+    case MessageId::PageDrawingTooLarge: return 50;
+    case MessageId::PageNotADrawing: return 51;
+    case MessageId::ReportCommentNotSaved: return 52;
+    case MessageId::ReportCommentNotRead: return 53;
+  }
+  return 0;  // no MessageId has this number
+}
+#pragma GCC diagnostic pop
+
+TEST(DefaultMessageBlock, HoldsAnEntryForEveryMessageIdAndForNoOtherNumber) {
+  auto decoded = DecodeMessageBlock(DefaultMessageBlock());
+  ASSERT_TRUE(decoded.ok()) << decoded.status().text();
+  for (int number = 0; number <= 0xFFFF; ++number) {
+    const MessageId id = TestId(static_cast<std::uint16_t>(number));
+    const int named = StoredNumber(id);
+    if (named != 0) {
+      EXPECT_EQ(named, number) << "a MessageId has changed its number";
+    }
+    EXPECT_EQ(FindEntry(decoded.value(), id) != nullptr, named != 0) << id;
+  }
+}
+
 TEST(DefaultMessageBlock, DecodesToFiftyTwoEntriesWithTheProgramsTexts) {
   auto decoded = DecodeMessageBlock(DefaultMessageBlock());
   ASSERT_TRUE(decoded.ok()) << decoded.status().text();
@@ -171,6 +249,25 @@ TEST(DecodeMessageBlock, ReadsIdsAboveOneByteAndRefusesBrokenBlocks) {
   auto longer = good;
   longer.push_back(0);
   EXPECT_FALSE(DecodeMessageBlock(longer).ok());
+}
+
+TEST(DecodeMessageBlock, ReadsASeverityByteNoSeverityNamesAsFatal) {
+  struct Case {
+    std::uint8_t stored;
+    Severity read;
+  };
+  const Case cases[] = {
+      {0, Severity::None},    {1, Severity::User},   {2, Severity::Program}, {3, Severity::Fatal},
+      {4, Severity::Cancel},  {5, Severity::Notify}, {6, Severity::Fatal},   {128, Severity::Fatal},
+      {255, Severity::Fatal},
+  };
+  std::vector<TestMessage> messages;
+  for (const Case& c : cases) messages.push_back({c.stored, c.stored, "T", "text"});
+  auto decoded = DecodeMessageBlock(PackMessages(messages));
+  ASSERT_TRUE(decoded.ok()) << decoded.status().text();
+  ASSERT_EQ(decoded.value().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(decoded.value()[i].severity, cases[i].read) << "byte " << static_cast<int>(cases[i].stored);
 }
 
 ErrorStatus SampleStatus() {
