@@ -32,12 +32,12 @@ void FormController::WindowAddFormFile(FormRecordFile& file) { updateFiles_.push
 
 Severity FormController::FormSetUpByRequest(int okControl) {
   if (CurrentRequest() == Request::View) {
-    SetCompletionActions(1, 1, 1);
-    SetCancelAction(0);
+    SetCompletionActions(CompletionAction::StayOpen, CompletionAction::StayOpen, CompletionAction::StayOpen);
+    SetCancelAction(CancelPrompt::None);
     SetOkControl(0);
     return Severity::None;
   }
-  SetCompletionActions(InsertAction(), 2, DeleteAction());
+  SetCompletionActions(InsertAction(), CompletionAction::Close, DeleteAction());
   SetOkControl(okControl);
   return WindowPrimeUpdate() != Severity::None ? Severity::Notify : Severity::None;
 }
@@ -53,7 +53,7 @@ Severity FormController::WindowPrimeUpdate() {
       SetResponse(Response::Cancelled);
       break;
     case Request::Delete:
-      if (DeleteAction() == 2) {
+      if (DeleteAction() == CompletionAction::Close) {
         Severity r = primaryRecordFile_ ? primaryRecordFile_->FormDelete(/*ask=*/true) : Severity::Notify;
         SetResponse(r == Severity::None ? Response::Completed : Response::Cancelled);
         return kPrimeFinished;
@@ -83,7 +83,7 @@ Severity FormController::WindowCompleteInsert() {
     window().Select(FirstField());
     return Severity::Notify;
   }
-  if (InsertAction() == 2) WindowCloseWithResponse(Response::Completed);
+  if (InsertAction() == CompletionAction::Close) WindowCloseWithResponse(Response::Completed);
   return Severity::None;
 }
 
@@ -103,7 +103,7 @@ Severity FormController::WindowCompleteChange() {
     window().SetCursor("");
     if (r == Severity::None) {
       SetResponse(Response::Completed);
-      if (ChangeAction() == 2) window().Post(EventCode::CloseWindow);
+      if (ChangeAction() == CompletionAction::Close) window().Post(EventCode::CloseWindow);
       return Severity::None;
     }
     if (r == Severity::Notify) {
@@ -182,7 +182,7 @@ Severity FormController::WindowOnCloseRequest() {
   if (CurrentResponse() == Response::Completed || !primaryRecordFile_) return Severity::None;
   // A text the user typed and the field refused is an unsaved change too:
   // closing without a word would throw it away.
-  if (CancelAction() != 3 || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) ||
+  if (CancelAction() != CancelPrompt::SaveRecord || (CurrentRequest() != Request::Insert && CurrentRequest() != Request::Change) ||
       (!FormRecordChanged() && !window().HoldsRefusedText()))
     return Severity::None;
   int answer =

@@ -79,8 +79,9 @@ class FormController : public WindowController {
   void WindowSetRecallBuffer(char* buffer, std::vector<RecordFieldSpan> fields, std::size_t length, char* copy);
   void WindowAddRecallField(int control, int field);
   void WindowAddFormFile(FormRecordFile& file);
-  // Init's step by request: a view gets actions 1, cancel action 0 and no OK
-  // control; any other request change action 2, OK control `okControl`, then
+  // Init's step by request: a view stays open on every completion, asks
+  // nothing on cancel and has no OK control; any other request closes on a
+  // completed change and gets OK control `okControl`, then
   // WindowPrimeUpdate. Severity::Notify when the preparation finished the
   // request (the window must not open), else Severity::None.
   Severity FormSetUpByRequest(int okControl);

@@ -76,8 +76,8 @@ Severity WindowController::WindowInit() {
   components_.clear();
   int key = Window::LastKeyCode();
   if (key == KeyCode::MouseRight || key == KeyCode::MouseRight2) Window::ClearLastKeyCode();
-  SetCompletionActions(2, 2, 2);
-  cancelAction_ = 3;
+  SetCompletionActions(CompletionAction::Close, CompletionAction::Close, CompletionAction::Close);
+  cancelAction_ = CancelPrompt::SaveRecord;
   resetWhenComponentsAsk_ = true;
   inited_ = true;
   return Severity::None;
@@ -349,8 +349,8 @@ void WindowController::WindowEnableCancelButtons(bool enable) {
     if (b.response == Response::Cancelled) window_->SetDisable(b.control, !enable);
 }
 
-Severity WindowController::CompleteBy(std::uint8_t action) {
-  if (action == 2) {
+Severity WindowController::CompleteBy(CompletionAction action) {
+  if (action == CompletionAction::Close) {
     WindowCloseWithResponse(Response::Completed);
   } else {
     response_ = Response::Completed;

@@ -33,6 +33,18 @@ std::string DefaultWindowIcon();
 // The help file every window's help object names.
 inline constexpr const char* kWindowHelpFile = "notes.chm";
 
+// How a completed insert, change or delete ends.
+enum class CompletionAction : std::uint8_t {
+  StayOpen = 1,  // the response is Response::Completed, the window stays open
+  Close = 2,     // the window closes with Response::Completed
+};
+
+// What closing a form on a changed record does.
+enum class CancelPrompt : std::uint8_t {
+  None = 0,        // closes; the changes are dropped
+  SaveRecord = 3,  // asks "Save Record" first
+};
+
 // Which topics a window's help object gets.
 enum class HelpTopics {
   FileOnly,           // none: the help key shows the file's table of contents
@@ -121,8 +133,8 @@ class WindowController {
   // Enables (or disables) every fixed-response button whose response is Response::Cancelled.
   virtual void WindowEnableCancelButtons(bool enable);
   // A completed insert, change or delete: the response Response::Completed and,
-  // with the request's action 2, the window closes. A window without a record
-  // of its own has nothing to write. Severity::None; an override answers
+  // with the request's action CompletionAction::Close, the window closes. A
+  // window without a record of its own has nothing to write. Severity::None; an override answers
   // Severity::Notify when the form stays open.
   virtual Severity WindowCompleteInsert();
   virtual Severity WindowCompleteChange();
@@ -193,19 +205,19 @@ class WindowController {
   void SetRecallKey(int keyCode) { recallKey_ = keyCode; }
   // True once a save has written the record and the form stayed open.
   bool RecordSaved() const { return recordSaved_; }
-  // How a completed insert, change or delete ends: 2 closes the window,
-  // 1 keeps it open. Init sets all three to 2.
-  std::uint8_t InsertAction() const { return insertAction_; }
-  std::uint8_t ChangeAction() const { return changeAction_; }
-  std::uint8_t DeleteAction() const { return deleteAction_; }
-  void SetCompletionActions(std::uint8_t insert, std::uint8_t change, std::uint8_t remove) {
+  // How a completed insert, change or delete ends. Init sets all three to
+  // CompletionAction::Close.
+  CompletionAction InsertAction() const { return insertAction_; }
+  CompletionAction ChangeAction() const { return changeAction_; }
+  CompletionAction DeleteAction() const { return deleteAction_; }
+  void SetCompletionActions(CompletionAction insert, CompletionAction change, CompletionAction remove) {
     insertAction_ = insert;
     changeAction_ = change;
     deleteAction_ = remove;
   }
-  // What a cancel of a changed record does: 3 asks "Save Record"; Init sets 3.
-  std::uint8_t CancelAction() const { return cancelAction_; }
-  void SetCancelAction(std::uint8_t action) { cancelAction_ = action; }
+  // What a cancel of a changed record does; Init sets CancelPrompt::SaveRecord.
+  CancelPrompt CancelAction() const { return cancelAction_; }
+  void SetCancelAction(CancelPrompt action) { cancelAction_ = action; }
   // The button that completes the form (every control accepted, then
   // EVENT:Completed), and the one that saves and stays; 0 for none.
   int OkControl() const { return okControl_; }
@@ -217,8 +229,8 @@ class WindowController {
  private:
   void RestoreGeometry();
   void SaveGeometry();
-  // A completed insert, change or delete by its action (2 closes the window).
-  Severity CompleteBy(std::uint8_t action);
+  // A completed insert, change or delete by its action.
+  Severity CompleteBy(CompletionAction action);
   // The last steps of a dispatch: each component takes the event, then the
   // window resets when one of them asks for it.
   Severity OfferToComponents(const Event& event);
@@ -240,10 +252,11 @@ class WindowController {
   Request originalRequest_ = Request::None;
   Request requestBeforeSave_ = Request::None;  // what a Save interrupted
   Response response_ = Response::None;
-  std::uint8_t insertAction_ = 0;
-  std::uint8_t changeAction_ = 0;
-  std::uint8_t deleteAction_ = 0;
-  std::uint8_t cancelAction_ = 0;
+  // Before Init nothing completes: the actions only take effect once Init set them.
+  CompletionAction insertAction_ = CompletionAction::StayOpen;
+  CompletionAction changeAction_ = CompletionAction::StayOpen;
+  CompletionAction deleteAction_ = CompletionAction::StayOpen;
+  CancelPrompt cancelAction_ = CancelPrompt::None;
   bool resetWhenComponentsAsk_ = false;  // a component's ResetRequired resets the window
   bool shutDown_ = false;
   bool opened_ = false;

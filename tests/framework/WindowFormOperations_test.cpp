@@ -41,7 +41,7 @@ struct Seen {
 // cancelled, Lock disables the cancel buttons while the entry is "lock".
 class Form : public WindowController {
  public:
-  Form(Window& window, std::uint8_t action, Seen& seen) : WindowController(window), action_(action), seen_(seen) {}
+  Form(Window& window, CompletionAction action, Seen& seen) : WindowController(window), action_(action), seen_(seen) {}
   Severity WindowInit() override {
     if (Severity r = InitBegin("Form", 1); r != Severity::None) return r;
     WindowAddButtonAction(3, Response::Cancelled);
@@ -65,11 +65,11 @@ class Form : public WindowController {
   }
 
  private:
-  std::uint8_t action_;
+  CompletionAction action_;
   Seen& seen_;
 };
 
-void RunForm(Request request, std::uint8_t action, Seen& seen) {
+void RunForm(Request request, CompletionAction action, Seen& seen) {
   ThreadContext::Current()->PendingRequest = request;
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
   ASSERT_TRUE(built.ok()) << built.status().text();
@@ -83,12 +83,14 @@ using WindowFormOperationsTest = testing::WindowScenario;
 TEST_F(WindowFormOperationsTest, OkCompletesEachRequestByItsAction) {
   struct Case {
     Request request;
-    std::uint8_t action;
+    CompletionAction action;
     bool closesOnOk;
   };
+  constexpr CompletionAction kClose = CompletionAction::Close;
+  constexpr CompletionAction kStayOpen = CompletionAction::StayOpen;
   const Case cases[] = {
-      {Request::Insert, 2, true}, {Request::Change, 2, true}, {Request::Delete, 2, true},
-      {Request::Insert, 1, false}, {Request::Change, 1, false},
+      {Request::Insert, kClose, true},     {Request::Change, kClose, true}, {Request::Delete, kClose, true},
+      {Request::Insert, kStayOpen, false}, {Request::Change, kStayOpen, false},
   };
   for (const Case& c : cases) {
     Seen seen;
@@ -97,19 +99,19 @@ TEST_F(WindowFormOperationsTest, OkCompletesEachRequestByItsAction) {
     ASSERT_NE(w, 0);
     ASSERT_TRUE(display.Press(w, "OK"));
     Idle();
-    EXPECT_EQ(display.IsOpen(w), !c.closesOnOk) << c.request << "/" << int(c.action);
+    EXPECT_EQ(display.IsOpen(w), !c.closesOnOk) << c.request << "/" << static_cast<int>(c.action);
     if (!c.closesOnOk) {
       ASSERT_TRUE(display.PressCloseBox(w));
     }
     ASSERT_TRUE(Ended());
     // Staying open after the completion still leaves the request completed.
-    EXPECT_EQ(seen.response.load(), Response::Completed) << c.request << "/" << int(c.action);
+    EXPECT_EQ(seen.response.load(), Response::Completed) << c.request << "/" << static_cast<int>(c.action);
   }
 }
 
 TEST_F(WindowFormOperationsTest, SaveAfterAnInsertStaysOpenServingAChange) {
   Seen seen;
-  Start([&] { RunForm(Request::Insert, 2, seen); });
+  Start([&] { RunForm(Request::Insert, CompletionAction::Close, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Type(w, "?NAME", "first"));
   ASSERT_TRUE(display.Press(w, "Save"));
@@ -124,7 +126,7 @@ TEST_F(WindowFormOperationsTest, SaveAfterAnInsertStaysOpenServingAChange) {
 
 TEST_F(WindowFormOperationsTest, SaveAfterAChangeKeepsTheChangeRequest) {
   Seen seen;
-  Start([&] { RunForm(Request::Change, 2, seen); });
+  Start([&] { RunForm(Request::Change, CompletionAction::Close, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Press(w, "Save"));
   Idle();
@@ -137,7 +139,7 @@ TEST_F(WindowFormOperationsTest, SaveAfterAChangeKeepsTheChangeRequest) {
 
 TEST_F(WindowFormOperationsTest, CancelButtonsAreDisabledAndEnabledAgain) {
   Seen seen;
-  Start([&] { RunForm(Request::Change, 2, seen); });
+  Start([&] { RunForm(Request::Change, CompletionAction::Close, seen); });
   int w = display.WindowTitled("Form");
   ASSERT_TRUE(display.Type(w, "?NAME", "lock"));
   ASSERT_TRUE(display.Press(w, "Lock"));
