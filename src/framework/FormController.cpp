@@ -225,8 +225,8 @@ Severity FormController::ShutdownBegin() {
   return WindowController::ShutdownBegin();
 }
 
-Response FormController::WindowRun() {
-  Response response = WindowController::WindowRun();
+Response FormController::WindowRun(Request request) {
+  Response response = WindowController::WindowRun(request);
   return CurrentRequest() == Request::View ? Response::Cancelled : response;
 }
 

@@ -113,7 +113,7 @@ class FormController : public WindowController {
   // being put back, then the base shut-down and the geometry.
   Severity ShutdownBegin();
   // The base run; a view request always answers Response::Cancelled.
-  Response WindowRun() override;
+  Response WindowRun(Request request) override;
   // The recall copy receives the whole record buffer.
   void WindowTakeRecallCopy();
 

@@ -380,7 +380,7 @@ class PreviewWindow : public WindowController {
     int chosen = 0;
     {
       JumpDialog dialog(*built.value(), p_.PageCount(), currentPage_);
-      if (dialog.WindowRun() == Response::Completed) chosen = dialog.chosen;
+      if (dialog.WindowRun(Request::None) == Response::Completed) chosen = dialog.chosen;
     }
     built.value()->Close();
     if (chosen && chosen != currentPage_) GoTo(chosen);
@@ -393,7 +393,7 @@ class PreviewWindow : public WindowController {
     int across = across_, down = down_;
     {
       DisplayDialog dialog(*built.value(), p_.PageCount(), across, down);
-      changed = dialog.WindowRun() == Response::Completed;
+      changed = dialog.WindowRun(Request::None) == Response::Completed;
       across = dialog.across;
       down = dialog.down;
     }
@@ -649,7 +649,7 @@ bool PagePreview::PreviewShow(int zoom, int firstPage, int across, int down) {
   {
     PreviewWindow window(*built.value(), *this, zoom == 0 ? -2 : zoom, std::max(1, firstPage),
                          std::clamp(across, 1, 10), std::clamp(down, 1, 10));
-    window.WindowRun();
+    window.WindowRun(Request::None);
     print = window.PrintChosen();
   }
   built.value()->Close();
@@ -666,7 +666,7 @@ int PagePreview::PreviewAskPages() {
   Response response;
   {
     AskPagesDialog dialog(*built.value(), *this);
-    response = dialog.WindowRun();
+    response = dialog.WindowRun(Request::None);
   }
   built.value()->Close();
   if (response != Response::Completed) pagesToPrint_ = before;

@@ -379,7 +379,7 @@ int QueryDialog::QueryDialogRun(bool /*useLast*/) {
   Response response;
   {
     QueryDialogWindow controller(*window, *query_);
-    response = controller.WindowRun();
+    response = controller.WindowRun(Request::None);
   }
   window->Close();
   return response == Response::Completed ? QueryDialogOk : QueryNothing;

@@ -87,16 +87,11 @@ Severity WindowController::InitBegin(std::string_view procedure, int firstField)
   procedure_ = std::string(procedure);
   AppErrorReporter().ErrorTrackProcedure(procedure);
   ThreadContext* context = ThreadContext::Current();
-  request_ = context ? context->PendingRequest : Request::None;
   if (Severity r = WindowController::WindowInit(); r != Severity::None) return r;
   firstField_ = firstField;
   navigationRequest_ = context ? &context->PendingVcrRequest : nullptr;
   errors_ = &AppErrorReporter();
   activeToolbar_ = &toolbar_;
-  if (context) {
-    context->PendingRequest = Request::None;
-    context->LastResponse = Response::None;
-  }
   return Severity::None;
 }
 
@@ -175,7 +170,8 @@ void WindowController::WindowUpdate() {
   for (WindowComponent* c : components_) c->UpdateWindow();
 }
 
-Response WindowController::WindowRun() {
+Response WindowController::WindowRun(Request request) {
+  request_ = request;
   if (WindowInit() == Severity::None) WindowEventLoop();
   WindowShutdown();
   return response_ != Response::None ? response_ : Response::Cancelled;

@@ -67,7 +67,7 @@ class WindowController {
   // The window this controller drives.
   Window& window() { return *window_; }
   const Window& window() const { return *window_; }
-  // The request the procedure serves: taken from the thread at Init; a Save
+  // The request the procedure serves, as WindowRun was given it; a Save
   // stands in for the request it interrupts until the save has completed.
   Request CurrentRequest() const { return request_; }
   // The response the procedure will answer with; Response::None until one is set.
@@ -96,11 +96,12 @@ class WindowController {
   bool IsRecallKey(int keyCode) const {
     return recallKey_ != 0 && (keyCode == recallKey_ || keyCode == KeyCode::RecallAlternate);
   }
-  // Init, the event loop when Init gave Severity::None, Shutdown; the response
-  // (Response::Cancelled when none was set).
-  virtual Response WindowRun();
+  // Serves `request`: Init, the event loop when Init gave Severity::None,
+  // Shutdown; the response (Response::Cancelled when none was set).
+  virtual Response WindowRun(Request request);
   // Runs procedure `number` for `request`; the base runs nothing and answers
-  // Response::Cancelled.
+  // Response::Cancelled (a window with procedures of its own answers through
+  // its table of them, CallChildProcedure).
   virtual Response WindowRunChild(std::uint16_t number, Request request);
   virtual void WindowArmKeys();
   // Sets the response to `response`, posts EVENT:CloseWindow; a cancel with a tool bar
@@ -151,10 +152,10 @@ class WindowController {
   const Event& CurrentEvent() const { return event_; }
 
   // --- What every procedure's Init and Shutdown share, in their order ---
-  // Starts Init: tracks `procedure` with the error reporter, takes the request,
-  // runs WindowInit (its result is returned when not Severity::None), sets
-  // the first field, the navigation request and the error reporter, attaches the tool bar, clears the
-  // thread's PendingRequest and LastResponse.
+  // Starts Init: tracks `procedure` with the error reporter, runs the base
+  // WindowInit (its result is returned when not Severity::None), sets the
+  // first field, the navigation request and the error reporter, attaches the
+  // tool bar.
   Severity InitBegin(std::string_view procedure, int firstField);
   // Answers a window's close button: Response::Cancelled for a select
   // request, else Response::Completed.

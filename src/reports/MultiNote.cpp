@@ -4,6 +4,7 @@
 #include "frame/SavedQueryFilter.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
+#include "framework/ProcedureRunner.h"
 #include "reports/NoteReportRun.h"
 
 namespace quillora {
@@ -40,13 +41,15 @@ class MultiNoteReport : public NoteReportController {
 
 void MultiNoteProcedureModuleThreadEnd() { MultiNoteView::Drop(); }
 
-void MultiNote() {
+Response MultiNoteCore(Request request) {
   RecordView& view = MultiNoteView::Use(Snotes().file(), &MultiNoteProcedureModuleThreadEnd);
-  RunNoteReport(kSettings, view, [](NoteReportParts& parts) {
+  return RunNoteReport(kSettings, view, [request](NoteReportParts& parts) {
     DetailBandProcess process(parts.report);
     MultiNoteReport report(parts, process);
-    return report.WindowRun();
+    return report.WindowRun(request);
   });
 }
+
+void MultiNote() { RunProcedure(&MultiNoteCore); }
 
 }  // namespace quillora

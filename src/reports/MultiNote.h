@@ -4,13 +4,18 @@
 // topic, done flag, note date, reminder date and memo; the progress window
 // is shown while it runs, and the pages go to the print preview.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: runs the report on the calling thread and leaves
-// Response::Completed or Response::Cancelled in the thread's LastResponse. No
-// note passing the filter: MessageId::NoRecords. A filter the view cannot use:
-// MessageId::ViewOpenError, and the notes are read without it. Requires: the
-// thread's file managers exist.
+// The procedure's core: runs the report on the calling thread and answers
+// Response::Completed or Response::Cancelled. No note passing the filter:
+// MessageId::NoRecords. A filter the view cannot use: MessageId::ViewOpenError,
+// and the notes are read without it. Requires: the thread's file managers
+// exist.
+Response MultiNoteCore(Request request);
+
+// The procedure (RunProcedure with MultiNoteCore).
 void MultiNote();
 
 // Closes the calling thread's view of the report, when it has one. Entered

@@ -6,21 +6,19 @@
 #include "frame/FileStructure.h"
 #include "frame/NoteFiles.h"
 #include "framework/ErrorReporter.h"
+#include "framework/ProcedureRunner.h"
 #include "framework/RecordNames.h"
 #include "framework/RelationManager.h"
 #include "framework/SettingsStore.h"
-#include "platform/display/Display.h"
-#include "platform/display/MessageBox.h"
-#include "platform/thread/ThreadContext.h"
 #include "platform/ui/UseBinding.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowBuilder.h"
 
 namespace quillora {
 
 namespace {
 
 constexpr const char* kProgressWindow = "ReportProgress";
+constexpr const char* kReportErrorCaption = "Report Error";
 constexpr const char* kDetailBand = "?DETAIL";
 constexpr int kFirstField = 1;
 
@@ -32,14 +30,6 @@ std::shared_ptr<UseBinding> FieldBinding(const RecordLayout& layout, std::size_t
   const RecordLayout* l = &layout;
   return BindFunctions([l, field, buffer] { return RecordFieldValue(*l, field, buffer).AsText(); },
                        [](const std::string&) {});
-}
-
-void ShowBuildError(const std::string& text) {
-  MessageBoxRequest box;
-  box.caption = "Report Error";
-  box.text = text;
-  box.icon = MessageIcon::Stop;
-  CurrentDisplay().ShowMessage(box);
 }
 
 }  // namespace
@@ -97,45 +87,37 @@ Severity PrintDetailBand(Report& report, Severity base) {
 
 Severity DetailBandProcess::ProcessOnRecord() { return PrintDetailBand(report_, RecordProcessor::ProcessOnRecord()); }
 
-void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
-                   const std::function<Response(NoteReportParts&)>& run) {
-  ThreadContext* context = ThreadContext::Current();
-  Result<std::unique_ptr<Window>> built = BuildWindow(kProgressWindow);
+Response RunNoteReport(const NoteReportSettings& settings, RecordView& view,
+                       const std::function<Response(NoteReportParts&)>& run) {
   Result<ReportDescription> description = LoadReportDescription(settings.description);
-  if (!built.ok() || !description.ok()) {
-    ShowBuildError(!built.ok() ? built.status().text() : description.status().text());
-    if (context) context->LastResponse = Response::Cancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
-  std::int32_t progress = 0;
-  window->Bind(progress_control::kThermometer, BindNumber(&progress));
+  const ProcedureWindow steps{.description = kProgressWindow,
+                              .errorCaption = kReportErrorCaption,
+                              .missing = description.ok() ? "" : description.status().text()};
+  return RunProcedureWindow(steps, [&](Window& window) {
+    std::int32_t progress = 0;
+    window.Bind(progress_control::kThermometer, BindNumber(&progress));
 
-  FileStructure& file = settings.structure();
-  const RecordLayout& layout = file.file().layout();
-  Report report(std::move(description.value()));
-  for (std::size_t field = 0; field < layout.fields().size(); ++field)
-    report.Bind(std::string(settings.prefix) + ":" + layout.fields()[field].name,
-                FieldBinding(layout, field, file.buffer()));
-  NameTable names;
-  AddRecordNames(names, layout, settings.prefix, file.buffer());
+    FileStructure& file = settings.structure();
+    const RecordLayout& layout = file.file().layout();
+    Report report(std::move(description.value()));
+    for (std::size_t field = 0; field < layout.fields().size(); ++field)
+      report.Bind(std::string(settings.prefix) + ":" + layout.fields()[field].name,
+                  FieldBinding(layout, field, file.buffer()));
+    NameTable names;
+    AddRecordNames(names, layout, settings.prefix, file.buffer());
 
-  Response response;
-  {
     KeyScale step;
     PagePreview preview;
-    NoteReportParts parts{settings, *window, report, step, preview, progress, names, view};
-    response = run(parts);
-  }
-  if (context) context->LastResponse = response;
-  window->Close();
+    NoteReportParts parts{settings, window, report, step, preview, progress, names, view};
+    return run(parts);
+  });
 }
 
-void RunNoteReport(const NoteReportSettings& settings, RecordView& view) {
-  RunNoteReport(settings, view, [](NoteReportParts& parts) {
+Response RunNoteReport(const NoteReportSettings& settings, RecordView& view, Request request) {
+  return RunNoteReport(settings, view, [request](NoteReportParts& parts) {
     DetailBandProcess process(parts.report);
     NoteReportController report(parts, process);
-    return report.WindowRun();
+    return report.WindowRun(request);
   });
 }
 

@@ -119,15 +119,16 @@ struct ReportThreadView {
   }
 };
 
-// The procedure body: builds the progress window and the report (the
+// The procedure core's body: builds the progress window and the report (the
 // thermometer bound to the progress value, the report's controls to the
 // fields of the thread's record buffer), the step object and the preview;
-// `run` makes the report's controller and process and runs the controller;
-// its response goes to the thread's LastResponse. A description that cannot
-// be built is shown in a stop box and the response is Response::Cancelled.
-void RunNoteReport(const NoteReportSettings& settings, RecordView& view,
-                   const std::function<Response(NoteReportParts&)>& run);
-// The same with the plain report: a DetailBandProcess under a NoteReportController.
-void RunNoteReport(const NoteReportSettings& settings, RecordView& view);
+// `run` makes the report's controller and process and runs the controller,
+// and its response is the answer. A description that cannot be built is
+// shown in a "Report Error" stop box and the answer is Response::Cancelled.
+Response RunNoteReport(const NoteReportSettings& settings, RecordView& view,
+                       const std::function<Response(NoteReportParts&)>& run);
+// The same with the plain report serving `request`: a DetailBandProcess
+// under a NoteReportController.
+Response RunNoteReport(const NoteReportSettings& settings, RecordView& view, Request request);
 
 }  // namespace quillora

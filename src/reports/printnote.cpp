@@ -3,6 +3,7 @@
 #include "frame/NoteFiles.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
+#include "framework/ProcedureRunner.h"
 #include "reports/NoteReportRun.h"
 
 namespace quillora {
@@ -23,8 +24,10 @@ const NoteReportSettings kSettings{"printnote", "printnote", "SNO", &Snotes, &No
 
 void printnoteProcedureModuleThreadEnd() { PrintnoteView::Drop(); }
 
-void printnote() {
-  RunNoteReport(kSettings, PrintnoteView::Use(Snotes().file(), &printnoteProcedureModuleThreadEnd));
+Response printnoteCore(Request request) {
+  return RunNoteReport(kSettings, PrintnoteView::Use(Snotes().file(), &printnoteProcedureModuleThreadEnd), request);
 }
+
+void printnote() { RunProcedure(&printnoteCore); }
 
 }  // namespace quillora

@@ -8,12 +8,17 @@
 // window hidden and the wait cursor up. Without that request it prints every
 // note in SNO:SNOT order with the progress window shown.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: runs the report on the calling thread and leaves
-// Response::Completed (the run reached its end) or Response::Cancelled (no note,
-// or Cancel) in the thread's LastResponse. Requires: the thread's file
+// The procedure's core: runs the report for `request` on the calling thread
+// and answers Response::Completed (the run reached its end) or
+// Response::Cancelled (no note, or Cancel). Requires: the thread's file
 // managers exist.
+Response printnoteCore(Request request);
+
+// The procedure (RunProcedure with printnoteCore).
 void printnote();
 
 // Closes the calling thread's view of the report, when it has one. Entered

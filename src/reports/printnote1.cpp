@@ -3,6 +3,7 @@
 #include "frame/NoteFiles.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
+#include "framework/ProcedureRunner.h"
 #include "reports/NoteReportRun.h"
 
 namespace quillora {
@@ -23,8 +24,10 @@ const NoteReportSettings kSettings{"printnote1", "printnote1", "ARC", &Archive, 
 
 void printnote1ProcedureModuleThreadEnd() { Printnote1View::Drop(); }
 
-void printnote1() {
-  RunNoteReport(kSettings, Printnote1View::Use(Archive().file(), &printnote1ProcedureModuleThreadEnd));
+Response printnote1Core(Request request) {
+  return RunNoteReport(kSettings, Printnote1View::Use(Archive().file(), &printnote1ProcedureModuleThreadEnd), request);
 }
+
+void printnote1() { RunProcedure(&printnote1Core); }
 
 }  // namespace quillora

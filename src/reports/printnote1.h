@@ -9,11 +9,16 @@
 // form) it prints every archived note in ARC:SNOT order with the progress
 // window shown.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: runs the report on the calling thread and leaves
-// Response::Completed or Response::Cancelled in the thread's LastResponse.
-// Requires: the thread's file managers exist.
+// The procedure's core: runs the report for `request` on the calling thread
+// and answers Response::Completed or Response::Cancelled. Requires: the
+// thread's file managers exist.
+Response printnote1Core(Request request);
+
+// The procedure (RunProcedure with printnote1Core).
 void printnote1();
 
 // Closes the calling thread's view of the report, when it has one. Entered

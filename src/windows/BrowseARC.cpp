@@ -10,13 +10,13 @@
 #include "framework/ContextHelp.h"
 #include "framework/KeyLocator.h"
 #include "framework/KeyScale.h"
+#include "framework/ProcedureRunner.h"
 #include "framework/QueryByExample.h"
 #include "framework/QueryDialog.h"
 #include "framework/WindowController.h"
 #include "platform/expr/NameTable.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
-#include "platform/ui/WindowBuilder.h"
 #include "reports/printnote1.h"
 #include "windows/ListSetUp.h"
 #include "windows/ThreadListView.h"
@@ -43,6 +43,10 @@ constexpr int kClose = 11;
 // Procedures run through ArchiveWindow::WindowRunChild.
 constexpr std::uint16_t kFormProcedure = 1;
 constexpr std::uint16_t kReportProcedure = 2;
+constexpr ChildProcedure kChildProcedures[] = {
+    {kFormProcedure, &UpdateSNotes1Core},
+    {kReportProcedure, &printnote1Core},
+};
 
 struct QueryField {
   const char* picture;
@@ -109,15 +113,7 @@ class ArchiveWindow : public WindowController {
   }
 
   Response WindowRunChild(std::uint16_t number, Request request) override {
-    WindowController::WindowRunChild(number, request);
-    ThreadContext* context = ThreadContext::Current();
-    context->PendingRequest = request;
-    if (number == kFormProcedure) {
-      UpdateSNotes1();
-    } else if (number == kReportProcedure) {
-      printnote1();
-    }
-    return context->LastResponse;
+    return CallChildProcedure(kChildProcedures, number, request);
   }
 
   Severity WindowOnAccepted() override {
@@ -157,29 +153,28 @@ class ArchiveWindow : public WindowController {
 
 }  // namespace
 
-void BrowseARC() {
+Response BrowseARCCore(Request request) {
   ThreadContext* context = ThreadContext::Current();
-  if (!context) return;
+  if (!context) return Response::Cancelled;
   ArchiveListView& local = context->Local<ArchiveListView>();
   local.used = true;
   AddProcedureModuleThreadEnd(&BrowseARCProcedureModuleThreadEnd);  // once per program
-  Result<std::unique_ptr<Window>> built = BuildWindow(kProcedure);
-  if (!built.ok() || !RelateArchive()) {
-    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    context->LastResponse = Response::Cancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
-  local.view = std::make_unique<RecordView>(Archive().file());
-  Response response;
-  {
-    ArchiveWindow controller(*window, *RelateArchive(), *local.view);
-    response = controller.WindowRun();
-  }
-  context->LastResponse = response;
-  local.view.reset();
-  window->Close();
+  const ProcedureWindow steps{.description = kProcedure,
+                              .errorCaption = kWindowErrorCaption,
+                              .missing = RelateArchive() ? "" : kNoteFilesNotSetUp};
+  return RunProcedureWindow(steps, [&local, request](Window& window) {
+    local.view = std::make_unique<RecordView>(Archive().file());
+    Response response;
+    {
+      ArchiveWindow controller(window, *RelateArchive(), *local.view);
+      response = controller.WindowRun(request);
+    }
+    local.view.reset();
+    return response;
+  });
 }
+
+void BrowseARC() { RunProcedure(&BrowseARCCore); }
 
 void BrowseARCProcedureModuleThreadEnd() { ArchiveListView::CloseOnThreadEnd(); }
 

@@ -7,12 +7,20 @@
 // starts it on a thread of its own; the form and the report run on that
 // thread.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: builds the window, runs it until it closes and leaves the
-// response in the thread's LastResponse (nothing reads it). Marks the
-// thread's copy of its view as used. Requires: the thread's file managers
-// exist (any program thread; normally a fresh one from StartThread).
+// The procedure's core: builds the window, runs it until it closes and
+// answers its response. Marks the thread's copy of its view as used. A window
+// that cannot be built, or a missing archive file, show a "Window Error" box
+// and answer Response::Cancelled; outside a program thread it answers
+// Response::Cancelled at once. Requires: the thread's file managers exist
+// (any program thread; normally a fresh one from StartThread).
+Response BrowseARCCore(Request request);
+
+// The procedure (RunProcedure with BrowseARCCore): what the main list starts
+// on a thread of its own (nothing reads its response).
 void BrowseARC();
 
 // Closes the calling thread's copy of the archive list's view when BrowseARC

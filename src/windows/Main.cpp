@@ -5,9 +5,9 @@
 #include "frame/ProcedureThreadEnds.h"
 #include "frame/ThreadFiles.h"
 #include "frame/ThreadManagers.h"
+#include "framework/ProcedureRunner.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ThreadContext.h"
-#include "platform/ui/WindowBuilder.h"
 #include "windows/MainWindow.h"
 #include "windows/ThreadListView.h"
 #include "windows/WindowError.h"
@@ -26,41 +26,38 @@ using MainListView = ThreadListView<MainList>;
 
 }  // namespace
 
-void Main() {
+Response MainCore(Request request) {
   ThreadContext* context = ThreadContext::Current();
-  if (!context) return;
+  if (!context) return Response::Cancelled;
   MainListView& local = context->Local<MainListView>();
   local.used = true;
   AddProcedureModuleThreadEnd(&MainProcedureModuleThreadEnd);  // once per program
-  Result<std::unique_ptr<Window>> built = BuildWindow(kDescription);
-  if (!built.ok() || !RelateSnotes()) {
-    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    context->PendingRequest = Request::None;
-    context->LastResponse = Response::Cancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
-  std::unique_ptr<RecordView> nested;
-  RecordView* view;
-  const bool outer = !local.busy;
-  if (outer) {
-    if (!local.view) local.view = std::make_unique<RecordView>(Snotes().file());
-    local.busy = true;
-    view = local.view.get();
-  } else {
-    nested = std::make_unique<RecordView>(Snotes().file());
-    view = nested.get();
-  }
-  Response response;
-  {
-    MainWindow controller(*window, Snotes(), *RelateSnotes(), *view);
-    response = controller.WindowRun();
-  }
-  if (outer) local.busy = false;
-  context->LastResponse = response;
-  nested.reset();
-  window->Close();
+  const ProcedureWindow steps{.description = kDescription,
+                              .errorCaption = kWindowErrorCaption,
+                              .missing = RelateSnotes() ? "" : kNoteFilesNotSetUp};
+  return RunProcedureWindow(steps, [&local, request](Window& window) {
+    std::unique_ptr<RecordView> nested;
+    RecordView* view;
+    const bool outer = !local.busy;
+    if (outer) {
+      if (!local.view) local.view = std::make_unique<RecordView>(Snotes().file());
+      local.busy = true;
+      view = local.view.get();
+    } else {
+      nested = std::make_unique<RecordView>(Snotes().file());
+      view = nested.get();
+    }
+    Response response;
+    {
+      MainWindow controller(window, Snotes(), *RelateSnotes(), *view);
+      response = controller.WindowRun(request);
+    }
+    if (outer) local.busy = false;
+    return response;
+  });
 }
+
+void Main() { RunProcedure(&MainCore); }
 
 void MainProcedureModuleThreadEnd() { MainListView::CloseOnThreadEnd(); }
 

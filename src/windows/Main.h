@@ -4,12 +4,19 @@
 // notes, open the archive, show the About window and write to support.
 // ProgramMain runs it on thread 1.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: takes the thread's PendingRequest (0 from ProgramMain; the
-// select request for the topic lookup), runs the window until it closes and
-// leaves its response in LastResponse. Marks the thread's copy of its view
-// as used. Requires: the thread's file managers exist.
+// The procedure's core: serves `request` (Request::None from ProgramMain;
+// Request::Select for the topic lookup), runs the window until it closes and
+// answers its response. Marks the thread's copy of its view as used. A window
+// that cannot be built, or missing note files, show a "Window Error" box and
+// answer Response::Cancelled; outside a program thread it answers
+// Response::Cancelled at once. Requires: the thread's file managers exist.
+Response MainCore(Request request);
+
+// The procedure (RunProcedure with MainCore), as ProgramMain runs it.
 void Main();
 
 // Closes the calling thread's copy of the main list's view when Main ran on

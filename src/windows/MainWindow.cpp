@@ -8,12 +8,12 @@
 #include "frame/SnotesRelationManager.h"
 #include "frame/ThreadManagers.h"
 #include "framework/ContextHelp.h"
+#include "framework/ProcedureRunner.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/display/Display.h"
 #include "platform/display/MessageBox.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ProgramRuntime.h"
-#include "platform/thread/ThreadContext.h"
 #include "reports/MultiNote.h"
 #include "reports/printnote.h"
 #include "windows/BrowseARC.h"
@@ -58,6 +58,13 @@ constexpr const char* kCurrentRemindersFilter =
 constexpr const char* kDoneItemsFilter = "(sno:done='Y')";
 constexpr const char* kDoneItemsOrder = "-sno:notedate";
 constexpr const char* kEverythingOrder = "sno:NOTEDATE";
+
+// The procedures the main list runs through WindowRunChild, by number.
+constexpr ChildProcedure kChildProcedures[] = {
+    {kMainLookupProcedure, &MainCore},
+    {kNoteFormProcedure, &UpdateSNotesCore},
+    {kNotePrintProcedure, &printnoteCore},
+};
 
 }  // namespace
 
@@ -125,16 +132,7 @@ Severity MainWindow::WindowShutdown() {
 }
 
 Response MainWindow::WindowRunChild(std::uint16_t number, Request request) {
-  WindowController::WindowRunChild(number, request);
-  ThreadContext* context = ThreadContext::Current();
-  context->PendingRequest = request;
-  switch (number) {
-    case kMainLookupProcedure: Main(); break;
-    case kNoteFormProcedure: UpdateSNotes(); break;
-    case kNotePrintProcedure: printnote(); break;
-    default: break;
-  }
-  return context->LastResponse;
+  return CallChildProcedure(kChildProcedures, number, request);
 }
 
 void MainWindow::UpdateForCommand() {
@@ -191,8 +189,7 @@ Severity MainWindow::LookUpTopic() {
 
 void MainWindow::PrintFindBys() {
   if (SavedQueryFilter().find_first_not_of(' ') != std::string::npos) {
-    ThreadContext::Current()->PendingRequest = Request::None;
-    MultiNote();
+    CallProcedure(&MultiNoteCore, Request::None);
     return;
   }
   MessageBoxRequest box;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "frame/ThreadManagers.h"
+#include "framework/ProcedureRunner.h"
 #include "framework/RelationManager.h"
 #include "platform/base/Clock.h"
 #include "platform/event/KeyCode.h"
-#include "platform/thread/ThreadContext.h"
-#include "platform/ui/WindowBuilder.h"
 #include "windows/WindowError.h"
 
 namespace quillora {
@@ -87,19 +86,12 @@ std::shared_ptr<UseBinding> NoteRecordForm::BindDate(DateStorage* field) {
                        });
 }
 
-void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run) {
-  Result<std::unique_ptr<Window>> built = BuildWindow(procedure);
-  ThreadContext* context = ThreadContext::Current();
-  if (!built.ok() || !RelateSnotes() || !RelateArchive()) {
-    ShowWindowError(built.ok() ? kNoteFilesNotSetUp : built.status().text());
-    if (context) context->LastResponse = Response::Cancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
+Response RunNoteFormProcedure(const char* procedure, const NoteFormRun& run) {
+  const ProcedureWindow steps{.description = procedure,
+                              .errorCaption = kWindowErrorCaption,
+                              .missing = RelateSnotes() && RelateArchive() ? "" : kNoteFilesNotSetUp};
   // The form is gone before its window closes.
-  Response response = run(*window, *RelateSnotes(), *RelateArchive());
-  if (context) context->LastResponse = response;
-  window->Close();
+  return RunProcedureWindow(steps, [&run](Window& window) { return run(window, *RelateSnotes(), *RelateArchive()); });
 }
 
 }  // namespace quillora

@@ -66,11 +66,11 @@ class NoteRecordForm : public FormController {
   std::string title_;  // FormTitle
 };
 
-// A note form's procedure: builds window `procedure` and has `run` run the
-// form on it with the thread's notes and archive relations, leaving the run's
-// response in LastResponse. A window that cannot be built, or missing
-// relations, show a "Window Error" box and leave Response::Cancelled.
+// A note form's procedure core: builds window `procedure` and has `run` run
+// the form on it with the thread's notes and archive relations; answers the
+// run's response. A window that cannot be built, or missing relations, show
+// a "Window Error" box and answer Response::Cancelled.
 using NoteFormRun = std::function<Response(Window& window, RelationManager& notes, RelationManager& archive)>;
-void RunNoteFormProcedure(const char* procedure, const NoteFormRun& run);
+Response RunNoteFormProcedure(const char* procedure, const NoteFormRun& run);
 
 }  // namespace quillora

@@ -9,6 +9,7 @@
 #include "frame/ThreadFiles.h"
 #include "framework/ContextHelp.h"
 #include "framework/DatePicker.h"
+#include "framework/ProcedureRunner.h"
 #include "framework/StopAndHalt.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/display/Display.h"
@@ -251,11 +252,13 @@ class NoteForm : public NoteRecordForm {
 
 }  // namespace
 
-void UpdateSNotes() {
-  RunNoteFormProcedure(kProcedure, [](Window& window, RelationManager& notes, RelationManager& archive) {
+Response UpdateSNotesCore(Request request) {
+  return RunNoteFormProcedure(kProcedure, [request](Window& window, RelationManager& notes, RelationManager& archive) {
     NoteForm form(window, notes, archive);
-    return form.WindowRun();
+    return form.WindowRun(request);
   });
 }
+
+void UpdateSNotes() { RunProcedure(&UpdateSNotesCore); }
 
 }  // namespace quillora

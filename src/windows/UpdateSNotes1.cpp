@@ -2,6 +2,7 @@
 
 #include "frame/ThreadFiles.h"
 #include "framework/ErrorReporter.h"
+#include "framework/ProcedureRunner.h"
 #include "platform/thread/ThreadContext.h"
 #include "reports/printnote1.h"
 #include "windows/NoteRecordForm.h"
@@ -73,18 +74,18 @@ class ArchivedNoteForm : public NoteRecordForm {
   // The archived-note report with no request: every archived note. The
   // report opens the archive file as a procedure of its own, so the buffer
   // and current record this form works on come back when it closes it.
-  void PrintArchive() {
-    printnote1();
-  }
+  void PrintArchive() { CallProcedure(&printnote1Core, Request::None); }
 };
 
 }  // namespace
 
-void UpdateSNotes1() {
-  RunNoteFormProcedure(kProcedure, [](Window& window, RelationManager& notes, RelationManager& archive) {
+Response UpdateSNotes1Core(Request request) {
+  return RunNoteFormProcedure(kProcedure, [request](Window& window, RelationManager& notes, RelationManager& archive) {
     ArchivedNoteForm form(window, notes, archive);
-    return form.WindowRun();
+    return form.WindowRun(request);
   });
 }
+
+void UpdateSNotes1() { RunProcedure(&UpdateSNotes1Core); }
 
 }  // namespace quillora

@@ -1,10 +1,7 @@
 #include "windows/about.h"
 
-#include <memory>
-
+#include "framework/ProcedureRunner.h"
 #include "framework/WindowController.h"
-#include "platform/thread/ThreadContext.h"
-#include "platform/ui/WindowBuilder.h"
 #include "windows/WindowError.h"
 
 namespace quillora {
@@ -42,21 +39,13 @@ class AboutWindow : public WindowController {
 
 }  // namespace
 
-void about() {
-  Result<std::unique_ptr<Window>> built = BuildWindow("about");
-  if (!built.ok()) {
-    ShowWindowError(built.status().text());
-    if (ThreadContext* context = ThreadContext::Current()) context->LastResponse = Response::Cancelled;
-    return;
-  }
-  std::unique_ptr<Window> window = std::move(built.value());
-  Response response;
-  {
-    AboutWindow controller(*window);
-    response = controller.WindowRun();
-  }
-  if (ThreadContext* context = ThreadContext::Current()) context->LastResponse = response;
-  window->Close();
+Response aboutCore(Request request) {
+  return RunProcedureWindow({.description = "about", .errorCaption = kWindowErrorCaption}, [request](Window& window) {
+    AboutWindow controller(window);
+    return controller.WindowRun(request);
+  });
 }
+
+void about() { RunProcedure(&aboutCore); }
 
 }  // namespace quillora

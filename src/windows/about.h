@@ -3,11 +3,18 @@
 // from the main list on a thread of its own; closes by its Close button or
 // its close box.
 
+#include "platform/thread/ProcedureRequest.h"
+
 namespace quillora {
 
-// The procedure: builds the window, runs it, leaves the response in the
-// thread's LastResponse. A description that cannot be built is reported
-// through the error reporter's stop box path and the procedure returns.
+// The procedure's core: builds the window and runs it until it closes;
+// Response::Completed by Close or Escape (Response::Cancelled when asked to
+// select). A description that cannot be built is shown in a "Window Error"
+// box and answers Response::Cancelled.
+Response aboutCore(Request request);
+
+// The procedure (RunProcedure with aboutCore): what the main list starts on
+// a thread of its own.
 void about();
 
 }  // namespace quillora

@@ -11,7 +11,6 @@
 #include "framework/WindowScenario.h"
 #include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
-#include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/CodePrinters.h"
 
@@ -152,9 +151,8 @@ class FormControllerTest : public testing::WindowScenario {
       Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
       ASSERT_TRUE(built.ok()) << built.status().text();
       std::unique_ptr<Window> window = std::move(built.value());
-      ThreadContext::Current()->PendingRequest = request;
       TestForm form(*window, buffer, file);
-      response = form.WindowRun();
+      response = form.WindowRun(request);
     });
     return display.WindowTitled("Form");
   }

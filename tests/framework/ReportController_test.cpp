@@ -190,7 +190,7 @@ class ReportControllerTest : public testing::WindowScenario {
       ItemProcess process(report, clock, run_, seen);
       {
         ItemReport controller(*window.value(), items, view, names, report, preview, process, run_, seen);
-        seen.response = controller.WindowRun();
+        seen.response = controller.WindowRun(Request::None);
       }
       window.value()->Close();
       items.relate.RelationClose();

@@ -4,7 +4,6 @@
 
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
-#include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/CodePrinters.h"
 
@@ -68,17 +67,16 @@ class Tester : public WindowController {
 
 std::atomic<Response> gLastResponse{Response::None};
 
-// The procedure under test, run on the calling program thread.
-void RunTester(Probe& probe, bool openIt = true) {
+// The procedure under test, run on the calling program thread for `request`.
+void RunTester(Probe& probe, bool openIt = true, Request request = Request::None) {
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kTester, "tester");
   ASSERT_TRUE(built.ok()) << built.status().text();
   std::unique_ptr<Window> window = std::move(built.value());
   Response response;
   {
     Tester controller(*window, probe, openIt);
-    response = controller.WindowRun();
+    response = controller.WindowRun(request);
   }
-  ThreadContext::Current()->LastResponse = response;
   gLastResponse = response;
 }
 
@@ -114,12 +112,7 @@ TEST_F(WindowControllerTest, CloseButtonAnswersByRequest) {
   } cases[] = {{Request::None, Response::Completed}, {Request::Change, Response::Completed}, {Request::Select, Response::Cancelled}};
   for (const Case& c : cases) {
     gLastResponse = Response::None;
-    Start([&] {
-      ThreadContext::Current()->PendingRequest = c.request;
-      RunTester(probe);
-      // The request was taken at Init and never leaks.
-      EXPECT_EQ(ThreadContext::Current()->PendingRequest, Request::None);
-    });
+    Start([&] { RunTester(probe, /*openIt=*/true, c.request); });
     int w = display.WindowTitled("Tester");
     ASSERT_TRUE(display.Press(w, "?CLOSE"));
     ASSERT_TRUE(Ended());

@@ -4,7 +4,6 @@
 
 #include "framework/WindowController.h"
 #include "framework/WindowScenario.h"
-#include "platform/thread/ThreadContext.h"
 #include "platform/ui/WindowBuilder.h"
 #include "support/CodePrinters.h"
 
@@ -70,12 +69,11 @@ class Form : public WindowController {
 };
 
 void RunForm(Request request, CompletionAction action, Seen& seen) {
-  ThreadContext::Current()->PendingRequest = request;
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(kForm, "form");
   ASSERT_TRUE(built.ok()) << built.status().text();
   std::unique_ptr<Window> window = std::move(built.value());
   Form form(*window, action, seen);
-  seen.response = form.WindowRun();
+  seen.response = form.WindowRun(request);
 }
 
 using WindowFormOperationsTest = testing::WindowScenario;

@@ -70,7 +70,7 @@ void RunHelped(HelpTopics topics) {
   ASSERT_TRUE(built.ok()) << built.status().text();
   std::unique_ptr<Window> window = std::move(built.value());
   Helped controller(*window, topics);
-  controller.WindowRun();
+  controller.WindowRun(Request::None);
 }
 
 class WindowHelpTest : public testing::WindowScenario {
@@ -152,7 +152,7 @@ TEST_F(WindowHelpTest, AClosedChildLeavesItsParentsHelpWorking) {
         return Helped::WindowOnAccepted();
       }
     } controller(*parent, HelpTopics::WindowAndControls);
-    controller.WindowRun();
+    controller.WindowRun(Request::None);
   });
   std::vector<int> open = display.OpenWindows();
   ASSERT_EQ(open.size(), 1u);

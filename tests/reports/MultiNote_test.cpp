@@ -60,7 +60,7 @@ class MultiNoteTest : public testing::ReportScenario {
     }
     SetSavedQueryFilter(kDoneItems);
     display.AnswerNextMessage(Button::Ok);
-    StartReport(&MultiNote, notes);
+    StartReport(&MultiNoteCore, notes);
     EXPECT_EQ(TickUntilPreview(), 0) << "no preview of a run that lost a page";
     ASSERT_TRUE(Ended());
     EXPECT_EQ(response, Response::Cancelled);
@@ -86,7 +86,7 @@ class MultiNoteTest : public testing::ReportScenario {
 
 TEST_F(MultiNoteTest, TheDoneItemsFilterPrintsOnlyDoneNotesInArchiveFlagReminderDateTopicOrder) {
   SetSavedQueryFilter(kDoneItems);
-  StartReport(&MultiNote, kNotes);
+  StartReport(&MultiNoteCore, kNotes);
   EXPECT_NE(display.WindowTitled("Progress..."), 0) << "shown from the start";
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
@@ -113,7 +113,7 @@ TEST_F(MultiNoteTest, TheDoneItemsFilterPrintsOnlyDoneNotesInArchiveFlagReminder
 
 TEST_F(MultiNoteTest, CancelInTheProgressWindowShowsNoPreviewAndPrintsNothing) {
   SetSavedQueryFilter(kDoneItems);
-  StartReport(&MultiNote, kNotes);
+  StartReport(&MultiNoteCore, kNotes);
   int progress = display.WindowTitled("Progress...");
   ASSERT_NE(progress, 0);
   EXPECT_EQ(display.Text(progress, "?PROGRESS:PCTTEXT"), "1% Complete") << "the first note is read as the run opens";
@@ -137,7 +137,7 @@ TEST_F(MultiNoteTest, ALastPageThatCannotBeWrittenEndsTheRunWithoutAPreview) {
 
 TEST_F(MultiNoteTest, TheProgressWindowOffersNoCloseBoxAndTheRunGoesOnToItsPreview) {
   SetSavedQueryFilter(kDoneItems);
-  StartReport(&MultiNote, kNotes);
+  StartReport(&MultiNoteCore, kNotes);
   int progress = display.WindowTitled("Progress...");
   ASSERT_NE(progress, 0);
   std::optional<WindowView> view = display.View(progress);
@@ -155,7 +155,7 @@ TEST_F(MultiNoteTest, TheProgressWindowOffersNoCloseBoxAndTheRunGoesOnToItsPrevi
 TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
   SetSavedQueryFilter("((sno:done='Y')) AND (UPPER(sno:topic)='NOTHING')");
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&MultiNote, kNotes);
+  StartReport(&MultiNoteCore, kNotes);
   EXPECT_EQ(TickUntilPreview(), 0);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
@@ -167,7 +167,7 @@ TEST_F(MultiNoteTest, AFilterNoNotePassesGivesNoRecordsAndNoPreview) {
 TEST_F(MultiNoteTest, AFilterTheViewCannotUseIsReportedAndTheNotesPrintWithoutIt) {
   SetSavedQueryFilter("((sno:done='Y'");
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&MultiNote, kNotes);
+  StartReport(&MultiNoteCore, kNotes);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   EXPECT_EQ(Captions(), std::vector<std::string>{"View Open Error"});

@@ -96,8 +96,8 @@ class ReportScenario : public WindowScenario {
 
   // Starts thread 1: the notes (and the archived notes) are stored, note
   // `highlighted` of `notes` (or archived note, with `archive`) is read into
-  // the buffer as a list would, the request is set and `procedure` runs.
-  void StartReport(std::function<void()> procedure, const std::vector<TestNote>& notes,
+  // the buffer as a list would, and the report's `core` serves `request`.
+  void StartReport(std::function<Response(Request)> core, const std::vector<TestNote>& notes,
                    Request request = Request::None, int highlighted = -1, bool archive = false,
                    const std::vector<TestNote>& archived = {}) {
     Start([=, this] {
@@ -117,9 +117,7 @@ class ReportScenario : public WindowScenario {
         FillNote(archive ? Archive().record() : Snotes().record(), from[static_cast<std::size_t>(highlighted)]);
       }
       if (beforeRun) beforeRun();
-      ThreadContext::Current()->PendingRequest = request;
-      procedure();
-      response = ThreadContext::Current()->LastResponse;
+      response = core(request);
       if (afterRun) afterRun();
       RelateArchive()->RelationClose();
       RelateSnotes()->RelationClose();

@@ -33,7 +33,7 @@ class Printnote1Test : public testing::ReportScenario {
 };
 
 TEST_F(Printnote1Test, FromTheArchiveListTheHighlightedArchivedNoteAndItsTwinPrintWithoutAProgressWindow) {
-  StartReport(&printnote1, {}, Request::Process, /*highlighted=*/0, /*archive=*/true, kArchived);
+  StartReport(&printnote1Core, {}, Request::Process, /*highlighted=*/0, /*archive=*/true, kArchived);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   EXPECT_FALSE(EverShown("Progress..."));
@@ -49,7 +49,7 @@ TEST_F(Printnote1Test, FromTheArchiveListTheHighlightedArchivedNoteAndItsTwinPri
 }
 
 TEST_F(Printnote1Test, FromTheFormEveryArchivedNotePrintsInOrderWithTheProgressWindowStayingAtOne) {
-  StartReport(&printnote1, {}, Request::None, /*highlighted=*/3, /*archive=*/true, kArchived);
+  StartReport(&printnote1Core, {}, Request::None, /*highlighted=*/3, /*archive=*/true, kArchived);
   int progress = display.WindowTitled("Progress...");
   ASSERT_NE(progress, 0) << "shown from the start";
   EXPECT_EQ(display.Text(progress, "?PROGRESS:PCTTEXT"), "1% Complete");

@@ -39,7 +39,7 @@ TEST_F(PrintnoteTest, TheHighlightedNotePrintsWithItsTwinsAndNoOtherWithoutAProg
       {"Dentists", "N", kMarch20, "longer topic"},
       {"Garden", "N", kNoDate, "unrelated note"},
   };
-  StartReport(&printnote, notes, Request::Process, /*highlighted=*/0);
+  StartReport(&printnoteCore, notes, Request::Process, /*highlighted=*/0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0) << ::testing::PrintToString(Captions());
   EXPECT_FALSE(EverShown("Progress..."));
@@ -61,7 +61,7 @@ TEST_F(PrintnoteTest, ANoteDeletedSinceTheListWasReadGivesNoRecordsAndNoPreview)
   // The list read "Dentist" before another station deleted it.
   beforeRun = [] { testing::FillNote(Snotes().record(), TestNote{"Dentist", "N", kMarch20, "deleted"}); };
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, notes, Request::Process);
+  StartReport(&printnoteCore, notes, Request::Process);
   EXPECT_EQ(TickUntilPreview(), 0);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Captions(), std::vector<std::string>{"No Records"});
@@ -73,7 +73,7 @@ TEST_F(PrintnoteTest, ANoteDeletedSinceTheListWasReadGivesNoRecordsAndNoPreview)
 }
 
 TEST_F(PrintnoteTest, ExitInThePreviewPrintsNothingAndTheRunStillCompletes) {
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+  StartReport(&printnoteCore, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
@@ -89,7 +89,7 @@ TEST_F(PrintnoteTest, APrinterThatRefusesThePagesIsReported) {
   printer.ChooseOnSetup(PrinterChoice{"", dir.File("no-such-folder/printout.pdf")});
   printer.Setup({});
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+  StartReport(&printnoteCore, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
@@ -110,7 +110,7 @@ TEST_F(PrintnoteTest, AJobAtAStoppedPrinterIsToldAsWaitingThere) {
   DesktopPrinter desktop;
   testing::ScopedServices desktopInstalled({.printer = &desktop});
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+  StartReport(&printnoteCore, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
@@ -132,7 +132,7 @@ TEST_F(PrintnoteTest, WithoutAPrinterThePrintoutFileIsNamedToTheUser) {
   printer.Setup({});
   printer.HaveNoPrinter();
   display.AnswerNextMessage(Button::Ok);
-  StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+  StartReport(&printnoteCore, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));
@@ -173,7 +173,7 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
     }
     display.AnswerNextMessage(Button::Ok);
     const std::size_t messages = display.Messages().size();
-    StartReport(&printnote, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
+    StartReport(&printnoteCore, {{"Dentist", "N", kMarch20, "a memo"}}, Request::Process, 0);
     int preview = TickUntilPreview();
     ASSERT_NE(preview, 0);
     const std::size_t cursorBefore = CursorChanges().size();
@@ -207,7 +207,12 @@ TEST_F(PrintnoteTest, APrintoutThePrinterDoesNotTakeIsReportedWithTheReasonAndTh
 
 TEST_F(PrintnoteTest, ASecondRunOnTheThreadKeepsNothingOfTheFirstsRange) {
   const std::vector<TestNote> notes = {{"Dentist", "N", kMarch20, "first memo"}, {"Garden", "N", kNoDate, "second memo"}};
-  StartReport([] { printnote(); printnote(); }, notes, Request::Process, 0);
+  StartReport(
+      [](Request request) {
+        printnoteCore(request);
+        return printnoteCore(Request::None);
+      },
+      notes, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?EXIT"));
@@ -234,7 +239,7 @@ TEST_F(PrintnoteTest, AMemoOfFullLengthPrintsEveryCharacter) {
   }
   memo += std::string(kMemoLength - memo.size(), 'z');
   ASSERT_EQ(memo.size(), kMemoLength);
-  StartReport(&printnote, {{"Long memo", "N", kMarch20, memo}}, Request::Process, 0);
+  StartReport(&printnoteCore, {{"Long memo", "N", kMarch20, memo}}, Request::Process, 0);
   int preview = TickUntilPreview();
   ASSERT_NE(preview, 0);
   ASSERT_TRUE(display.Press(preview, "?PRINT"));

@@ -6,7 +6,6 @@
 #include "framework/WindowScenario.h"
 #include "platform/desktop/HelpViewer.h"
 #include "platform/event/KeyCode.h"
-#include "platform/thread/ThreadContext.h"
 #include "support/CodePrinters.h"
 #include "windows/about.h"
 
@@ -17,10 +16,7 @@ using AboutTest = testing::WindowScenario;
 
 TEST_F(AboutTest, ShowsItsWindowAndClosesCompleted) {
   std::atomic<Response> response{Response::None};
-  Start([&] {
-    about();
-    response = ThreadContext::Current()->LastResponse;
-  });
+  Start([&] { response = aboutCore(Request::None); });
   int w = display.WindowTitled("About Quillora");
   ASSERT_NE(w, 0);
   std::optional<WindowView> v = display.View(w);
@@ -40,10 +36,7 @@ TEST_F(AboutTest, ShowsItsWindowAndClosesCompleted) {
 // Escape is the window's Close.
 TEST_F(AboutTest, EscapeClosesItAsCloseDoes) {
   std::atomic<Response> response{Response::None};
-  Start([&] {
-    about();
-    response = ThreadContext::Current()->LastResponse;
-  });
+  Start([&] { response = aboutCore(Request::None); });
   int w = display.WindowTitled("About Quillora");
   ASSERT_NE(w, 0);
   ASSERT_TRUE(display.PressKey(w, KeyCode::Esc));

@@ -27,7 +27,6 @@
 #include "platform/event/KeyCode.h"
 #include "platform/store/RecordView.h"
 #include "platform/thread/ProgramRuntime.h"
-#include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
 #include "support/doubles/FixedClock.h"
 #include "support/doubles/QueryDialogSteps.h"
@@ -393,9 +392,7 @@ TEST_F(BrowseARCTest, InsertRequestIsRefusedWithFormCannotInsertAndWritesNothing
     SeedArchive({{"kept"}});
     ClearRecord(Archive().record());
     SetFieldText(Archive().record().TOPIC, "intruder");
-    ThreadContext::Current()->PendingRequest = Request::Insert;
-    UpdateSNotes1();
-    response = ThreadContext::Current()->LastResponse;
+    response = UpdateSNotes1Core(Request::Insert);
   });
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Cancelled);
@@ -415,9 +412,7 @@ TEST_F(BrowseARCTest, NoteArchivedOnThread1AppearsInAnOpenListOnItsNextRefill) {
     RelateSnotes()->RelationOpen();
     Fill(Snotes().record(), {"fresh idea"}, "N");
     ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
-    ThreadContext::Current()->PendingRequest = Request::Change;
-    UpdateSNotes();
-    response = ThreadContext::Current()->LastResponse;
+    response = UpdateSNotesCore(Request::Change);
     RelateSnotes()->RelationClose();
   });
   int noteForm = display.WindowTitled("Changing a Notes Record");

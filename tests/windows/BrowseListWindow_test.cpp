@@ -210,7 +210,7 @@ class BrowseListWindow : public testing::WindowScenario {
       std::unique_ptr<Window> w = std::move(BuildWindowFromText(kWindow, "testlist").value());
       {
         TestListWindow controller(*w, file, relation, form);
-        controller.WindowRun();
+        controller.WindowRun(Request::None);
       }
       w->Close();
       relation.Shutdown();

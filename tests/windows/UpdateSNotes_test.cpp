@@ -20,7 +20,6 @@
 #include "platform/display/MessageBox.h"
 #include "platform/event/KeyCode.h"
 #include "platform/picture/Picture.h"
-#include "platform/thread/ThreadContext.h"
 #include "support/TempDir.h"
 #include "support/doubles/FixedClock.h"
 
@@ -71,9 +70,7 @@ class UpdateSNotesTest : public testing::WindowScenario {
         ASSERT_EQ(AccessSnotes()->FileInsert(), Severity::None);
       }
       if (request == Request::Insert) AccessSnotes()->FilePrimeRecord();
-      ThreadContext::Current()->PendingRequest = request;
-      UpdateSNotes();
-      response = ThreadContext::Current()->LastResponse;
+      response = UpdateSNotesCore(request);
       if (after) after();
       RelateSnotes()->RelationClose();
     });
@@ -300,8 +297,7 @@ TEST_F(UpdateSNotesTest, RecallKeyPutsBackTheLastCompletedNotesField) {
     RelateSnotes()->RelationOpen();
     for (int run = 0; run < 2; ++run) {
       AccessSnotes()->FilePrimeRecord();
-      ThreadContext::Current()->PendingRequest = Request::Insert;
-      UpdateSNotes();
+      UpdateSNotesCore(Request::Insert);
     }
     RelateSnotes()->RelationClose();
   });
