@@ -40,12 +40,12 @@ void ReportSettingsFile() {
   const Status state = AppSettings().SettingsFileState();
   if (state.ok()) return;
   const std::string path = ProfilePath(kSettingsFileName).string();
-  if (state.code() == ProfileReadOnly) {
+  if (state.Is(ProfileCode::ReadOnly)) {
     AppErrorReporter().FileRaise(MessageId::AccessDenied, path);
     return;
   }
-  SetLastError(store_error::kFileSystemError, StoreErrorText(store_error::kFileSystemError),
-               std::to_string(store_error::kFileSystemError), state.text());
+  SetLastError(ShownNumber(StoreCode::FileSystemError), StoreErrorText(StoreCode::FileSystemError),
+               std::to_string(ShownNumber(StoreCode::FileSystemError)), state.text());
   AppErrorReporter().FileRaise(MessageId::FileLoadError, path);
 }
 }  // namespace

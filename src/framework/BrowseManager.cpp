@@ -113,9 +113,9 @@ std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
 int BrowseManager::ReadOne(int direction) {
   Status s = direction == FillForward ? view_->Next() : view_->Previous();
   if (s.ok()) return 1;
-  if (s.code() == store_error::kRecordNotAvailable) return 0;
+  if (s.Is(StoreCode::RecordNotAvailable)) return 0;
   // The user stopped the search: BrowseApplyQueryFilter puts the list back.
-  if (s.code() == store_error::kReadInterrupted && searching_) return -1;
+  if (s.Is(StoreCode::ReadInterrupted) && searching_) return -1;
   ViewFailed(s);
   return -1;
 }
@@ -123,7 +123,7 @@ int BrowseManager::ReadOne(int direction) {
 // A view that cannot be read or placed leaves the list nothing to show: the
 // user is told why and the window closes.
 void BrowseManager::ViewFailed(const Status& s) {
-  SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+  SetLastError(s, file_->FileErrorCode(), file_->FileError());
   if (ErrorReporter* errors = controller_->Errors())
     errors->FileRaise(MessageId::RecordRetrievalError, file_->name());
   controller_->WindowCloseWithResponse(Response::Cancelled);
@@ -339,7 +339,7 @@ void BrowseManager::ShowRows() {
 
 void BrowseManager::ApplyOrderOrSay() {
   if (Status s = ViewApplyOrder(); !s.ok()) {
-    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+    SetLastError(s);
     if (ErrorReporter* errors = controller_->Errors()) errors->ErrorRaise(MessageId::ViewOpenError);
   }
 }
@@ -531,7 +531,7 @@ bool BrowseManager::BrowseFetchHighlighted() {
   if (!at) return false;
   Status s = view_->Fetch(*at);
   if (s.ok()) return true;
-  SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+  SetLastError(s, file_->FileErrorCode(), file_->FileError());
   if (ErrorReporter* errors = controller_->Errors())
     errors->FileRaise(MessageId::ChangedOrDeletedByAnotherStation, file_->name());
   RefillAround();  // the view stands where the failed read left it
@@ -629,7 +629,7 @@ void BrowseManager::BrowseMakeIndexes() {
     if (progress) progress->SetValue(kIndexProgressBar, total > 0 ? 100 * made / total : 100);
   });
   if (progress) progress->Close();
-  if (!s.ok()) SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+  if (!s.ok()) SetLastError(s, file_->FileErrorCode(), file_->FileError());
 }
 
 void BrowseManager::BrowseApplyQuery() {

@@ -203,7 +203,7 @@ Result<std::vector<ErrorEntry>> DecodeMessageBlock(std::span<const std::uint8_t>
     return true;
   };
   auto broken = [](std::size_t entry, const char* what) {
-    return Status::Error(1, "message block: entry " + std::to_string(entry) + " " + what);
+    return Status::Error(MessageBlockCode::Damaged, "message block: entry " + std::to_string(entry) + " " + what);
   };
 
   if (!have(2)) return broken(0, "count missing");

@@ -19,8 +19,12 @@ inline constexpr std::size_t kDefaultMessageCount = 52;
 // The built-in block (static storage; valid for the whole run).
 std::span<const std::uint8_t> DefaultMessageBlock();
 
+// The status code of a block that cannot be read (the MessageBlock family).
+enum class MessageBlockCode : int { Damaged = 1 };
+constexpr StatusFamily FamilyOf(MessageBlockCode) { return StatusFamily::MessageBlock; }
+
 // The block's entries in block order; a severity byte no Severity names is read
-// as Severity::Fatal. Fails (code 1, with the entry's number in the text) when
+// as Severity::Fatal. Fails (Damaged, with the entry's number in the text) when
 // the block ends inside an entry or has bytes after the last one.
 Result<std::vector<ErrorEntry>> DecodeMessageBlock(std::span<const std::uint8_t> block);
 

@@ -63,10 +63,10 @@ std::optional<FileManager::LeftRecord> FileManager::FileTakeLeftByCalled() {
 }
 
 const Status& FileManager::Noted(const Status& status) const {
-  if (file_->ErrorCode() == 0) {
+  if (file_->ErrorCode() == StoreCode::None) {
     ClearLastError();
   } else {
-    SetLastError(file_->ErrorCode(), file_->ErrorText(), file_->FileErrorCode(), file_->FileError());
+    SetLastError(ShownNumber(file_->ErrorCode()), file_->ErrorText(), file_->FileErrorCode(), file_->FileError());
   }
   return status;
 }

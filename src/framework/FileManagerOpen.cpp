@@ -12,8 +12,6 @@
 
 namespace quillora {
 
-namespace err = store_error;
-
 Severity FileManager::FileOpenWithRetry(bool messagesWanted) {
   Severity result = EnsureOpen(UseSetUpOnly);
   if (result == Severity::None) {
@@ -38,11 +36,11 @@ Severity FileManager::FileOpenWithRetry(bool messagesWanted) {
 Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
   again = false;
   auto opened = [this] {
-    const int code = Noted(file_->Open(openMode_)).code();
-    return code == 0 || code == err::kFileAlreadyOpen;
+    const Status status = Noted(file_->Open(openMode_));
+    return status.ok() || status.Is(StoreCode::FileAlreadyOpen);
   };
   bool ok = opened();
-  if (!ok && file_->ErrorCode() == err::kAccessDenied) {
+  if (!ok && file_->ErrorCode() == StoreCode::AccessDenied) {
     Noted(file_->Send("Recover=" + std::to_string(lockRecoverSeconds_)));
     ok = opened();
   }
@@ -52,13 +50,13 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
   }
   lastRefusal_ = LastError();
   switch (file_->ErrorCode()) {
-    case err::kAccessDenied:
+    case StoreCode::AccessDenied:
       if ((openMode_ & 0x03) == 0) return FailOpen(MessageId::FileOpenError, messagesWanted);
       openMode_ &= 0xF0;
       if (messagesWanted && FirstDenialOfItsFolder()) FileRaise(MessageId::AccessDenied);
       again = true;
       return Severity::None;
-    case err::kFileNotFound:
+    case StoreCode::FileNotFound:
       if (!createWhenMissing_) return FailOpen(MessageId::FileOpenError, messagesWanted);
       // Nothing can be made in a folder that cannot be written (a read-only
       // medium): the missing file is read as an empty one, read-only, like
@@ -72,7 +70,7 @@ Severity FileManager::OpenPass(bool messagesWanted, bool& again) {
       if (!Noted(file_->Create()).ok()) return FailOpen(MessageId::FileCreationError, messagesWanted);
       again = true;
       return Severity::None;
-    case err::kKeyFileMustBeRebuilt:
+    case StoreCode::KeyFileMustBeRebuilt:
       lastMessage_ = MessageId::InvalidKey;
       if (!messagesWanted) return Severity::Notify;
       FileRaise(MessageId::InvalidKey);

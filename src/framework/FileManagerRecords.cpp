@@ -11,8 +11,6 @@
 
 namespace quillora {
 
-namespace err = store_error;
-
 Severity FileManager::FilePrimeRecord(bool keep) {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   if (!keep) ClearRecord(buffer_, file_->layout());
@@ -23,7 +21,7 @@ Severity FileManager::FilePrimeRecord(bool keep) {
 Severity FileManager::FileInsert() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   if (Noted(file_->Add()).ok()) return Severity::None;
-  if (file_->ErrorCode() == err::kCreatesDuplicateKey) {
+  if (file_->ErrorCode() == StoreCode::CreatesDuplicateKey) {
     const KeyDescription* key = DuplicatedKey();
     if (!key) return Severity::Notify;
     const std::string& name = file_->layout().keys()[key->key].name;
@@ -62,7 +60,7 @@ Severity FileManager::FileTryUpdate() {
   if (EnsureOpen(UseRecords) != Severity::None) return Severity::Fatal;
   const std::optional<RowId> kept = file_->CurrentRowId();
   if (Noted(file_->Put()).ok()) return Severity::None;
-  if (file_->ErrorCode() == err::kRecordChangedByAnotherStation) {
+  if (file_->ErrorCode() == StoreCode::RecordChangedByAnotherStation) {
     lastMessage_ = MessageId::ChangedByAnotherStation;
     // Watch the record again: the buffer now shows the other station's version.
     // (A record deleted meanwhile fails with its own code, not this one.)

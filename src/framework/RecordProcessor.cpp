@@ -191,9 +191,9 @@ void RecordProcessor::UseFilter() {
 Severity RecordProcessor::ProcessNext() {
   Status s = view_->Next();
   if (!s.ok()) {
-    if (s.code() == store_error::kRecordNotAvailable) return Severity::Notify;
-    if (s.code() == store_error::kReadInterrupted) return Severity::Cancel;
-    SetLastError(s.code(), s.text(), file_->FileErrorCode(), file_->FileError());
+    if (s.Is(StoreCode::RecordNotAvailable)) return Severity::Notify;
+    if (s.Is(StoreCode::ReadInterrupted)) return Severity::Cancel;
+    SetLastError(s, file_->FileErrorCode(), file_->FileError());
     return Severity::Fatal;
   }
   ++recordsRead_;

@@ -7,8 +7,6 @@
 
 namespace quillora {
 
-namespace err = store_error;
-
 RelationManager::~RelationManager() { RelationShutdown(); }
 
 void RelationManager::RelationInit(FileManager& me, bool useLogout) {
@@ -54,7 +52,7 @@ bool RelationManager::BeginLogout(bool& begun) {
     begun = true;
     return true;
   }
-  if (st.code() == err::kUnsupportedFunction) {
+  if (st.Is(StoreCode::UnsupportedFunction)) {
     useTransactions_ = false;  // this store cannot frame: unframed from now on
     return true;
   }

@@ -169,7 +169,7 @@ void ReportController::WindowOpen() {
 
 void ReportController::ReportOpenReport() {
   if (Status s = processor_->ProcessReset(); !s.ok()) {
-    SetLastError(s.code(), s.text(), std::to_string(s.code()), s.text());
+    SetLastError(s);
     if (Errors()) Errors()->ErrorRaise(MessageId::ViewOpenError);
   }
   if (ReportNextRecord() != Severity::None) {

@@ -75,8 +75,9 @@ class SettingsStore {
   void SettingsShutdown();
 
   // Whether the bound file can be written (ProfileWritable): Ok, or why not
-  // (ProfileReadOnly: a read-only file or a folder that cannot be written;
-  // ProfileUnreadable: a path that is no regular file or cannot be read).
+  // (ProfileCode::ReadOnly: a read-only file or a folder that cannot be
+  // written; ProfileCode::Unreadable: a path that is no regular file or cannot
+  // be read).
   // Writes the file refuses change nothing.
   Status SettingsFileState();
 

@@ -140,7 +140,7 @@ TEST_F(RecordProcessorTest, ARangeValueTheStoreCannotTakeIsReportedForViewOpenEr
   process_.ViewLimitToField(kName);
   const Status reset = process_.ProcessReset();
   EXPECT_FALSE(reset.ok());
-  EXPECT_EQ(reset.code(), store_error::kFileSystemError);
+  EXPECT_EQ(reset.CodeIn<StoreCode>(), StoreCode::FileSystemError);
 }
 
 TEST_F(RecordProcessorTest, TheViewKeepsNoFilterOrRangeOfAProcessThatShutDown) {

@@ -1,5 +1,7 @@
 #include "platform/base/LastError.h"
 
+#include <string>
+
 namespace quillora {
 
 namespace {
@@ -12,6 +14,14 @@ void SetLastError(std::int32_t code, std::string_view text, std::string_view sto
   tLastError.text.assign(text);
   tLastError.storeCode.assign(storeCode);
   tLastError.storeText.assign(storeText);
+}
+
+void SetLastError(const Status& failed, std::string_view storeCode, std::string_view storeText) {
+  SetLastError(failed.shownCode(), failed.text(), storeCode, storeText);
+}
+
+void SetLastError(const Status& failed) {
+  SetLastError(failed, std::to_string(failed.shownCode()), failed.text());
 }
 
 void ClearLastError() { tLastError = LastRuntimeError{}; }

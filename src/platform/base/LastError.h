@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Status.h"
+
 namespace quillora {
 
 struct LastRuntimeError {
@@ -24,6 +26,14 @@ struct LastRuntimeError {
 // Records the calling thread's last error, replacing the one before.
 void SetLastError(std::int32_t code, std::string_view text, std::string_view storeCode,
                   std::string_view storeText);
+
+// Records `failed`: its code as the user sees it and its text, with the
+// record store's own code and text.
+void SetLastError(const Status& failed, std::string_view storeCode, std::string_view storeText);
+
+// Records `failed` as its own store detail too (its code as text, its text),
+// for a failure that did not come from a store call.
+void SetLastError(const Status& failed);
 
 // Back to "no error": code 0, store code "0", empty texts.
 void ClearLastError();

@@ -1,13 +1,16 @@
 #pragma once
-// Status codes of the expression module. The status text says what was wrong
-// and where (1-based character position in the text).
+// Status codes of the expression module (the Expression family). The status
+// text says what was wrong and where (1-based character position in the text).
+
+#include "platform/base/Status.h"
 
 namespace quillora {
 
-// The text does not follow the grammar (or nests too deeply).
-inline constexpr int kExprSyntax = 1;
-// A name the names scope does not know.
-inline constexpr int kExprUnknownName = 2;
+enum class ExprCode : int {
+  Syntax = 1,       // the text does not follow the grammar (or nests too deeply)
+  UnknownName = 2,  // a name the names scope does not know
+};
+constexpr StatusFamily FamilyOf(ExprCode) { return StatusFamily::Expression; }
 
 // Deepest nesting of parentheses, calls and prefix operators a text may use;
 // keeps parsing and evaluation off the end of a thread's stack.

@@ -46,8 +46,8 @@ class Expression {
 
   // The expression of `text`, its names bound through `scope`. A blank text
   // gives an empty expression (no filter). A text that does not parse gives
-  // kExprSyntax, an unknown name kExprUnknownName; the status text says what
-  // was expected at which position.
+  // ExprCode::Syntax, an unknown name ExprCode::UnknownName; the status text
+  // says what was expected at which position.
   static Result<Expression> Parse(std::string_view text, const NameScope& scope);
 
   bool empty() const { return root_ == nullptr; }

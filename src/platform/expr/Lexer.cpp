@@ -11,7 +11,7 @@ bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
 
 Status Error(std::size_t at, const std::string& what) {
-  return Status::Error(kExprSyntax, what + " at position " + std::to_string(at + 1));
+  return Status::Error(ExprCode::Syntax, what + " at position " + std::to_string(at + 1));
 }
 
 }  // namespace

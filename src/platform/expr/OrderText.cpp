@@ -14,7 +14,7 @@ Result<std::vector<OrderItem>> ParseOrderText(std::string_view text) {
   if (t.front().kind == expr_internal::Token::Kind::End) return items;
   std::size_t i = 0;
   auto expected = [&](const char* what) {
-    return Status::Error(kExprSyntax, std::string("expected ") + what + " at position " +
+    return Status::Error(ExprCode::Syntax, std::string("expected ") + what + " at position " +
                                           std::to_string(t[i].position) + ", found " + expr_internal::Describe(t[i]));
   };
   for (;;) {

@@ -16,9 +16,9 @@ struct OrderItem {
   bool descending = false;
 };
 
-// The items of `text` in order; none for a blank text. kExprSyntax (with the
-// position) for an empty item, a missing name or anything else that is not a
-// name. Whether the names exist is the caller's to check.
+// The items of `text` in order; none for a blank text. ExprCode::Syntax (with
+// the position) for an empty item, a missing name or anything else that is not
+// a name. Whether the names exist is the caller's to check.
 Result<std::vector<OrderItem>> ParseOrderText(std::string_view text);
 
 }  // namespace quillora

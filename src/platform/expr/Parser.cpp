@@ -38,7 +38,7 @@ Result<std::unique_ptr<ExprNode>> Parser::Parse(std::string_view text, const Nam
   auto root = p.ParseChain(ExprNodeKind::Or, "OR");
   if (!root.ok()) return root.status();
   if (p.Peek().kind != Token::Kind::End)
-    return Status::Error(kExprSyntax, "unexpected " + Describe(p.Peek()) + At(p.Peek().position) +
+    return Status::Error(ExprCode::Syntax, "unexpected " + Describe(p.Peek()) + At(p.Peek().position) +
                                           " after a complete expression");
   return std::move(root.value());
 }
@@ -52,12 +52,12 @@ bool Parser::IsOperator(const Token& t, const char* op) const {
 }
 
 Status Parser::Expected(const std::string& what) const {
-  return Status::Error(kExprSyntax, "expected " + what + At(Peek().position) + ", found " + Describe(Peek()));
+  return Status::Error(ExprCode::Syntax, "expected " + what + At(Peek().position) + ", found " + Describe(Peek()));
 }
 
 Status Parser::Enter() {
   if (++depth_ > kExprMaxDepth)
-    return Status::Error(kExprSyntax, "nested more than " + std::to_string(kExprMaxDepth) + " levels deep" +
+    return Status::Error(ExprCode::Syntax, "nested more than " + std::to_string(kExprMaxDepth) + " levels deep" +
                                           At(Peek().position));
   return Status::Ok();
 }
@@ -161,18 +161,18 @@ Parser::NodeResult Parser::ParsePrimary() {
     case Token::Kind::Name: {
       const Token& name = Take();
       if (IsKeyword(name, "AND") || IsKeyword(name, "OR") || IsKeyword(name, "NOT"))
-        return Status::Error(kExprSyntax, "expected a value" + At(name.position) + ", found '" + name.text + "'");
+        return Status::Error(ExprCode::Syntax, "expected a value" + At(name.position) + ", found '" + name.text + "'");
       if (Peek().kind == Token::Kind::LeftParen) return ParseCall(name);
       std::string upper = UpperAscii(name.text);
       auto field = scope_.Find(upper);
-      if (!field) return Status::Error(kExprUnknownName, "unknown name '" + name.text + "'" + At(name.position));
+      if (!field) return Status::Error(ExprCode::UnknownName, "unknown name '" + name.text + "'" + At(name.position));
       auto n = MakeNode(ExprNodeKind::Field, name.position);
       n->name = upper;
       n->field = std::move(field);
       return n;
     }
     case Token::Kind::Picture:
-      return Status::Error(kExprSyntax, "a picture stands only as FORMAT's second argument" + At(t.position));
+      return Status::Error(ExprCode::Syntax, "a picture stands only as FORMAT's second argument" + At(t.position));
     default:
       return Expected("a value");
   }
@@ -182,7 +182,7 @@ Parser::NodeResult Parser::ParseCall(const Token& nameToken) {
   const FunctionInfo* info = nullptr;
   for (const FunctionInfo& f : kFunctions)
     if (EqualNoCase(nameToken.text, f.name)) info = &f;
-  if (!info) return Status::Error(kExprSyntax, "unknown function '" + nameToken.text + "'" + At(nameToken.position));
+  if (!info) return Status::Error(ExprCode::Syntax, "unknown function '" + nameToken.text + "'" + At(nameToken.position));
   auto call = MakeNode(ExprNodeKind::Call, nameToken.position);
   call->function = info->function;
   Take();  // '('
@@ -192,7 +192,7 @@ Parser::NodeResult Parser::ParseCall(const Token& nameToken) {
       if (info->function == ExprFunction::Format && call->children.size() == 1) {
         if (Peek().kind != Token::Kind::Picture) return Expected("a picture such as @d17");
         auto picture = Picture::Parse(Peek().text);
-        if (!picture.ok()) return Status::Error(kExprSyntax, picture.status().text() + At(Peek().position));
+        if (!picture.ok()) return Status::Error(ExprCode::Syntax, picture.status().text() + At(Peek().position));
         call->picture = picture.value();
         call->children.push_back(MakeNode(ExprNodeKind::Literal, Take().position));
         call->children.back()->literal = ExprValue::Text(call->picture->text());
@@ -209,7 +209,7 @@ Parser::NodeResult Parser::ParseCall(const Token& nameToken) {
   if (Peek().kind != Token::Kind::RightParen) return Expected("',' or ')'");
   Take();
   if (call->children.size() != info->arguments)
-    return Status::Error(kExprSyntax, std::string(info->name) + " takes " + std::to_string(info->arguments) +
+    return Status::Error(ExprCode::Syntax, std::string(info->name) + " takes " + std::to_string(info->arguments) +
                                           " argument" + (info->arguments == 1 ? "" : "s") + ", not " +
                                           std::to_string(call->children.size()) + At(nameToken.position));
   return call;

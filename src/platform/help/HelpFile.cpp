@@ -20,7 +20,7 @@ constexpr std::uint64_t kMaxPageSize = 64ull << 20;
 constexpr std::uint64_t kMaxFileSize = 256ull << 20;
 
 Status Damaged(const std::string& path) {
-  return Status::Error(HelpError::Damaged, "The help file " + path + " is damaged.");
+  return Status::Error(HelpCode::Damaged, "The help file " + path + " is damaged.");
 }
 
 struct ListContext {
@@ -47,15 +47,15 @@ HelpFile::~HelpFile() = default;
 Result<HelpFile> HelpFile::Open(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    return Status::Error(HelpError::NotFound, "Cannot find the help file " + path + ".");
+    return Status::Error(HelpCode::NotFound, "Cannot find the help file " + path + ".");
   }
   const std::uint64_t size = std::filesystem::file_size(path, ec);
-  if (ec) return Status::Error(HelpError::NotFound, "Cannot read the help file " + path + ".");
+  if (ec) return Status::Error(HelpCode::NotFound, "Cannot read the help file " + path + ".");
   if (size > kMaxFileSize) return Damaged(path);
   std::string bytes(std::size_t(size), '\0');
   std::ifstream in(path, std::ios::binary);
   if (!in.read(bytes.data(), std::streamsize(size))) {
-    return Status::Error(HelpError::NotFound, "Cannot read the help file " + path + ".");
+    return Status::Error(HelpCode::NotFound, "Cannot read the help file " + path + ".");
   }
   // The help library trusts the file's tables; a damaged file stops here.
   if (!internal::ChmStructureSound(bytes)) return Damaged(path);
@@ -93,7 +93,7 @@ Result<std::string> HelpFile::Read(std::string_view page) const {
   chmUnitInfo unit{};
   if (path.size() > CHM_MAX_PATHLEN || path.back() == '/' ||  // a folder is no page
       chm_resolve_object(handle_.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) {
-    return Status::Error(HelpError::NoSuchPage,
+    return Status::Error(HelpCode::NoSuchPage,
                          "The page " + path.substr(1) + " is not in the help file " + path_ + ".");
   }
   // An uncompressed page lies in the file itself and cannot reach past its end.

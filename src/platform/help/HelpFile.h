@@ -15,11 +15,12 @@ struct chmFile;
 
 namespace quillora {
 
-namespace HelpError {
-inline constexpr int NotFound = 2;     // the file does not exist or cannot be read
-inline constexpr int Damaged = 3;      // not a compiled help file, or cut short
-inline constexpr int NoSuchPage = 4;   // the file holds no page of that path
-}  // namespace HelpError
+enum class HelpCode : int {
+  NotFound = 2,    // the file does not exist or cannot be read
+  Damaged = 3,     // not a compiled help file, or cut short
+  NoSuchPage = 4,  // the file holds no page of that path
+};
+constexpr StatusFamily FamilyOf(HelpCode) { return StatusFamily::Help; }
 
 class HelpFile {
  public:

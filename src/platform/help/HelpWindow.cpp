@@ -122,7 +122,7 @@ Status HelpWindow::OpenFile(const std::string& path) {
 
 Status HelpWindow::ShowTopic(const std::string& topic) {
   if (!file_) {
-    const Status none = Status::Error(HelpError::NotFound, "No help file is open.");
+    const Status none = Status::Error(HelpCode::NotFound, "No help file is open.");
     ShowError(none);
     return none;
   }
@@ -131,7 +131,7 @@ Status HelpWindow::ShowTopic(const std::string& topic) {
   const std::string path = page.substr(0, page.find('#'));
   if (!file_->Contains(path)) {
     const Status missing =
-        Status::Error(HelpError::NoSuchPage, "The page " + path + " is not in the help file " + filePath_ + ".");
+        Status::Error(HelpCode::NoSuchPage, "The page " + path + " is not in the help file " + filePath_ + ".");
     ShowError(missing);
     return missing;
   }
@@ -141,7 +141,7 @@ Status HelpWindow::ShowTopic(const std::string& topic) {
 
 Status HelpWindow::ShowContents() {
   if (!file_) {
-    const Status none = Status::Error(HelpError::NotFound, "No help file is open.");
+    const Status none = Status::Error(HelpCode::NotFound, "No help file is open.");
     ShowError(none);
     return none;
   }
@@ -149,7 +149,7 @@ Status HelpWindow::ShowContents() {
     // A file without a table of contents opens on its default page instead.
     if (!file_->DefaultTopic().empty()) return ShowTopic(file_->DefaultTopic());
     const Status missing =
-        Status::Error(HelpError::NoSuchPage, "The help file " + filePath_ + " has no table of contents.");
+        Status::Error(HelpCode::NoSuchPage, "The help file " + filePath_ + " has no table of contents.");
     ShowError(missing);
     return missing;
   }

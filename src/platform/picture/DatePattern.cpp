@@ -20,7 +20,7 @@ void AppendTwoDigits(std::string& out, int n) {
 }
 
 Status Refused(std::string_view text, const std::string& why) {
-  return Status::Error(kPictureRefused, "'" + std::string(text) + "' is not a date: " + why);
+  return Status::Error(PictureCode::Refused, "'" + std::string(text) + "' is not a date: " + why);
 }
 
 // Index (0-based) of the name `word` matches among `full` or `abbrev`, or -1.
@@ -58,7 +58,7 @@ Result<DatePattern> DatePattern::Parse(std::string_view pattern) {
       std::size_t j = i + 1;
       for (;;) {
         if (j >= pattern.size())
-          return Status::Error(kPictureBad, "unterminated quote in date layout '" + std::string(pattern) + "'");
+          return Status::Error(PictureCode::Bad, "unterminated quote in date layout '" + std::string(pattern) + "'");
         if (pattern[j] == '\'') {
           if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
             literal('\'');
@@ -84,7 +84,7 @@ Result<DatePattern> DatePattern::Parse(std::string_view pattern) {
     if (c == 'M' && n <= 4) f = n == 1 ? Field::Month : n == 2 ? Field::Month2 : n == 3 ? Field::MonthShort : Field::MonthLong;
     if (c == 'y' && (n == 2 || n == 4)) f = n == 2 ? Field::Year2 : Field::Year4;
     if (f == Field::Literal)
-      return Status::Error(kPictureBad, "unknown field '" + std::string(pattern.substr(i, n)) +
+      return Status::Error(PictureCode::Bad, "unknown field '" + std::string(pattern.substr(i, n)) +
                                             "' in date layout '" + std::string(pattern) + "'");
     out.pieces_.push_back({f, {}});
     i += n;

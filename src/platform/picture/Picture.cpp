@@ -28,7 +28,7 @@ Result<Picture> Picture::Parse(std::string_view text) {
   std::string_view s = text;
   if (!s.empty() && s.front() == '@') s.remove_prefix(1);
   auto bad = [&](const std::string& why) {
-    return Status::Error(kPictureBad, "bad picture '" + std::string(text) + "': " + why);
+    return Status::Error(PictureCode::Bad, "bad picture '" + std::string(text) + "': " + why);
   };
   if (s.empty()) return bad("it is empty");
   std::size_t at = 1;
@@ -144,7 +144,7 @@ std::string Picture::Expected() const {
 }
 
 Status Picture::Refused(std::string_view entered, const std::string& why) const {
-  return Status::Error(kPictureRefused, "'" + std::string(entered) + "' does not fit " + text_ + ": " + why);
+  return Status::Error(PictureCode::Refused, "'" + std::string(entered) + "' does not fit " + text_ + ": " + why);
 }
 
 }  // namespace quillora

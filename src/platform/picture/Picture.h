@@ -39,7 +39,8 @@ class Picture {
  public:
   enum class Kind { Text, Number, Date, Pattern };
 
-  // The picture `text` describes, or kPictureBad with a text naming the fault.
+  // The picture `text` describes, or PictureCode::Bad with a text naming the
+  // fault.
   static Result<Picture> Parse(std::string_view text);
 
   Kind kind() const;
@@ -56,12 +57,12 @@ class Picture {
   std::string Format(double value) const;
 
   // The text a text picture takes from `entered` (trailing blanks dropped), or
-  // kPictureRefused when it is longer than the picture allows or the picture
-  // is not a text picture.
+  // PictureCode::Refused when it is longer than the picture allows or the
+  // picture is not a text picture.
   Result<std::string> DeformatText(std::string_view entered) const;
-  // The number (a day number for dates) a number, date or pattern picture
-  // takes from `entered`, or kPictureRefused saying why not. A blank entry is
-  // 0 for numbers and dates (no date). Two-digit years: ResolveTwoDigitYear
+  // The number (a day number for dates) a number, date or pattern picture takes
+  // from `entered`, or PictureCode::Refused saying why not. A blank entry is 0
+  // for numbers and dates (no date). Two-digit years: ResolveTwoDigitYear
   // against the current clock's year.
   Result<double> DeformatNumber(std::string_view entered) const;
 

@@ -59,7 +59,7 @@ constexpr int kNotARegularFile = -1;
 
 std::string Reason(int error) { return error == kNotARegularFile ? "not a regular file" : std::strerror(error); }
 
-Status Failure(int code, const std::string& what, const fs::path& path, int error) {
+Status Failure(ProfileCode code, const std::string& what, const fs::path& path, int error) {
   return Status::Error(code, what + " " + path.string() + ": " + Reason(error));
 }
 
@@ -154,13 +154,13 @@ Status ReplaceFile(const fs::path& path, const std::string& text) {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Failure(ProfileWriteFailed, "cannot create a temporary file beside", path, errno);
+  if (fd < 0) return Failure(ProfileCode::WriteFailed, "cannot create a temporary file beside", path, errno);
 
   auto fail = [&](const char* what) {
     int error = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Failure(ProfileWriteFailed, what, path, error);
+    return Failure(ProfileCode::WriteFailed, what, path, error);
   };
   if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the mode of the new");
   if (!WriteAll(fd, text)) return fail("cannot write the new");
@@ -168,12 +168,12 @@ Status ReplaceFile(const fs::path& path, const std::string& text) {
   if (::close(fd) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    return Failure(ProfileWriteFailed, "cannot close the new", path, error);
+    return Failure(ProfileCode::WriteFailed, "cannot close the new", path, error);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    return Failure(ProfileWriteFailed, "cannot replace", path, error);
+    return Failure(ProfileCode::WriteFailed, "cannot replace", path, error);
   }
   // Make the rename itself durable; the new file is in place either way.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,7 +192,7 @@ bool IsBlankName(std::string_view name) {
 
 Status CheckSection(std::string_view section) {
   if (IsBlankName(section) || HasLineBreak(section) || section.find(']') != std::string_view::npos)
-    return Status::Error(ProfileBadText, "unusable section name \"" + std::string(section) + "\"");
+    return Status::Error(ProfileCode::BadText, "unusable section name \"" + std::string(section) + "\"");
   return Status::Ok();
 }
 
@@ -200,7 +200,7 @@ Status CheckEntry(std::string_view entry) {
   std::size_t first = entry.find_first_not_of(" \t");
   if (first == std::string_view::npos || HasLineBreak(entry) || entry.find('=') != std::string_view::npos ||
       entry[first] == '[' || entry[first] == ';' || entry[first] == '#')
-    return Status::Error(ProfileBadText, "unusable entry name \"" + std::string(entry) + "\"");
+    return Status::Error(ProfileCode::BadText, "unusable entry name \"" + std::string(entry) + "\"");
   return Status::Ok();
 }
 
@@ -228,17 +228,17 @@ Status Modify(std::string_view fileName, const std::function<bool(ProfileDocumen
     FolderLock folderLock(folder);
     int readError = 0;
     std::optional<std::string> text = ReadWholeFile(path, readError);
-    if (!text) return Failure(ProfileUnreadable, "cannot read", path, readError);
+    if (!text) return Failure(ProfileCode::Unreadable, "cannot read", path, readError);
     ProfileDocument document(*text);
     if (!edit(document)) return Status::Ok();
     if (!hadFolder && IsBareName(fileName) && pass == 0) {
       fs::create_directories(folder, error);
-      if (error) return Failure(ProfileWriteFailed, "cannot make the folder of", path, error.value());
+      if (error) return Failure(ProfileCode::WriteFailed, "cannot make the folder of", path, error.value());
       continue;
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && IsReadOnlyFile(path, st))
-      return Status::Error(ProfileReadOnly, "cannot write " + path.string() + ": the file is read-only");
+      return Status::Error(ProfileCode::ReadOnly, "cannot write " + path.string() + ": the file is read-only");
     return ReplaceFile(path, document.Text());
   }
 }
@@ -263,7 +263,7 @@ Status ProfileWrite(std::string_view fileName, std::string_view section, std::st
                     std::string_view value) {
   if (Status s = CheckSection(section); !s.ok()) return s;
   if (Status s = CheckEntry(entry); !s.ok()) return s;
-  if (HasLineBreak(value)) return Status::Error(ProfileBadText, "a value cannot hold a line break");
+  if (HasLineBreak(value)) return Status::Error(ProfileCode::BadText, "a value cannot hold a line break");
   return Modify(fileName, [&](ProfileDocument& d) { return d.Set(section, entry, value); });
 }
 
@@ -286,7 +286,7 @@ Status ProfileWriteSection(std::string_view fileName, std::string_view section,
   for (const ProfileChange& change : changes) {
     if (Status s = CheckEntry(change.entry); !s.ok()) return s;
     if (change.value && HasLineBreak(*change.value))
-      return Status::Error(ProfileBadText, "a value cannot hold a line break");
+      return Status::Error(ProfileCode::BadText, "a value cannot hold a line break");
   }
   return Modify(fileName, [&](ProfileDocument& d) { return d.Apply(section, changes); });
 }
@@ -298,13 +298,13 @@ Status ProfileEdit(std::string_view fileName, const std::function<bool(ProfileDo
 Status ProfileWritable(std::string_view fileName) {
   fs::path path = ProfilePath(fileName);
   int readError = 0;
-  if (!ReadWholeFile(path, readError)) return Status::Error(ProfileUnreadable, Reason(readError));
+  if (!ReadWholeFile(path, readError)) return Status::Error(ProfileCode::Unreadable, Reason(readError));
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Status::Ok();  // a missing file is made by the first write
-  if (IsReadOnlyFile(path, st)) return Status::Error(ProfileReadOnly, "the file is read-only");
+  if (IsReadOnlyFile(path, st)) return Status::Error(ProfileCode::ReadOnly, "the file is read-only");
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return Status::Error(ProfileReadOnly, "its folder cannot be written");
+    return Status::Error(ProfileCode::ReadOnly, "its folder cannot be written");
   return Status::Ok();
 }
 

@@ -9,8 +9,8 @@
 //
 // A path that is not a regular file (a FIFO, a device, a folder) is never
 // opened in a way that could wait: reads give the default, writes fail with
-// ProfileUnreadable and leave it alone. A read-only file is never replaced:
-// writes fail with ProfileReadOnly.
+// ProfileCode::Unreadable and leave it alone. A read-only file is never
+// replaced: writes fail with ProfileCode::ReadOnly.
 //
 // Writes are all-or-nothing: the new text goes to a temporary file in the same
 // folder, is flushed to disk and renamed over the old file, so a crash, a full
@@ -37,13 +37,14 @@
 
 namespace quillora {
 
-// Status codes of the write functions.
-enum ProfileError : int {
-  ProfileBadText = 1,     // empty name, line break, ']' in a section or '=' in an entry name
-  ProfileUnreadable = 2,  // the existing file cannot be read, so it is left alone
-  ProfileWriteFailed = 3,  // folder, temporary file, write, flush or rename failed
-  ProfileReadOnly = 4      // the file is read-only (no write permission bit, or none for this user)
+// Status codes of the write functions (the Profile family).
+enum class ProfileCode : int {
+  BadText = 1,      // empty name, line break, ']' in a section or '=' in an entry name
+  Unreadable = 2,   // the existing file cannot be read, so it is left alone
+  WriteFailed = 3,  // folder, temporary file, write, flush or rename failed
+  ReadOnly = 4      // the file is read-only (no write permission bit, or none for this user)
 };
+constexpr StatusFamily FamilyOf(ProfileCode) { return StatusFamily::Profile; }
 
 // Where the file of that name is kept (see above). Makes no folder.
 std::filesystem::path ProfilePath(std::string_view fileName);
@@ -89,11 +90,11 @@ Status ProfileWriteSection(std::string_view fileName, std::string_view section,
 Status ProfileEdit(std::string_view fileName, const std::function<bool(ProfileDocument&)>& edit);
 
 // Whether a write to the file could succeed, asked without writing: Ok for a
-// missing file or a writable one; ProfileUnreadable for a path that is no
-// regular file or cannot be read; ProfileReadOnly for a read-only file or one
-// whose folder cannot be written (a write then fails with ProfileWriteFailed).
-// The text says why, without the path ("not a regular file", "the file is
-// read-only", ...).
+// missing file or a writable one; ProfileCode::Unreadable for a path that is no
+// regular file or cannot be read; ProfileCode::ReadOnly for a read-only file or
+// one whose folder cannot be written (a write then fails with
+// ProfileCode::WriteFailed). The text says why, without the path ("not a
+// regular file", "the file is read-only", ...).
 Status ProfileWritable(std::string_view fileName);
 
 // Removes the entry (every line of that name in the section that reads see).

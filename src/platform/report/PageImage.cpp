@@ -34,10 +34,10 @@ Status RenderPageImage(const PageQueue& queue, int number, int pixelWidth, const
   painter.end();
   QBuffer png;
   png.open(QIODevice::WriteOnly);
-  if (!image.save(&png, "PNG")) return Status::Error(EIO, "Cannot convert the page image " + file);
+  if (!image.save(&png, "PNG")) return Status::Error(OsCode{EIO}, "Cannot convert the page image " + file);
   if (int error = report_internal::WriteWholeFile(file, png.data(), /*replace=*/true); error != 0) {
     std::remove(file.c_str());
-    return Status::Error(error, "Cannot write the page image " + file + ": " + report_internal::ErrorReason(error));
+    return Status::Error(OsCode{error}, "Cannot write the page image " + file + ": " + report_internal::ErrorReason(error));
   }
   return {};
 }

@@ -60,11 +60,11 @@ Status PageQueue::EnsureFolder() {
   if (!folder_.empty()) return {};
   std::error_code ec;
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) return Status::Error(ec.value(), "No temporary folder for the report's pages: " + ec.message());
+  if (ec) return Status::Error(OsCode{ec.value()}, "No temporary folder for the report's pages: " + ec.message());
   std::string pattern = (base / "quillora-pages-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     int error = errno;
-    return Status::Error(error, "Cannot make a folder for the report's pages in " + base.string() + ": " +
+    return Status::Error(OsCode{error}, "Cannot make a folder for the report's pages in " + base.string() + ": " +
                                     ErrorReason(error));
   }
   folder_ = pattern;
@@ -82,10 +82,10 @@ Status PageQueue::Append(const QPicture& page) {
   QBuffer picture;
   picture.open(QIODevice::WriteOnly);
   QPicture copy = page;  // save() is not const; the copy shares the data
-  if (!copy.save(&picture)) return Status::Error(EIO, "Cannot convert a report page for " + folder_);
+  if (!copy.save(&picture)) return Status::Error(OsCode{EIO}, "Cannot convert a report page for " + folder_);
   if (int error = WriteWholeFile(path, qCompress(picture.data(), kPageCompression)); error != 0) {
     std::remove(path.c_str());
-    return Status::Error(error, "Cannot write a report page in " + folder_ + ": " + ErrorReason(error));
+    return Status::Error(OsCode{error}, "Cannot write a report page in " + folder_ + ": " + ErrorReason(error));
   }
   files_.push_back(path);
   return {};
@@ -95,16 +95,16 @@ Result<QPicture> PageQueue::Load(int number) const {
   const std::string& path = PageFile(number);
   QByteArray stored;
   if (int error = ReadWholeFile(path, stored); error != 0)
-    return Status::Error(error, "Cannot read the report page file " + path + ": " + ErrorReason(error));
+    return Status::Error(OsCode{error}, "Cannot read the report page file " + path + ": " + ErrorReason(error));
   const qsizetype stated = StatedSize(stored);
   if (stated < 0 || stated > kMaxPageBytes || stated > (stored.size() - 4) * kMaxDeflateRatio)
-    return Status::Error(EIO, "The report page file " + path + " is damaged");
+    return Status::Error(OsCode{EIO}, "The report page file " + path + " is damaged");
   QBuffer data;
   data.setData(qUncompress(stored));
   data.open(QIODevice::ReadOnly);
   QPicture picture;
   if (data.size() == 0 || !picture.load(&data))
-    return Status::Error(EIO, "The report page file " + path + " is damaged");
+    return Status::Error(OsCode{EIO}, "The report page file " + path + " is damaged");
   return picture;
 }
 

@@ -38,20 +38,20 @@ Result<std::string> CreateTemporaryBeside(const std::string& file, int& fd) {
     std::string path = (folder / name).string();
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return path;
-    if (errno != EEXIST) return Status::Error(errno, Why(errno));
+    if (errno != EEXIST) return Status::Error(OsCode{errno}, Why(errno));
   }
-  return Status::Error(EEXIST, Why(EEXIST));
+  return Status::Error(OsCode{EEXIST}, Why(EEXIST));
 }
 
 Status SyncFolderOf(const std::string& file) {
   std::filesystem::path folder = std::filesystem::path(file).parent_path();
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Status::Error(errno, Why(errno));
+  if (fd < 0) return Status::Error(OsCode{errno}, Why(errno));
   int rc = ::fsync(fd);
   int error = errno;
   ::close(fd);
   // Some file systems cannot sync a folder; the rename itself has happened.
-  if (rc != 0 && error != EINVAL && error != EROFS) return Status::Error(error, Why(error));
+  if (rc != 0 && error != EINVAL && error != EROFS) return Status::Error(OsCode{error}, Why(error));
   return {};
 }
 
@@ -98,21 +98,21 @@ Status Draw(const PageQueue& queue, FileOutput& out, const std::string& title, c
   const PagePlacement place =
       PlacePage(queue.PaperWidth(), queue.PaperHeight(), sheet.width() * 1000.0 / 72.0, sheet.height() * 1000.0 / 72.0);
   QPainter painter;
-  if (!painter.begin(&writer)) return Status::Error(kPrintFailed, "the PDF could not be started");
+  if (!painter.begin(&writer)) return Status::Error(PrintCode::PrintFailed, "the PDF could not be started");
   const double toDevice = kPdfResolution / 1000.0;  // thousandths of an inch to device dots
   for (int page = 1; page <= queue.Count(); ++page) {
     Result<QPicture> picture = queue.Load(page);
     if (!picture.ok()) {
       painter.end();
-      return Status::Error(kPrintFailed, picture.status().text());
+      return Status::Error(PrintCode::PrintFailed, picture.status().text());
     }
     if (page > 1 && !writer.newPage()) {
       painter.end();
-      return Status::Error(kPrintFailed, "page " + std::to_string(page) + " could not be started");
+      return Status::Error(PrintCode::PrintFailed, "page " + std::to_string(page) + " could not be started");
     }
     if (out.failure()) {
       painter.end();
-      return Status::Error(kPrintFailed, Why(out.failure()));
+      return Status::Error(PrintCode::PrintFailed, Why(out.failure()));
     }
     // Replaying a picture scales it by the device's resolution over the
     // picture's own; undo that, then map thousandths of an inch to the device.
@@ -125,7 +125,7 @@ Status Draw(const PageQueue& queue, FileOutput& out, const std::string& title, c
     ++pages;
   }
   painter.end();
-  if (!out.Sync()) return Status::Error(kPrintFailed, Why(out.failure()));
+  if (!out.Sync()) return Status::Error(PrintCode::PrintFailed, Why(out.failure()));
   return {};
 }
 
@@ -166,22 +166,22 @@ Result<int> WritePdfFile(const PageQueue& queue, const std::string& file, const 
   const std::string failed = "The printout " + file + " could not be written: ";
   int fd = -1;
   Result<std::string> temporary = CreateTemporaryBeside(file, fd);
-  if (!temporary.ok()) return Status::Error(kPrintFailed, failed + temporary.status().text());
+  if (!temporary.ok()) return Status::Error(PrintCode::PrintFailed, failed + temporary.status().text());
   int pages = 0;
   Status drawn;
   {
     FileOutput out(fd);
     drawn = Draw(queue, out, title, layout, pages);
   }
-  if (::close(fd) != 0 && drawn.ok()) drawn = Status::Error(kPrintFailed, Why(errno));
-  if (drawn.ok() && std::rename(temporary->c_str(), file.c_str()) != 0) drawn = Status::Error(kPrintFailed, Why(errno));
+  if (::close(fd) != 0 && drawn.ok()) drawn = Status::Error(PrintCode::PrintFailed, Why(errno));
+  if (drawn.ok() && std::rename(temporary->c_str(), file.c_str()) != 0) drawn = Status::Error(PrintCode::PrintFailed, Why(errno));
   if (!drawn.ok()) {
     std::remove(temporary->c_str());
-    return Status::Error(kPrintFailed, failed + drawn.text());
+    return Status::Error(PrintCode::PrintFailed, failed + drawn.text());
   }
   if (Status synced = SyncFolderOf(file); !synced.ok()) {
     std::remove(file.c_str());
-    return Status::Error(kPrintFailed, failed + synced.text());
+    return Status::Error(PrintCode::PrintFailed, failed + synced.text());
   }
   return pages;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/Status.h"
+#include "platform/report/PrintCode.h"
 
 namespace quillora {
 
@@ -29,9 +30,10 @@ struct PagePlacement {
 };
 PagePlacement PlacePage(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight);
 
-// Writes every page of `queue` to `file` on the sheets of `layout` (its
-// margins are ignored), titled `title`. The number of pages written; an error
-// (kPrintFailed) naming the file and the reason, with no file left behind.
+// Writes every page of `queue` to `file` on the sheets of `layout` (its margins
+// are ignored), titled `title`. The number of pages written; an error
+// (PrintCode::PrintFailed) naming the file and the reason, with no file left
+// behind.
 Result<int> WritePdfFile(const PageQueue& queue, const std::string& file, const std::string& title,
                          const QPageLayout& layout);
 

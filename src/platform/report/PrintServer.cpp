@@ -151,7 +151,7 @@ Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
   errno = 0;
   http_t* http = ConnectToPrintServer(server, msec);
   if (!http) {
-    return Status::Error(kNoPrintServer,
+    return Status::Error(PrintCode::NoPrintServer,
                          "No print server answers at " + server + " (" + WhyNoServerAnswers(server) + ")");
   }
   return std::unique_ptr<PrintServerSession>(new PrintServerSession(http));
@@ -159,14 +159,14 @@ Result<std::unique_ptr<PrintServerSession>> PrintServerSession::Open() {
 
 Status PrintServerSession::LastError(const std::string& what) const {
   if (timedOut_)
-    return Status::Error(kPrintServerSilent, "The print server did not answer within " +
+    return Status::Error(PrintCode::PrintServerSilent, "The print server did not answer within " +
                                                  SecondsText(PrintServerTimeout()) + " seconds when " + what);
   if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-    return Status::Error(kNoSuchPrinter, cupsLastErrorString());
+    return Status::Error(PrintCode::NoSuchPrinter, cupsLastErrorString());
   if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http_) != 0)
-    return Status::Error(kNoPrintServer, std::string("The print server could not be reached (") +
+    return Status::Error(PrintCode::NoPrintServer, std::string("The print server could not be reached (") +
                                              cupsLastErrorString() + ")");
-  return Status::Error(kPrintServerRefused, cupsLastErrorString());
+  return Status::Error(PrintCode::PrintServerRefused, cupsLastErrorString());
 }
 
 Result<std::vector<std::string>> PrintServerSession::PrinterNames() {
@@ -224,7 +224,7 @@ Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
   // printer set-up preselects it, when the server has that printer.
   if (std::string mine = UsersDefaultPrinter(); !mine.empty()) {
     Result<ServerPrinter> printer = Printer(mine);
-    if (printer.ok() || printer.status().code() != kNoSuchPrinter) return printer;
+    if (printer.ok() || !printer.status().Is(PrintCode::NoSuchPrinter)) return printer;
   }
   Result<std::string> name = ServerDefault();
   if (!name.ok()) return name.status();
@@ -232,7 +232,7 @@ Result<ServerPrinter> PrintServerSession::DefaultPrinter() {
     // No default set: the first printer, as the printer set-up offers it first.
     Result<std::vector<std::string>> names = PrinterNames();
     if (!names.ok()) return names.status();
-    if (names->empty()) return Status::Error(kNoSuchPrinter, "The print server has no printer");
+    if (names->empty()) return Status::Error(PrintCode::NoSuchPrinter, "The print server has no printer");
     name = names->front();
   }
   return Printer(name.value());

@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/report/PrintCode.h"
 
 typedef struct _http_s http_t;
 
 namespace quillora {
-
-// Nothing answers at the server's address: the desktop has no print server.
-inline constexpr int kNoPrintServer = 7111;
-// The server took the connection but did not answer in time.
-inline constexpr int kPrintServerSilent = 7112;
-// The server has no such printer (or, asked for any, none at all).
-inline constexpr int kNoSuchPrinter = 7113;
-// The server answered but refused the request (its reason is the text).
-inline constexpr int kPrintServerRefused = 7114;
 
 // The printer the user made their own default, outside the server: LPDEST or
 // PRINTER, else the "Default" of their lpoptions file, else the system's;
@@ -49,7 +41,8 @@ struct JobSettings {
 
 class PrintServerSession {
  public:
-  // Connects to the server; kNoPrintServer when nothing answers there.
+  // Connects to the server; PrintCode::NoPrintServer when nothing answers
+  // there.
   static Result<std::unique_ptr<PrintServerSession>> Open();
   ~PrintServerSession();
   PrintServerSession(const PrintServerSession&) = delete;
@@ -57,9 +50,10 @@ class PrintServerSession {
 
   // The user's default printer (UsersDefaultPrinter()) when the server has
   // it, else the server's default or, with none set, the first of its
-  // printers by name; kNoSuchPrinter when it has no printer at all.
+  // printers by name; PrintCode::NoSuchPrinter when it has no printer at all.
   Result<ServerPrinter> DefaultPrinter();
-  // The printer `name`; kNoSuchPrinter when the server does not know it.
+  // The printer `name`; PrintCode::NoSuchPrinter when the server does not know
+  // it.
   Result<ServerPrinter> Printer(const std::string& name);
   // The names of the server's printers, sorted.
   Result<std::vector<std::string>> PrinterNames();

@@ -70,7 +70,7 @@ Result<PrintOutcome> KeepAfterFailure(const PageQueue& queue, const std::string&
   std::string sentence = why;
   while (!sentence.empty() && (sentence.back() == '.' || sentence.back() == ' ')) sentence.pop_back();
   if (!kept.ok())
-    return Status::Error(kPrintFailed, sentence + ". The pages could not be kept either: " + kept.status().text());
+    return Status::Error(PrintCode::PrintFailed, sentence + ". The pages could not be kept either: " + kept.status().text());
   kept->failure = sentence;
   return kept;
 }
@@ -120,7 +120,7 @@ Result<PreparedPdf> PreparePdf(const PageQueue& queue, const std::string& job, c
   }
   Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
   if (!kept.ok())
-    return Status::Error(kPrintFailed, "The printout could not be prepared (" + why +
+    return Status::Error(PrintCode::PrintFailed, "The printout could not be prepared (" + why +
                                            ") and the pages could not be kept either: " + kept.status().text());
   return PreparedPdf{kept->pdfFile, true, kept->pages};
 }
@@ -138,7 +138,7 @@ Result<ServerPrinter> FindPrinter(const std::string& name, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
   while (!asked.isFinished()) {
     if (std::chrono::steady_clock::now() >= until)
-      return Status::Error(kPrintServerSilent, "The print server did not answer within " + SecondsText(seconds) +
+      return Status::Error(PrintCode::PrintServerSilent, "The print server did not answer within " + SecondsText(seconds) +
                                                    " seconds when asked about " +
                                                    (name.empty() ? std::string("its default printer")
                                                                  : "the printer " + Quoted(name)));
@@ -156,8 +156,8 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
   QPageLayout layout = SheetLayout(choice.paper, choice.orientation);
   Result<ServerPrinter> printer = FindPrinter(choice.printerName, PrintServerTimeout());
   if (!printer.ok()) {
-    const int code = printer.status().code();
-    if (!chosen && code == kNoSuchPrinter) {
+    const bool noSuchPrinter = printer.status().Is(PrintCode::NoSuchPrinter);
+    if (!chosen && noSuchPrinter) {
       Result<PrintOutcome> kept = KeepAsPrintout(queue, job, layout);
       if (kept.ok()) kept->noPrinter = true;
       return kept;
@@ -165,8 +165,8 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
     // A server that is named (or the local one) but does not run is no
     // desktop without printers: the user learns which it is.
     std::string why = printer.status().text();
-    if (chosen && code == kNoSuchPrinter) why = "The print server has no printer " + Quoted(choice.printerName);
-    else if (chosen && code != kPrintServerSilent) why = named + " could not be reached: " + why;
+    if (chosen && noSuchPrinter) why = "The print server has no printer " + Quoted(choice.printerName);
+    else if (chosen && !printer.status().Is(PrintCode::PrintServerSilent)) why = named + " could not be reached: " + why;
     return KeepAfterFailure(queue, job, layout, why);
   }
   const double asked = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -215,10 +215,10 @@ Result<PrintOutcome> PrintToServer(const PageQueue& queue, const PrinterChoice& 
 Result<std::string> NewPrintoutFile(const std::string& job) {
   std::error_code ec;
   const std::string home = PrintoutFolder();
-  if (home.empty()) return Status::Error(kPrintFailed, "There is no home folder to keep the printout in");
+  if (home.empty()) return Status::Error(PrintCode::PrintFailed, "There is no home folder to keep the printout in");
   std::filesystem::path folder = home;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return Status::Error(kPrintFailed, "Cannot make the printout folder " + folder.string() + ": " + ec.message());
+  if (ec) return Status::Error(PrintCode::PrintFailed, "Cannot make the printout folder " + folder.string() + ": " + ec.message());
   std::string stem = FileSafe(job) + "-" + Today() + "-";
   for (int n = 1;; ++n) {
     std::filesystem::path file = folder / (stem + std::to_string(n) + ".pdf");

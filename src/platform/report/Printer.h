@@ -25,12 +25,11 @@
 
 #include "platform/base/Status.h"
 #include "platform/report/PageQueue.h"
+#include "platform/report/PrintCode.h"
 
 class QWidget;
 
 namespace quillora {
-
-inline constexpr int kPrintFailed = 7110;
 
 struct PrinterChoice {
   std::string printerName;  // a desktop printer; empty: the default printer
@@ -70,10 +69,10 @@ class Printer {
   // The target chosen by the last set-up (empty: the default printer).
   virtual PrinterChoice Target() const = 0;
   // Sends every page of `queue`, in order, to the target as one job named
-  // `job`. The outcome says where the pages went (with `failure` set when
-  // the printer did not take them and a printout file keeps them); an error
-  // (kPrintFailed) when they reached neither a printer nor a file. An empty
-  // queue prints nothing.
+  // `job`. The outcome says where the pages went (with `failure` set when the
+  // printer did not take them and a printout file keeps them); an error
+  // (PrintCode::PrintFailed) when they reached neither a printer nor a file. An
+  // empty queue prints nothing.
   virtual Result<PrintOutcome> Print(const PageQueue& queue, const std::string& job) = 0;
 };
 
@@ -82,16 +81,16 @@ class Printer {
 // the password database; empty when the user has none.
 std::string PrintoutFolder();
 
-// Prints `queue` as `job` to `choice` (a PDF file, a named printer, the
-// default printer, or with none a new file in PrintoutFolder()). The worker
-// under both implementations. An error (kPrintFailed) only when the pages
+// Prints `queue` as `job` to `choice` (a PDF file, a named printer, the default
+// printer, or with none a new file in PrintoutFolder()). The worker under both
+// implementations. An error (PrintCode::PrintFailed) only when the pages
 // reached neither a printer nor a file; its text says why.
 Result<PrintOutcome> PrintPages(const PageQueue& queue, const PrinterChoice& choice, const std::string& job);
 
 // A new file in PrintoutFolder() for a printout of `job`,
-// "<job>-<yyyy-mm-dd>-<n>.pdf" with n the first number free; the folder is
-// made when missing. An error (kPrintFailed) when there is no home folder or
-// the folder cannot be made.
+// "<job>-<yyyy-mm-dd>-<n>.pdf" with n the first number free; the folder is made
+// when missing. An error (PrintCode::PrintFailed) when there is no home folder
+// or the folder cannot be made.
 Result<std::string> NewPrintoutFile(const std::string& job);
 
 // Writes `queue` as `job` to the PDF file `file` (no printer involved) on the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/report/PrintCode.h"
 
 namespace quillora {
 
@@ -16,9 +17,9 @@ struct PrinterListing {
   std::string preselected;         // the default printer (PrintServerSession::DefaultPrinter()); empty with none
 };
 
-// The print server's printers. kNoPrintServer when nothing answers at its
-// address, kPrintServerSilent when it did not answer in time; the error's
-// text says so in a sentence.
+// The print server's printers. PrintCode::NoPrintServer when nothing answers at
+// its address, PrintCode::PrintServerSilent when it did not answer in time; the
+// error's text says so in a sentence.
 Result<PrinterListing> ListPrinters();
 
 }  // namespace quillora

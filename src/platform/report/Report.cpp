@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/base/Text.h"
+#include "platform/report/PrintCode.h"
 #include "platform/report/internal/BandLayout.h"
 
 namespace quillora {
@@ -14,9 +15,6 @@ using report_internal::LayOutBand;
 using report_internal::PlacedItem;
 
 namespace {
-
-constexpr int kReportNotOpen = 7102;
-constexpr int kNoSuchBand = 7103;
 
 // The lowest place at or above `limit` (band coordinates) where the band can
 // be cut: no growing-text line may straddle it.
@@ -79,7 +77,7 @@ std::string Report::ValueOf(const ReportControl& control) const {
 Status Report::BeginPage() {
   page_ = std::make_unique<QPicture>();
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(page_.get())) return Status::Error(EIO, "Cannot start a report page");
+  if (!painter_->begin(page_.get())) return Status::Error(OsCode{EIO}, "Cannot start a report page");
   painter_->setRenderHint(QPainter::TextAntialiasing);
   ++pageCount_;
   cursor_ = d_.bodyY;
@@ -101,7 +99,7 @@ Status Report::EndPage() {
   if (d_.footer) DrawHeaderOrFooter(*d_.footer);
   painter_->end();
   page_->setBoundingRect(QRect(0, 0, d_.paperWidth, d_.paperHeight));
-  Status written = queue_ ? queue_->Append(*page_) : Status::Error(kReportNotOpen, "The report is not open");
+  Status written = queue_ ? queue_->Append(*page_) : Status::Error(PrintCode::ReportNotOpen, "The report is not open");
   painter_.reset();
   page_.reset();
   return written;
@@ -115,18 +113,18 @@ Status Report::Close() {
 
 Status Report::PrintBand(int number) {
   if (number < 1 || number > static_cast<int>(d_.details.size()))
-    return Status::Error(kNoSuchBand, "Report \"" + d_.name + "\" has no detail band " + std::to_string(number));
+    return Status::Error(PrintCode::NoSuchBand, "Report \"" + d_.name + "\" has no detail band " + std::to_string(number));
   return PrintDetail(d_.details[static_cast<std::size_t>(number - 1)]);
 }
 
 Status Report::PrintBand(std::string_view label) {
   for (const ReportBand& band : d_.details)
     if (EqualNoCase(band.label, label)) return PrintDetail(band);
-  return Status::Error(kNoSuchBand, "Report \"" + d_.name + "\" has no band " + std::string(label));
+  return Status::Error(PrintCode::NoSuchBand, "Report \"" + d_.name + "\" has no band " + std::string(label));
 }
 
 Status Report::PrintDetail(const ReportBand& band) {
-  if (!queue_) return Status::Error(kReportNotOpen, "The report is not open");
+  if (!queue_) return Status::Error(PrintCode::ReportNotOpen, "The report is not open");
   BandLayout layout = LayOutBand(band, d_.font, [this](const ReportControl& c) { return ValueOf(c); });
   const double bodyBottom = d_.bodyY + d_.bodyHeight;
   const double left = d_.bodyX + band.x;

@@ -61,7 +61,7 @@ class Parser {
 
  private:
   Status Fail(const std::string& why) const {
-    return Status::Error(kReportDescriptionBad,
+    return Status::Error(PrintCode::ReportDescriptionBad,
                          "Report \"" + d_.name + "\", line " + std::to_string(line_) + ": " + why);
   }
   Status Error(const std::string& why) const { return Fail(why); }
@@ -296,7 +296,7 @@ Result<ReportDescription> LoadReportDescription(std::string_view name) {
   std::string path = "reports/" + std::string(name) + ".rpt";
   std::optional<std::string_view> text = EmbeddedResource(path);
   if (!text)
-    return Status::Error(kReportDescriptionBad, "Report \"" + std::string(name) + "\": no description " + path);
+    return Status::Error(PrintCode::ReportDescriptionBad, "Report \"" + std::string(name) + "\": no description " + path);
   return ParseReportDescription(*text, name);
 }
 

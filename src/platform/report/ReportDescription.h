@@ -11,10 +11,10 @@
 
 #include "platform/base/Status.h"
 #include "platform/display/WindowView.h"
+#include "platform/report/PrintCode.h"
 
 namespace quillora {
 
-inline constexpr int kReportDescriptionBad = 7101;
 // A width or height left to the control's natural size.
 inline constexpr int kReportAutoSize = -1;
 // Colours are 0x00BBGGRR; kReportNoColor draws nothing (a transparent fill).
@@ -82,10 +82,11 @@ struct ReportDescription {
   std::vector<ReportBand> details;  // band number n is details[n - 1]
 };
 
-// The description in `text`, named `name`; an error (kReportDescriptionBad)
-// naming the description, the line and the fault: an unknown statement, kind
-// or property, a bad number, a missing value, a second header or footer, a
-// control before any band, a bad picture, or no body.
+// The description in `text`, named `name`; an error
+// (PrintCode::ReportDescriptionBad) naming the description, the line and the
+// fault: an unknown statement, kind or property, a bad number, a missing value,
+// a second header or footer, a control before any band, a bad picture, or no
+// body.
 Result<ReportDescription> ParseReportDescription(std::string_view text, std::string_view name);
 
 // The embedded description "reports/<name>.rpt", or an error as above (also

@@ -26,37 +26,40 @@ using store_internal::Quote;
 using store_internal::ShareLock;
 using store_internal::Statement;
 using store_internal::StoredRow;
-namespace err = store_error;
 
 namespace store_internal {
 
 Status FileState::Succeed() {
-  errorCode = 0;
+  errorCode = StoreCode::None;
   errorText.clear();
   fileErrorCode.clear();
   fileError.clear();
   return Status::Ok();
 }
 
-Status FileState::Fail(int code, std::string detail) {
+Status FileState::Fail(StoreCode code, std::string detail) {
   errorCode = code;
   errorText = std::string(StoreErrorText(code));
-  fileErrorCode = std::to_string(code);
+  fileErrorCode = std::to_string(ShownNumber(code));
   fileError = detail.empty() ? errorText : std::move(detail);
   return Status::Error(code, errorText);
+}
+
+Status FileState::Fail(const Status& failed, std::string detail) {
+  return Fail(failed.CodeIn<StoreCode>().value_or(StoreCode::FileSystemError), std::move(detail));
 }
 
 Status FileState::FailSql(int sqliteCode, const std::string& message) {
   const int primary = sqliteCode & 0xFF;
   if (primary == SQLITE_CONSTRAINT && sqliteCode == SQLITE_CONSTRAINT_UNIQUE) {
-    return Fail(err::kCreatesDuplicateKey, message);
+    return Fail(StoreCode::CreatesDuplicateKey, message);
   }
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
-    Status denied = Fail(err::kAccessDenied, message);
+    Status denied = Fail(StoreCode::AccessDenied, message);
     fileErrorCode = std::to_string(sqliteCode);
     return denied;
   }
-  errorCode = err::kFileSystemError;
+  errorCode = StoreCode::FileSystemError;
   errorText = std::string(StoreErrorText(errorCode));
   fileErrorCode = std::to_string(sqliteCode);
   fileError = message;
@@ -85,7 +88,7 @@ Result<ColumnValue> FileState::BufferValue(std::size_t i) const {
   const int day = b[0], month = b[1], year = b[2] | (b[3] << 8);
   if (day == 0 && month == 0 && year == 0) return ColumnValue();
   if (year > 9999) {
-    return Status::Error(err::kFileSystemError, "the date in field " + f.name + " is beyond the year 9999");
+    return Status::Error(StoreCode::FileSystemError, "the date in field " + f.name + " is beyond the year 9999");
   }
   // Bytes that are no valid date read as no date (ReadDate); they are stored
   // as such, so that the column, its key order and the record agree.
@@ -171,7 +174,7 @@ Result<StoredRow> FileState::ReadCurrent() {
     // Deleted elsewhere: say so now rather than as a change, and let no
     // later rewrite or delete meant for it hit some other record.
     currentId.reset();
-    return Fail(store_error::kRecordNotAvailable, "the record no longer exists");
+    return Fail(StoreCode::RecordNotAvailable, "the record no longer exists");
   }
   if (rc != SQLITE_ROW) {
     Status st = FailSql();
@@ -181,7 +184,7 @@ Result<StoredRow> FileState::ReadCurrent() {
   StoredRow row;
   ReadRow(*stmt, 0, row);
   stmt->Reset();
-  if (row.version != currentVersion) return Fail(store_error::kRecordChangedByAnotherStation);
+  if (row.version != currentVersion) return Fail(StoreCode::RecordChangedByAnotherStation);
   return row;
 }
 
@@ -373,14 +376,14 @@ Status CheckTable(FileState& s) {
   if (rc != SQLITE_DONE) return s.FailSql();
   if (columns.empty()) {
     if (HoldsOnlyOtherProgramsTables(s))
-      return s.Fail(err::kFileSystemError, s.path + " holds another program's tables, not the table " + s.table);
-    return s.Fail(err::kFileNotFound, "no table " + s.table + " in " + s.path);
+      return s.Fail(StoreCode::FileSystemError, s.path + " holds another program's tables, not the table " + s.table);
+    return s.Fail(StoreCode::FileNotFound, "no table " + s.table + " in " + s.path);
   }
   std::vector<std::string> wanted = {"_ID", "_VERSION"};
   for (const FieldDesc& f : s.layout->fields()) wanted.push_back(UpperAscii(f.name));
   for (const std::string& w : wanted) {
     if (!columns.count(w)) {
-      return s.Fail(err::kInvalidRecordDeclaration, "table " + s.table + " in " + s.path + " has no column " + w);
+      return s.Fail(StoreCode::InvalidRecordDeclaration, "table " + s.table + " in " + s.path + " has no column " + w);
     }
   }
   return s.Succeed();
@@ -397,7 +400,7 @@ Status CheckIndexes(FileState& s) {
   for (const KeyDesc& key : s.layout->keys()) {
     const auto it = indexes.find(store_internal::IndexName(s.table, key));
     if (it == indexes.end() || it->second != store_internal::IndexSql(s.table, *s.layout, key)) {
-      return s.Fail(err::kKeyFileMustBeRebuilt, "the index of key " + key.name + " is missing or differs");
+      return s.Fail(StoreCode::KeyFileMustBeRebuilt, "the index of key " + key.name + " is missing or differs");
     }
   }
   return s.Succeed();
@@ -483,7 +486,7 @@ PathKind KindOf(const std::string& path) {
 // file (a FIFO, a device, a folder) before SQLite opens it.
 std::optional<Status> RefuseIfNotAFile(FileState& s) {
   if (KindOf(s.path) != PathKind::Other) return std::nullopt;
-  return s.Fail(err::kFileSystemError, s.path + " is not a regular file");
+  return s.Fail(StoreCode::FileSystemError, s.path + " is not a regular file");
 }
 
 // Removes a file that a failed Create made, with the log, its index and
@@ -521,7 +524,7 @@ bool RecordFile::FolderReadOnly() const { return FolderOfPathReadOnly(state_->pa
 
 Status RecordFile::Create() {
   FileState& s = *state_;
-  if (s.open) return s.Fail(err::kFileAlreadyOpen);
+  if (s.open) return s.Fail(StoreCode::FileAlreadyOpen);
   if (auto refused = RefuseIfNotAFile(s)) return *refused;
   Connection& c = s.conn;
   const bool existed = KindOf(s.path) != PathKind::Missing;
@@ -535,7 +538,7 @@ Status RecordFile::Create() {
   if (!bad.empty()) return s.FailSql(SQLITE_NOTADB, bad);
   Configure(s, true);
   Status result = CheckTable(s);
-  if (result.code() == err::kFileNotFound) {
+  if (result.Is(StoreCode::FileNotFound)) {
     // A new table: the whole file joins the write-ahead log first (a no-op
     // when it is in it already), then table and keys in one transaction.
     Statement wal = c.Prepare("PRAGMA journal_mode = WAL");
@@ -562,20 +565,20 @@ Status RecordFile::Create() {
 
 Status RecordFile::Open(int mode) {
   FileState& s = *state_;
-  if (s.open) return s.Fail(err::kFileAlreadyOpen);
+  if (s.open) return s.Fail(StoreCode::FileAlreadyOpen);
   s.mode = mode;
   const bool write = s.CanWrite();
   if (KindOf(s.path) == PathKind::Missing) {
-    if (write || !FolderOfPathReadOnly(s.path)) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    if (write || !FolderOfPathReadOnly(s.path)) return s.Fail(StoreCode::FileNotFound, s.path + " does not exist");
     return OpenEmptyInMemory(s);
   }
   if (auto refused = RefuseIfNotAFile(s)) return *refused;
 
   if (write && !FolderOfPathWritable(s.path)) {
-    return s.Fail(err::kAccessDenied, "the folder of " + s.path + " cannot be written");
+    return s.Fail(StoreCode::AccessDenied, "the folder of " + s.path + " cannot be written");
   }
   auto lock = ShareLock::Acquire(s.path, s.table, mode);
-  if (!lock.ok()) return s.Fail(lock.status().code(), lock.status().text());
+  if (!lock.ok()) return s.Fail(lock.status(), lock.status().text());
 
   const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   std::string bad;
@@ -590,7 +593,7 @@ Status RecordFile::Open(int mode) {
   // write open must be refused instead, so that the caller knows.
   if (write && sqlite3_db_readonly(s.conn.db(), "main") == 1) {
     s.conn.Close();
-    return s.Fail(err::kAccessDenied, s.path + " cannot be written");
+    return s.Fail(StoreCode::AccessDenied, s.path + " cannot be written");
   }
   Configure(s, write);
   Status st = CheckTable(s);
@@ -639,21 +642,21 @@ Status BindFields(FileState& s, Statement& stmt) {
   const std::size_t n = s.layout->fields().size();
   for (std::size_t i = 0; i < n; ++i) {
     auto v = s.BufferValue(i);
-    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    if (!v.ok()) return s.Fail(v.status(), v.status().text());
     stmt.BindOptional(static_cast<int>(i) + 1, v.value());
   }
   return Status::Ok();
 }
 
 Status Writable(FileState& s) {
-  if (!s.open) return s.Fail(err::kFileNotOpen);
-  if (!s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  if (!s.open) return s.Fail(StoreCode::FileNotOpen);
+  if (!s.CanWrite()) return s.Fail(StoreCode::AccessDenied, "the file is open for reading only");
   return Status::Ok();
 }
 
 Status Readable(FileState& s) {
-  if (!s.open) return s.Fail(err::kFileNotOpen);
-  if (!s.CanRead()) return s.Fail(err::kAccessDenied, "the file is open for writing only");
+  if (!s.open) return s.Fail(StoreCode::FileNotOpen);
+  if (!s.CanRead()) return s.Fail(StoreCode::AccessDenied, "the file is open for writing only");
   return Status::Ok();
 }
 
@@ -713,7 +716,7 @@ Status RecordFile::Add() {
 Status RecordFile::Put() {
   FileState& s = *state_;
   if (Status st = Writable(s); !st.ok()) return st;
-  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to rewrite");
+  if (!s.currentId) return s.Fail(StoreCode::RecordNotAvailable, "there is no current record to rewrite");
   Result<StoredRow> stored = s.ReadCurrent();
   if (!stored.ok()) return stored.status();
   // Only the fields the buffer changed are written: every other one keeps
@@ -735,7 +738,7 @@ Status RecordFile::Put() {
     auto v = s.BufferValue(written[k]);
     if (!v.ok()) {
       stmt->Reset();
-      return s.Fail(v.status().code(), v.status().text());
+      return s.Fail(v.status(), v.status().text());
     }
     stmt->BindOptional(static_cast<int>(k) + 1, v.value());
   }
@@ -744,7 +747,7 @@ Status RecordFile::Put() {
   const int rc = stmt->Step();
   stmt->Reset();
   if (rc != SQLITE_DONE) return s.FailSql();
-  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
+  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(StoreCode::RecordChangedByAnotherStation);
   s.Changed();
   ++s.currentVersion;
   return s.Succeed();
@@ -753,7 +756,7 @@ Status RecordFile::Put() {
 Status RecordFile::Delete() {
   FileState& s = *state_;
   if (Status st = Writable(s); !st.ok()) return st;
-  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record to delete");
+  if (!s.currentId) return s.Fail(StoreCode::RecordNotAvailable, "there is no current record to delete");
   if (Result<StoredRow> stored = s.ReadCurrent(); !stored.ok()) return stored.status();
   Statement* stmt =
       s.conn.Cached("DELETE FROM " + Quote(s.table) + " WHERE \"_id\" = ?1 AND \"_version\" = ?2");
@@ -763,7 +766,7 @@ Status RecordFile::Delete() {
   const int rc = stmt->Step();
   stmt->Reset();
   if (rc != SQLITE_DONE) return s.FailSql();
-  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(err::kRecordChangedByAnotherStation);
+  if (sqlite3_changes(s.conn.db()) == 0) return s.Fail(StoreCode::RecordChangedByAnotherStation);
   s.Changed();
   s.currentId.reset();
   return s.Succeed();
@@ -789,7 +792,7 @@ Result<std::vector<std::size_t>> RecordFile::FieldsLosingStoredText() {
 Status RecordFile::ShowStoredField(std::size_t field) {
   FileState& s = *state_;
   if (Status st = Readable(s); !st.ok()) return st;
-  if (!s.currentId) return s.Fail(err::kRecordNotAvailable, "there is no current record");
+  if (!s.currentId) return s.Fail(StoreCode::RecordNotAvailable, "there is no current record");
   Result<StoredRow> stored = s.ReadCurrent();
   if (!stored.ok()) return stored.status();
   const FieldDesc& f = s.layout->fields()[field];
@@ -815,9 +818,9 @@ Status RecordFile::AddCopy(RecordFile& source) {
   FileState& s = *state_;
   FileState& from = *source.state_;
   if (Status st = Writable(s); !st.ok()) return st;
-  if (!from.open || !from.currentId) return s.Fail(err::kRecordNotAvailable, "the record to copy is not read");
+  if (!from.open || !from.currentId) return s.Fail(StoreCode::RecordNotAvailable, "the record to copy is not read");
   Result<StoredRow> stored = from.ReadCurrent();
-  if (!stored.ok()) return s.Fail(stored.status().code(), from.fileError);
+  if (!stored.ok()) return s.Fail(stored.status(), from.fileError);
   std::vector<ColumnValue> row;
   std::string shown;
   for (std::size_t i = 0; i < s.layout->fields().size(); ++i) {
@@ -833,7 +836,7 @@ Status RecordFile::AddCopy(RecordFile& source) {
       }
     }
     auto v = s.BufferValue(i);
-    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    if (!v.ok()) return s.Fail(v.status(), v.status().text());
     row.push_back(std::move(v.value()));
   }
   Statement* stmt = s.conn.Cached(InsertSql(s));
@@ -846,14 +849,14 @@ Result<std::optional<RowId>> RecordFile::FindCopyOf(RecordFile& source) {
   FileState& s = *state_;
   FileState& from = *source.state_;
   if (Status st = Readable(s); !st.ok()) return st;
-  if (!from.open || !from.currentId) return s.Fail(err::kRecordNotAvailable, "the record to look for is not read");
+  if (!from.open || !from.currentId) return s.Fail(StoreCode::RecordNotAvailable, "the record to look for is not read");
   Result<StoredRow> stored = from.ReadCurrent();
-  if (!stored.ok()) return s.Fail(stored.status().code(), from.fileError);
+  if (!stored.ok()) return s.Fail(stored.status(), from.fileError);
   std::string where;
   std::vector<ColumnValue> wanted;
   for (const FieldDesc& f : s.layout->fields()) {
     const std::optional<std::size_t> j = MatchingField(*from.layout, f);
-    if (!j) return s.Fail(err::kInvalidRecordDeclaration, "the two layouts differ in field " + f.name);
+    if (!j) return s.Fail(StoreCode::InvalidRecordDeclaration, "the two layouts differ in field " + f.name);
     where += std::string(where.empty() ? "" : " AND ") + Quote(f.name) + " IS ?" + std::to_string(wanted.size() + 1);
     wanted.push_back(stored->values[*j]);
   }
@@ -885,12 +888,12 @@ Status RecordFile::Get(std::size_t keyIndex) {
   if (!stmt) return s.FailSql();
   for (std::size_t i = 0; i < key.components.size(); ++i) {
     auto v = s.BufferValue(key.components[i]);
-    if (!v.ok()) return s.Fail(v.status().code(), v.status().text());
+    if (!v.ok()) return s.Fail(v.status(), v.status().text());
     stmt->BindOptional(static_cast<int>(i) + 1, v.value());
   }
   Result<bool> loaded = LoadRowFrom(s, *stmt);
   if (!loaded.ok()) return loaded.status();
-  if (!loaded.value()) return s.Fail(err::kRecordNotFound);
+  if (!loaded.value()) return s.Fail(StoreCode::RecordNotFound);
   return s.Succeed();
 }
 
@@ -906,7 +909,7 @@ Status RecordFile::GetAt(RowId id) {
     // The handle must not stay on some other record that a rewrite or a
     // delete meant for this one would then hit.
     s.currentId.reset();
-    return s.Fail(err::kRecordNotAvailable, "the record no longer exists");
+    return s.Fail(StoreCode::RecordNotAvailable, "the record no longer exists");
   }
   return s.Succeed();
 }
@@ -915,9 +918,9 @@ std::optional<RowId> RecordFile::CurrentRowId() const { return state_->currentId
 
 Status RecordFile::Begin(int timeoutSeconds) {
   FileState& s = *state_;
-  if (!s.open) return s.Fail(err::kFileNotOpen);
-  if (s.inTransaction) return s.Fail(err::kTransactionAlreadyActive);
-  if (!s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  if (!s.open) return s.Fail(StoreCode::FileNotOpen);
+  if (s.inTransaction) return s.Fail(StoreCode::TransactionAlreadyActive);
+  if (!s.CanWrite()) return s.Fail(StoreCode::AccessDenied, "the file is open for reading only");
   sqlite3_busy_timeout(s.conn.db(), timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0);
   const int rc = s.conn.Exec("BEGIN IMMEDIATE");
   Status st = rc == SQLITE_OK ? s.Succeed() : s.FailSql();
@@ -928,7 +931,7 @@ Status RecordFile::Begin(int timeoutSeconds) {
 
 Status RecordFile::Commit() {
   FileState& s = *state_;
-  if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
+  if (!s.inTransaction) return s.Fail(StoreCode::NoTransactionActive);
   if (s.conn.Exec("COMMIT") != SQLITE_OK) return s.FailSql();
   s.inTransaction = false;
   s.Changed();
@@ -937,7 +940,7 @@ Status RecordFile::Commit() {
 
 Status RecordFile::Rollback() {
   FileState& s = *state_;
-  if (!s.inTransaction) return s.Fail(err::kNoTransactionActive);
+  if (!s.inTransaction) return s.Fail(StoreCode::NoTransactionActive);
   const int rc = s.conn.Exec("ROLLBACK");
   s.inTransaction = false;
   s.Changed();
@@ -969,7 +972,7 @@ Status RecordFile::Send(std::string_view command) {
   if (EqualNoCase(name, "RECOVER")) {
     bool digits = !value.empty();
     for (char c : value) digits = digits && c >= '0' && c <= '9';
-    if (!digits) return s.Fail(err::kUnsupportedFunction, "Recover needs a number of seconds");
+    if (!digits) return s.Fail(StoreCode::UnsupportedFunction, "Recover needs a number of seconds");
     return s.Succeed();
   }
   if (EqualNoCase(name, "QUICKSCAN")) {
@@ -978,23 +981,23 @@ Status RecordFile::Send(std::string_view command) {
     } else if (EqualNoCase(value, "off")) {
       s.quickScan = false;
     } else {
-      return s.Fail(err::kUnsupportedFunction, "QUICKSCAN takes on or off");
+      return s.Fail(StoreCode::UnsupportedFunction, "QUICKSCAN takes on or off");
     }
     return s.Succeed();
   }
-  return s.Fail(err::kUnsupportedFunction, "unknown command " + std::string(text));
+  return s.Fail(StoreCode::UnsupportedFunction, "unknown command " + std::string(text));
 }
 
 Status RecordFile::BuildKeys() {
   FileState& s = *state_;
   const bool wasOpen = s.open;
-  if (wasOpen && !s.CanWrite()) return s.Fail(err::kAccessDenied, "the file is open for reading only");
+  if (wasOpen && !s.CanWrite()) return s.Fail(StoreCode::AccessDenied, "the file is open for reading only");
   std::unique_ptr<ShareLock> lock;
   if (!wasOpen) {
-    if (KindOf(s.path) == PathKind::Missing) return s.Fail(err::kFileNotFound, s.path + " does not exist");
+    if (KindOf(s.path) == PathKind::Missing) return s.Fail(StoreCode::FileNotFound, s.path + " does not exist");
     if (auto refused = RefuseIfNotAFile(s)) return *refused;
     auto acquired = ShareLock::Acquire(s.path, s.table, open_mode::kReadWrite | open_mode::kDenyNone);
-    if (!acquired.ok()) return s.Fail(acquired.status().code(), acquired.status().text());
+    if (!acquired.ok()) return s.Fail(acquired.status(), acquired.status().text());
     lock = std::move(acquired.value());
     std::string bad;
     if (OpenChecked(s.conn, s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, bad) != SQLITE_OK) {
@@ -1023,7 +1026,7 @@ Status RecordFile::BuildKeys() {
   return st;
 }
 
-int RecordFile::ErrorCode() const { return state_->errorCode; }
+StoreCode RecordFile::ErrorCode() const { return state_->errorCode; }
 const std::string& RecordFile::ErrorText() const { return state_->errorText; }
 const std::string& RecordFile::FileErrorCode() const { return state_->fileErrorCode; }
 const std::string& RecordFile::FileError() const { return state_->fileError; }

@@ -149,7 +149,7 @@ class RecordFile {
   Status BuildKeys();
 
   // The last operation's result and the store's own detail of it.
-  int ErrorCode() const;
+  StoreCode ErrorCode() const;
   const std::string& ErrorText() const;
   const std::string& FileErrorCode() const;
   const std::string& FileError() const;

@@ -16,7 +16,6 @@
 
 namespace quillora {
 
-namespace err = store_error;
 using store_internal::ColumnValue;
 using store_internal::FileState;
 using store_internal::KeyRangeSql;
@@ -116,7 +115,7 @@ struct ViewState {
     if (!sparse.empty() || indexes.PushedIndexMissing() || MatchSet::Wanted(*file, parts, pushed)) {
       Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
                                        sparse.empty() ? MatchSet::kMostRows : IndexChooser::kSparseRows);
-      if (!held.ok()) return interrupted ? file->Fail(err::kReadInterrupted) : held.status();
+      if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
       if (held.value()) return FetchMatches(forward, n);
     }
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + indexes.OrderHint() +
@@ -143,7 +142,7 @@ struct ViewState {
         file->ReadRow(*stmt, 0, cache.Add());
       }
       if (rc != SQLITE_DONE) {
-        Status st = interrupted ? file->Fail(err::kReadInterrupted) : file->FailSql();
+        Status st = interrupted ? file->Fail(StoreCode::ReadInterrupted) : file->FailSql();
         stmt->Reset();
         cache.Clear();
         return st;
@@ -235,8 +234,8 @@ struct ViewState {
   }
 
   Status Readable() {
-    if (!file->open) return file->Fail(err::kFileNotOpen);
-    if (!file->CanRead()) return file->Fail(err::kAccessDenied, "the file is open for writing only");
+    if (!file->open) return file->Fail(StoreCode::FileNotOpen);
+    if (!file->CanRead()) return file->Fail(StoreCode::AccessDenied, "the file is open for writing only");
     return Status::Ok();
   }
 
@@ -246,7 +245,7 @@ struct ViewState {
       anchor = forward ? Anchor::kEnd : Anchor::kStart;
       anchorValues.clear();
       anchorId.reset();
-      return file->Fail(err::kRecordNotAvailable, forward ? "end of the view" : "beginning of the view");
+      return file->Fail(StoreCode::RecordNotAvailable, forward ? "end of the view" : "beginning of the view");
     };
     if (nonePass) {
       if (nonePassDay == CurrentClock().Today() && !cache.Stale(*file)) return end();
@@ -266,7 +265,7 @@ struct ViewState {
       // fetch, unless the file changed since.
       const bool atEnd = cache.Empty() && cache.exhausted && cache.forward == forward && !cache.Stale(*file);
       if (atEnd || cache.Empty() || cache.forward != forward || cache.Stale(*file)) {
-        Status st = atEnd ? Status::Ok() : interrupt && interrupt() ? file->Fail(err::kReadInterrupted)
+        Status st = atEnd ? Status::Ok() : interrupt && interrupt() ? file->Fail(StoreCode::ReadInterrupted)
                                                                   : FetchBatch(forward, cache.NextBatchRows(batch, forward));
         if (!st.ok()) {
           if (isSaved) {
@@ -354,7 +353,7 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
       item = item.substr(6, item.size() - 7);
     }
     const auto field = f.layout->FindField(item);
-    if (!field) return f.Fail(err::kInvalidViewOrder, "no field " + std::string(item) + " in the order");
+    if (!field) return f.Fail(StoreCode::InvalidViewOrder, "no field " + std::string(item) + " in the order");
     if (!has(*field)) parts.push_back({*field, descending, caseSensitive});
   }
   v.parts = std::move(parts);
@@ -400,7 +399,7 @@ Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
   std::vector<std::pair<std::size_t, ColumnValue>> range;
   for (std::size_t field : fields) {
     auto value = v.file->BufferValue(field);
-    if (!value.ok()) return v.file->Fail(value.status().code(), value.status().text());
+    if (!value.ok()) return v.file->Fail(value.status(), value.status().text());
     range.emplace_back(field, value.value());
   }
   v.range = std::move(range);
@@ -434,7 +433,7 @@ Status RecordView::SetToKeyValues(std::size_t components) {
   std::vector<ColumnValue> values;
   for (std::size_t i = 0; i < components; ++i) {
     auto value = v.file->BufferValue(v.parts[i].field);
-    if (!value.ok()) return v.file->Fail(value.status().code(), value.status().text());
+    if (!value.ok()) return v.file->Fail(value.status(), value.status().text());
     values.push_back(value.value());
   }
   SetToFirst();
@@ -457,7 +456,7 @@ Status RecordView::SetToPosition(const ViewPosition& position, bool after) {
     StoredRow row;
     auto found = v.ReadById(position.id, row);
     if (!found.ok()) return found.status();
-    if (!found.value()) return v.file->Fail(err::kRecordNotAvailable, "the row of that position no longer exists");
+    if (!found.value()) return v.file->Fail(StoreCode::RecordNotAvailable, "the row of that position no longer exists");
     values = v.OrderValues(row);
   }
   v.anchor = ViewState::Anchor::kAt;
@@ -480,9 +479,9 @@ Status RecordView::Fetch(const ViewPosition& position) {
   if (!found.value()) {
     // A position of another order is placed by its row, which is gone too:
     // that 33 is the one below; any other failure is the store's own.
-    if (Status placed = SetToPosition(position); !placed.ok() && placed.code() != err::kRecordNotAvailable)
+    if (Status placed = SetToPosition(position); !placed.ok() && !placed.Is(StoreCode::RecordNotAvailable))
       return placed;
-    return v.file->Fail(err::kRecordNotAvailable, "the record was deleted");
+    return v.file->Fail(StoreCode::RecordNotAvailable, "the record was deleted");
   }
   v.cache.RestartBatches();
   v.PlaceOn(row, ViewState::Gap::kOn);

@@ -129,7 +129,7 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
       const std::string why = std::strerror(errno);
       gFiles.erase(lock->lockPath_);
       if (!writes) return lock;  // a read-only folder: nobody can write here anyway
-      return Status::Error(store_error::kAccessDenied, std::string(StoreErrorText(store_error::kAccessDenied)) +
+      return Status::Error(StoreCode::AccessDenied, std::string(StoreErrorText(StoreCode::AccessDenied)) +
                                                            ": " + lock->lockPath_ + ": " + why);
     }
   }
@@ -141,7 +141,7 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
   if (LockByte(file.fd, F_SETLKW, F_WRLCK, kGate) != 0) {
     const std::string why = std::strerror(errno);
     CloseIfUnheld(lock->lockPath_);
-    return Status::Error(store_error::kFileSystemError, why);
+    return Status::Error(StoreCode::FileSystemError, why);
   }
   // The last process to let go removes the side file (see the destructor). A file opened just before
   // that is no longer the one at the path: open the new one, or the two openers would not see each other.
@@ -151,7 +151,7 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
     if (file.fd < 0 || LockByte(file.fd, F_SETLKW, F_WRLCK, kGate) != 0) {
       const std::string why = std::strerror(errno);
       CloseIfUnheld(lock->lockPath_);
-      return Status::Error(store_error::kFileSystemError, why);
+      return Status::Error(StoreCode::FileSystemError, why);
     }
   }
   const bool conflict = (reads && HeldByOthers(file.fd, denyReadByte)) ||
@@ -173,7 +173,7 @@ Result<std::unique_ptr<ShareLock>> ShareLock::Acquire(const std::string& dbPath,
       ::close(file.fd);
       gFiles.erase(lock->lockPath_);
     }
-    return Status::Error(store_error::kAccessDenied, std::string(StoreErrorText(store_error::kAccessDenied)));
+    return Status::Error(StoreCode::AccessDenied, std::string(StoreErrorText(StoreCode::AccessDenied)));
   }
   return lock;
 }

@@ -2,26 +2,25 @@
 
 namespace quillora {
 
-std::string_view StoreErrorText(int code) {
-  using namespace store_error;
+std::string_view StoreErrorText(StoreCode code) {
   switch (code) {
-    case 0: return "";
-    case kFileNotFound: return "File Not Found";
-    case kAccessDenied: return "Access Denied";
-    case kRecordNotAvailable: return "Record Not Available";
-    case kRecordNotFound: return "Record Not Found";
-    case kFileNotOpen: return "File Not Open";
-    case kCreatesDuplicateKey: return "Creates Duplicate Key";
-    case kKeyFileMustBeRebuilt: return "Key File Must Be Rebuilt";
-    case kInvalidRecordDeclaration: return "Invalid Record Declaration";
-    case kTransactionAlreadyActive: return "Transaction Already Active";
-    case kNoTransactionActive: return "No Transaction Active";
-    case kFileAlreadyOpen: return "File Already Open";
-    case kInvalidViewOrder: return "Invalid View Order";
-    case kUnsupportedFunction: return "Unsupported File Driver Function";
-    case kRecordChangedByAnotherStation: return "Record Changed By Another Station";
-    case kFileSystemError: return "File System Error";
-    case kReadInterrupted: return "Read Interrupted";
+    case StoreCode::None: return "";
+    case StoreCode::FileNotFound: return "File Not Found";
+    case StoreCode::AccessDenied: return "Access Denied";
+    case StoreCode::RecordNotAvailable: return "Record Not Available";
+    case StoreCode::RecordNotFound: return "Record Not Found";
+    case StoreCode::FileNotOpen: return "File Not Open";
+    case StoreCode::CreatesDuplicateKey: return "Creates Duplicate Key";
+    case StoreCode::KeyFileMustBeRebuilt: return "Key File Must Be Rebuilt";
+    case StoreCode::InvalidRecordDeclaration: return "Invalid Record Declaration";
+    case StoreCode::TransactionAlreadyActive: return "Transaction Already Active";
+    case StoreCode::NoTransactionActive: return "No Transaction Active";
+    case StoreCode::FileAlreadyOpen: return "File Already Open";
+    case StoreCode::InvalidViewOrder: return "Invalid View Order";
+    case StoreCode::UnsupportedFunction: return "Unsupported File Driver Function";
+    case StoreCode::RecordChangedByAnotherStation: return "Record Changed By Another Station";
+    case StoreCode::FileSystemError: return "File System Error";
+    case StoreCode::ReadInterrupted: return "Read Interrupted";
     default: return "Unknown Error";
   }
 }

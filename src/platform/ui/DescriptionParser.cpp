@@ -102,7 +102,7 @@ class Parser {
 
  private:
   Status Fail(const std::string& what) const {
-    return Status::Error(kDescriptionBad, "window description \"" + d_.name + "\", line " +
+    return Status::Error(DescriptionCode::Bad, "window description \"" + d_.name + "\", line " +
                                               std::to_string(line_) + ": " + what);
   }
   Status Need(std::size_t count) const {

@@ -8,10 +8,10 @@
 
 namespace quillora {
 
-// The description in `text`, named `name`; an error (kDescriptionBad) naming
-// the description, the line and the fault for anything it cannot read: an
-// unknown statement, control kind or property, a bad number, a missing value,
-// a duplicate control number or a parent that is not declared before its
+// The description in `text`, named `name`; an error (DescriptionCode::Bad)
+// naming the description, the line and the fault for anything it cannot read:
+// an unknown statement, control kind or property, a bad number, a missing
+// value, a duplicate control number or a parent that is not declared before its
 // contents. Checks of icons and pictures are WindowBuilder's.
 Result<WindowDescription> ParseWindowDescription(std::string_view text, std::string_view name);
 
@@ -20,6 +20,9 @@ Result<WindowDescription> ParseWindowDescription(std::string_view text, std::str
 // Down, Quote); -1 when it is neither.
 int ParseKeyCode(std::string_view text);
 
-inline constexpr int kDescriptionBad = 7001;
+// Status code of a window description that cannot be used (the Description
+// family).
+enum class DescriptionCode : int { Bad = 7001 };
+constexpr StatusFamily FamilyOf(DescriptionCode) { return StatusFamily::Description; }
 
 }  // namespace quillora

@@ -12,7 +12,7 @@ namespace quillora {
 namespace {
 
 Status Bad(std::string_view name, const std::string& what) {
-  return Status::Error(kDescriptionBad, "window description \"" + std::string(name) + "\": " + what);
+  return Status::Error(DescriptionCode::Bad, "window description \"" + std::string(name) + "\": " + what);
 }
 
 Status CheckImage(std::string_view window, const std::string& image, const std::string& where) {

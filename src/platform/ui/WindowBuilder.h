@@ -11,10 +11,10 @@
 namespace quillora {
 
 // The window of the embedded description `name` ("about"), or an error
-// (kDescriptionBad) naming the fault: no such description, a syntax fault, an
-// unknown control kind, an unknown icon, cursor or picture file, or a bad
-// picture. Controls of kinds ControlKindRegistry does not build are left
-// out, with the controls inside them. Called on the thread that will own the window.
+// (DescriptionCode::Bad) naming the fault: no such description, a syntax fault,
+// an unknown control kind, an unknown icon, cursor or picture file, or a bad
+// picture. Controls of kinds ControlKindRegistry does not build are left out,
+// with the controls inside them. Called on the thread that will own the window.
 Result<std::unique_ptr<Window>> BuildWindow(std::string_view name);
 
 // As BuildWindow, from a description text.

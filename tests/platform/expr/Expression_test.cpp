@@ -222,39 +222,39 @@ TEST_F(ExpressionTest, OperatorsAndFunctionsGiveTheirValues) {
 
 struct BadCase {
   const char* text;
-  int code;
+  ExprCode code;
   const char* says;  // part of the status text
 };
 
 TEST_F(ExpressionTest, TextsThatDoNotParseSayWhatAndWhere) {
   const BadCase cases[] = {
-      {"(sno:done='Y'", kExprSyntax, "expected ')' at position 14, found end of text"},
-      {"sno:done='Y')", kExprSyntax, "unexpected ')' at position 13"},
-      {"sno:done='Y", kExprSyntax, "unterminated text at position 10"},
-      {"FOO(1)", kExprSyntax, "unknown function 'FOO' at position 1"},
-      {"UPPER(sno:topic, 1)", kExprSyntax, "UPPER takes 1 argument, not 2"},
-      {"INSTRING('a', sno:topic) <> 0", kExprSyntax, "INSTRING takes 4 arguments, not 2"},
-      {"TODAY(1)", kExprSyntax, "TODAY takes 0 arguments, not 1"},
-      {"sno:done = 'Y' xyz", kExprSyntax, "unexpected 'xyz' at position 16"},
-      {"sno:nosuch = 1", kExprUnknownName, "unknown name 'sno:nosuch' at position 1"},
-      {"sno:done = = 'Y'", kExprSyntax, "expected a value at position 12"},
-      {"and", kExprSyntax, "expected a value at position 1"},
-      {"sno:done = 'Y' and", kExprSyntax, "expected a value at position 19, found end of text"},
-      {"sno:done != 'Y'", kExprSyntax, "unexpected character '!' at position 10"},
-      {"()", kExprSyntax, "expected a value at position 2, found ')'"},
-      {"1 = 1 = 1", kExprSyntax, "unexpected '=' at position 7"},
-      {"FORMAT(sno:notedate, 'x')", kExprSyntax, "expected a picture"},
-      {"FORMAT(sno:notedate, @x9)", kExprSyntax, "bad picture '@x9'"},
-      {"FORMAT(sno:notedate, @pPage", kExprSyntax, "unterminated pattern picture"},
-      {"@d17 = 1", kExprSyntax, "FORMAT's second argument"},
-      {"UPPER(sno:topic", kExprSyntax, "expected ',' or ')'"},
-      {"sno:topic = 'a' # 1", kExprSyntax, "unexpected character '#'"},
+      {"(sno:done='Y'", ExprCode::Syntax, "expected ')' at position 14, found end of text"},
+      {"sno:done='Y')", ExprCode::Syntax, "unexpected ')' at position 13"},
+      {"sno:done='Y", ExprCode::Syntax, "unterminated text at position 10"},
+      {"FOO(1)", ExprCode::Syntax, "unknown function 'FOO' at position 1"},
+      {"UPPER(sno:topic, 1)", ExprCode::Syntax, "UPPER takes 1 argument, not 2"},
+      {"INSTRING('a', sno:topic) <> 0", ExprCode::Syntax, "INSTRING takes 4 arguments, not 2"},
+      {"TODAY(1)", ExprCode::Syntax, "TODAY takes 0 arguments, not 1"},
+      {"sno:done = 'Y' xyz", ExprCode::Syntax, "unexpected 'xyz' at position 16"},
+      {"sno:nosuch = 1", ExprCode::UnknownName, "unknown name 'sno:nosuch' at position 1"},
+      {"sno:done = = 'Y'", ExprCode::Syntax, "expected a value at position 12"},
+      {"and", ExprCode::Syntax, "expected a value at position 1"},
+      {"sno:done = 'Y' and", ExprCode::Syntax, "expected a value at position 19, found end of text"},
+      {"sno:done != 'Y'", ExprCode::Syntax, "unexpected character '!' at position 10"},
+      {"()", ExprCode::Syntax, "expected a value at position 2, found ')'"},
+      {"1 = 1 = 1", ExprCode::Syntax, "unexpected '=' at position 7"},
+      {"FORMAT(sno:notedate, 'x')", ExprCode::Syntax, "expected a picture"},
+      {"FORMAT(sno:notedate, @x9)", ExprCode::Syntax, "bad picture '@x9'"},
+      {"FORMAT(sno:notedate, @pPage", ExprCode::Syntax, "unterminated pattern picture"},
+      {"@d17 = 1", ExprCode::Syntax, "FORMAT's second argument"},
+      {"UPPER(sno:topic", ExprCode::Syntax, "expected ',' or ')'"},
+      {"sno:topic = 'a' # 1", ExprCode::Syntax, "unexpected character '#'"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);
     auto e = Expression::Parse(c.text, scope_);
     ASSERT_FALSE(e.ok());
-    EXPECT_EQ(e.status().code(), c.code);
+    EXPECT_EQ(e.status().CodeIn<ExprCode>(), c.code);
     EXPECT_NE(e.status().text().find(c.says), std::string::npos) << e.status().text();
   }
 }

@@ -36,7 +36,7 @@ TEST(OrderTextTest, MalformedOrdersAreErrors) {
                            "UPPER(sno:topic)", "'sno:topic'", "sno:topic;"}) {
     auto order = ParseOrderText(text);
     ASSERT_FALSE(order.ok()) << text;
-    EXPECT_EQ(order.status().code(), kExprSyntax);
+    EXPECT_EQ(order.status().CodeIn<ExprCode>(), ExprCode::Syntax);
     EXPECT_NE(order.status().text().find("position"), std::string::npos);
   }
 }

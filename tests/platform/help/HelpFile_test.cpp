@@ -84,7 +84,7 @@ TEST_F(CompiledHelpFileTest, APageItDoesNotHoldIsAnError) {
        std::vector<std::string>{"Nope.htm", "", "/", "Main.htm.bak", std::string(600, 'x')}) {
     Result<std::string> page = file_->Read(missing);
     ASSERT_FALSE(page.ok()) << missing;
-    EXPECT_EQ(page.status().code(), HelpError::NoSuchPage);
+    EXPECT_EQ(page.status().CodeIn<HelpCode>(), HelpCode::NoSuchPage);
     EXPECT_FALSE(file_->Contains(missing));
   }
 }
@@ -94,7 +94,7 @@ TEST(HelpFileTest, AMissingFileIsNotFound) {
   for (const std::string& path : {dir.File("notes.chm"), dir.path().string(), std::string()}) {
     Result<HelpFile> opened = HelpFile::Open(path);
     ASSERT_FALSE(opened.ok()) << path;
-    EXPECT_EQ(opened.status().code(), HelpError::NotFound) << path;
+    EXPECT_EQ(opened.status().CodeIn<HelpCode>(), HelpCode::NotFound) << path;
   }
 }
 
@@ -111,7 +111,7 @@ TEST(HelpFileTest, ADamagedFileIsAnErrorNeverACrash) {
     WriteBytes(path, bytes);
     Result<HelpFile> opened = HelpFile::Open(path);
     if (!opened.ok()) {
-      EXPECT_EQ(opened.status().code(), HelpError::Damaged) << what;
+      EXPECT_EQ(opened.status().CodeIn<HelpCode>(), HelpCode::Damaged) << what;
       ++refused;
       return;
     }
@@ -183,7 +183,7 @@ TEST(HelpFileTest, DamagedCompressionTablesAreRefused) {
     WriteBytes(path, bytes);
     Result<HelpFile> opened = HelpFile::Open(path);
     ASSERT_FALSE(opened.ok()) << c.what;
-    EXPECT_EQ(opened.status().code(), HelpError::Damaged) << c.what;
+    EXPECT_EQ(opened.status().CodeIn<HelpCode>(), HelpCode::Damaged) << c.what;
   }
 }
 

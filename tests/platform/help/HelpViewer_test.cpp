@@ -156,14 +156,14 @@ TEST_F(HelpWindowTest, TheTitleNamesTheHelpFileOnceAndThePage) {
 
 TEST_F(HelpWindowTest, AMissingPageOrFileIsReportedInTheWindow) {
   Status missingPage = window_.ShowTopic("Nope.htm");
-  EXPECT_EQ(missingPage.code(), HelpError::NoSuchPage);
+  EXPECT_EQ(missingPage.CodeIn<HelpCode>(), HelpCode::NoSuchPage);
   EXPECT_TRUE(window_.PageText().contains("Nope.htm is not in the help file")) << window_.PageText().toStdString();
   EXPECT_EQ(window_.CurrentPage(), "");
 
   Status missingFile = window_.OpenFile("/nonexistent/notes.chm");
-  EXPECT_EQ(missingFile.code(), HelpError::NotFound);
+  EXPECT_EQ(missingFile.CodeIn<HelpCode>(), HelpCode::NotFound);
   EXPECT_TRUE(window_.PageText().contains("/nonexistent/notes.chm"));
-  EXPECT_EQ(window_.ShowTopic("Main.htm").code(), HelpError::NotFound);
+  EXPECT_EQ(window_.ShowTopic("Main.htm").CodeIn<HelpCode>(), HelpCode::NotFound);
 }
 
 TEST_F(HelpWindowTest, EscapeClosesTheWindowAsItsCloseBoxDoes) {
@@ -204,11 +204,11 @@ TEST(QtHelpViewerTest, RequestsFromAProgramThreadOpenTheWindowOnTheGuiThread) {
 
   HtmlHelp(file + "::/Gone.htm", kHelpDisplayTopic);
   QCoreApplication::processEvents();
-  EXPECT_EQ(viewer.LastStatus().code(), HelpError::NoSuchPage);
+  EXPECT_EQ(viewer.LastStatus().CodeIn<HelpCode>(), HelpCode::NoSuchPage);
 
   HtmlHelp("/nonexistent/notes.chm::/Main.htm", kHelpDisplayTopic);
   QCoreApplication::processEvents();
-  EXPECT_EQ(viewer.LastStatus().code(), HelpError::NotFound);
+  EXPECT_EQ(viewer.LastStatus().CodeIn<HelpCode>(), HelpCode::NotFound);
 }
 
 TEST(QtHelpViewerTest, ABareFileNameIsLookedForBesideTheProgram) {

@@ -95,7 +95,7 @@ TEST_F(PictureTest, TextPicturesCutToTheirLengthAndRefuseLongerEntries) {
   EXPECT_EQ(five.DeformatText("abcde   ").value(), "abcde");  // trailing blanks are padding
   auto tooLong = five.DeformatText("abcdef");
   ASSERT_FALSE(tooLong.ok());
-  EXPECT_EQ(tooLong.status().code(), kPictureRefused);
+  EXPECT_EQ(tooLong.status().CodeIn<PictureCode>(), PictureCode::Refused);
   EXPECT_NE(tooLong.status().text().find("5 characters"), std::string::npos);
 
   // A number through a text picture is its plain text, and the other way round.
@@ -145,7 +145,7 @@ TEST_F(PictureTest, DeformatRefusesWhatDoesNotFit) {
     SCOPED_TRACE(std::string(picture) + " '" + entered + "'");
     auto v = Make(picture).DeformatNumber(entered);
     ASSERT_FALSE(v.ok()) << "took it as " << v.value();
-    EXPECT_EQ(v.status().code(), kPictureRefused);
+    EXPECT_EQ(v.status().CodeIn<PictureCode>(), PictureCode::Refused);
     EXPECT_NE(v.status().text().find(entered), std::string::npos) << v.status().text();
   }
 }
@@ -318,7 +318,7 @@ TEST_F(PictureTest, BadPicturesAreErrorsNotCrashes) {
     auto p = Picture::Parse(text);
     EXPECT_FALSE(p.ok()) << "'" << text << "' parsed";
     if (!p.ok()) {
-      EXPECT_EQ(p.status().code(), kPictureBad) << text;
+      EXPECT_EQ(p.status().CodeIn<PictureCode>(), PictureCode::Bad) << text;
     }
   }
 }

@@ -122,10 +122,10 @@ TEST_F(PrivateProfileTest, NamesAndValuesTheFileCannotHoldAreRefusedAndChangeNot
                   Bad{"Main", "", "v"}, Bad{"Main", "a=b", "v"}, Bad{"Main", "[E", "v"}, Bad{"Main", ";E", "v"},
                   Bad{"Main", "E", "one\ntwo"}, Bad{"Main", "E", "one\rtwo"}}) {
     Status status = ProfileWrite("QVX3.INI", bad.section, bad.entry, bad.value);
-    EXPECT_EQ(status.code(), ProfileBadText) << bad.section << "/" << bad.entry;
+    EXPECT_EQ(status.CodeIn<ProfileCode>(), ProfileCode::BadText) << bad.section << "/" << bad.entry;
     // In a batch, one unusable change refuses the whole batch.
     status = ProfileWriteSection("QVX3.INI", bad.section, {{"XPos", "2"}, {bad.entry, bad.value}});
-    EXPECT_EQ(status.code(), ProfileBadText) << bad.section << "/" << bad.entry;
+    EXPECT_EQ(status.CodeIn<ProfileCode>(), ProfileCode::BadText) << bad.section << "/" << bad.entry;
   }
   EXPECT_EQ(Slurp(file_), before);
 }
@@ -161,7 +161,7 @@ TEST_F(PrivateProfileTest, ReadOnlyFolderFailsTheWriteAndKeepsTheOldFile) {
     testing::ReadOnlyFolder readOnly(folder_);
     if (!readOnly.works()) GTEST_SKIP() << "cannot make a folder read-only here";
     Status status = ProfileWrite("QVX3.INI", "Main", "XPos", "2");
-    EXPECT_EQ(status.code(), ProfileWriteFailed);
+    EXPECT_EQ(status.CodeIn<ProfileCode>(), ProfileCode::WriteFailed);
     EXPECT_FALSE(status.text().empty());
     EXPECT_TRUE(ProfileDeleteEntry("QVX3.INI", "Main", "Width").ok()) << "nothing to delete, nothing to write";
     EXPECT_EQ(ProfileRead("QVX3.INI", "Main", "XPos", "", 1023), "1");
@@ -186,7 +186,7 @@ TEST_F(PrivateProfileTest, FullDiskFailsTheWriteAndKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(status.code(), ProfileWriteFailed);
+  EXPECT_EQ(status.CodeIn<ProfileCode>(), ProfileCode::WriteFailed);
   EXPECT_EQ(Slurp(file_), before);
   EXPECT_EQ(FilesIn(folder_), 1) << "no temporary file left behind";
 }
@@ -194,7 +194,7 @@ TEST_F(PrivateProfileTest, FullDiskFailsTheWriteAndKeepsTheOldFile) {
 TEST_F(PrivateProfileTest, UnreadableFileIsNeverOverwritten) {
   fs::create_directories(file_);  // a folder where the file should be cannot be read as one
   Status status = ProfileWrite("QVX3.INI", "Main", "XPos", "1");
-  EXPECT_EQ(status.code(), ProfileUnreadable);
+  EXPECT_EQ(status.CodeIn<ProfileCode>(), ProfileCode::Unreadable);
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_EQ(ProfileRead("QVX3.INI", "Main", "XPos", "d", 1023), "d");
 }
@@ -208,16 +208,16 @@ TEST_F(PrivateProfileTest, AFifoOrAReadOnlyFileIsLeftAloneAndSaidSo) {
   struct Case {
     const char* name;
     void (*make)(const fs::path& file);
-    int code;  // of the write and of ProfileWritable
+    ProfileCode code;  // of the write and of ProfileWritable
   };
   const Case cases[] = {
-      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, ProfileUnreadable},
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, ProfileCode::Unreadable},
       {"read-only file",
        [](const fs::path& f) {
          Spill(f, "[Main]\nXPos=1\n");
          ::chmod(f.c_str(), 0444);
        },
-       ProfileReadOnly},
+       ProfileCode::ReadOnly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,13 +228,13 @@ TEST_F(PrivateProfileTest, AFifoOrAReadOnlyFileIsLeftAloneAndSaidSo) {
     ASSERT_EQ(::lstat(file_.c_str(), &before), 0);
     const std::string bytes = S_ISREG(before.st_mode) ? Slurp(file_) : "";
 
-    EXPECT_EQ(ProfileWritable("QVX3.INI").code(), c.code);
+    EXPECT_EQ(ProfileWritable("QVX3.INI").CodeIn<ProfileCode>(), c.code);
     EXPECT_FALSE(ProfileWritable("QVX3.INI").text().empty());
     EXPECT_EQ(ProfileRead("QVX3.INI", "Other", "XPos", "default", 1023), "default");
     EXPECT_EQ(ProfileReadAll("QVX3.INI").Find("Other", "XPos"), std::nullopt);
-    EXPECT_EQ(ProfileWrite("QVX3.INI", "Main", "XPos", "2").code(), c.code);
-    EXPECT_EQ(ProfileWriteSection("QVX3.INI", "Main", {{"YPos", "3"}}).code(), c.code);
-    EXPECT_EQ(ProfileDeleteEntry("QVX3.INI", "Main", "XPos").code(), c.code);
+    EXPECT_EQ(ProfileWrite("QVX3.INI", "Main", "XPos", "2").CodeIn<ProfileCode>(), c.code);
+    EXPECT_EQ(ProfileWriteSection("QVX3.INI", "Main", {{"YPos", "3"}}).CodeIn<ProfileCode>(), c.code);
+    EXPECT_EQ(ProfileDeleteEntry("QVX3.INI", "Main", "XPos").CodeIn<ProfileCode>(), c.code);
 
     struct stat after {};
     ASSERT_EQ(::lstat(file_.c_str(), &after), 0);

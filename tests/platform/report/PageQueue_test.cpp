@@ -145,7 +145,7 @@ TEST_F(PageQueueTest, APageThatDoesNotFitOnTheDiskIsAnErrorNamingTheFolderAndThe
   Status failed;
   for (int i = 0; i < 200 && failed.ok(); ++i) failed = queue.Append(PageOfText(i));
   ASSERT_FALSE(failed.ok()) << "a full disk took " << queue.Count() << " pages without an error";
-  EXPECT_EQ(failed.code(), ENOSPC);
+  EXPECT_EQ(failed.CodeIn<OsCode>(), OsCode{ENOSPC});
   EXPECT_NE(failed.text().find(queue.Folder()), std::string::npos) << failed.text();
   EXPECT_NE(failed.text().find(std::strerror(ENOSPC)), std::string::npos) << failed.text();
   // The pages before it are whole, and the one that failed left no file.
@@ -238,7 +238,7 @@ TEST_F(PageQueueTest, AnEmptyQueuePrintsNothingAndAMissingPageFileIsAnError) {
   std::filesystem::remove(queue.PageFile(2));
   Result<PrintOutcome> broken = PrintPagesToPdf(queue, dir_.File("broken.pdf"), "broken");
   EXPECT_FALSE(broken.ok());
-  EXPECT_EQ(broken.status().code(), kPrintFailed);
+  EXPECT_EQ(broken.status().CodeIn<PrintCode>(), PrintCode::PrintFailed);
 }
 
 TEST_F(PageQueueTest, APageImageIsAPngOfTheRequestedWidthAndThePapersProportions) {

@@ -102,7 +102,7 @@ TEST_F(PdfFileTest, APrintoutThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     // Written directly, and as the PDF file chosen in the printer set-up.
     Result<int> written = WritePdfFile(queue, file, "printout", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.status().code(), kPrintFailed);
+    EXPECT_EQ(written.status().CodeIn<PrintCode>(), PrintCode::PrintFailed);
     EXPECT_NE(written.status().text().find(file), std::string::npos) << written.status().text();
     EXPECT_NE(written.status().text().find(c.reason), std::string::npos) << written.status().text();
     // As the file chosen in the set-up, the pages go to the printout folder

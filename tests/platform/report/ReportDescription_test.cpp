@@ -66,7 +66,7 @@ TEST(ReportDescriptionTest, FaultsAreErrorsNamingTheLine) {
   for (const Case& c : cases) {
     Result<ReportDescription> d = ParseReportDescription(c.text, "faulty");
     ASSERT_FALSE(d.ok()) << c.text;
-    EXPECT_EQ(d.status().code(), kReportDescriptionBad);
+    EXPECT_EQ(d.status().CodeIn<PrintCode>(), PrintCode::ReportDescriptionBad);
     EXPECT_NE(d.status().text().find("Report \"faulty\""), std::string::npos) << d.status().text();
     EXPECT_NE(d.status().text().find(c.says), std::string::npos) << d.status().text();
   }

@@ -20,7 +20,6 @@ using testing::Day;
 using testing::NoteFile;
 using testing::NoteLayout;
 using testing::ScopedWorkingDir;
-namespace err = store_error;
 constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyWrite;
 
 std::string Bytes(const std::string& path) {
@@ -56,17 +55,17 @@ class DamagedFileTest : public ::testing::Test {
 
   // Every operation that could touch the file fails with `code` and the file
   // keeps its bytes.
-  void ExpectRefused(int code, const char* what) {
+  void ExpectRefused(StoreCode code, const char* what) {
     const std::string before = Bytes("QVX.db");
     NoteFile f(notes, "QVX\\!notes");
     for (int mode : {kRw, open_mode::kReadOnly | open_mode::kDenyNone}) {
       Status st = f.file.Open(mode);
-      EXPECT_EQ(st.code(), code) << what << " mode " << mode;
+      EXPECT_EQ(st.CodeIn<StoreCode>(), code) << what << " mode " << mode;
       EXPECT_FALSE(f.file.IsOpen()) << what;
       EXPECT_FALSE(f.file.FileError().empty()) << what;
     }
-    EXPECT_EQ(f.file.Create().code(), code) << what;
-    EXPECT_EQ(f.file.BuildKeys().code(), code) << what;
+    EXPECT_EQ(f.file.Create().CodeIn<StoreCode>(), code) << what;
+    EXPECT_EQ(f.file.BuildKeys().CodeIn<StoreCode>(), code) << what;
     EXPECT_EQ(Bytes("QVX.db"), before) << what << ": the file was changed";
   }
 };
@@ -76,9 +75,9 @@ TEST_F(DamagedFileTest, RandomBytesAreNoRecordFile) {
   std::string junk(8192, '\0');
   for (char& c : junk) c = static_cast<char>(rng());
   WriteBytes("QVX.db", junk);
-  ExpectRefused(err::kFileSystemError, "random bytes");
+  ExpectRefused(StoreCode::FileSystemError, "random bytes");
   WriteBytes("QVX.db", "just a little text, shorter than any header");
-  ExpectRefused(err::kFileSystemError, "short text");
+  ExpectRefused(StoreCode::FileSystemError, "short text");
 }
 
 TEST_F(DamagedFileTest, TruncatedFileIsRefused) {
@@ -86,7 +85,7 @@ TEST_F(DamagedFileTest, TruncatedFileIsRefused) {
   const std::string whole = Bytes("QVX.db");
   ASSERT_GT(whole.size(), 100000u);
   WriteBytes("QVX.db", whole.substr(0, whole.size() / 2));
-  ExpectRefused(err::kFileSystemError, "truncated");
+  ExpectRefused(StoreCode::FileSystemError, "truncated");
   NoteFile f(notes, "QVX\\!notes");
   EXPECT_FALSE(f.file.Open(kRw).ok());
   EXPECT_NE(f.file.FileError().find("shorter"), std::string::npos) << f.file.FileError();
@@ -100,7 +99,7 @@ TEST_F(DamagedFileTest, TableOfAnotherLayoutIsRefusedNamingTheMissingColumn) {
                      "something TEXT); INSERT INTO notes VALUES (1, 1, 'precious', 'x')"),
               SQLITE_OK);
   }
-  ExpectRefused(err::kInvalidRecordDeclaration, "other layout");
+  ExpectRefused(StoreCode::InvalidRecordDeclaration, "other layout");
   NoteFile f(notes, "QVX\\!notes");
   EXPECT_FALSE(f.file.Open(kRw).ok());
   EXPECT_NE(f.file.FileError().find("REMINDER"), std::string::npos) << f.file.FileError();
@@ -115,7 +114,7 @@ TEST_F(DamagedFileTest, DroppedKeyIndexGives46UntilTheKeysAreRebuilt) {
   }
   NoteFile f(notes, "QVX\\!notes");
   Status st = f.file.Open(kRw);
-  EXPECT_EQ(st.code(), err::kKeyFileMustBeRebuilt);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::KeyFileMustBeRebuilt);
   EXPECT_EQ(st.text(), "Key File Must Be Rebuilt");
   EXPECT_NE(f.file.FileError().find("SNOT"), std::string::npos);
 
@@ -136,7 +135,7 @@ TEST_F(DamagedFileTest, AlteredKeyIndexCountsAsDamaged) {
     ASSERT_EQ(c.Exec("DROP INDEX notes_MAINKEY; CREATE INDEX notes_MAINKEY ON notes (TOPIC, NOTEDATE)"), SQLITE_OK);
   }
   NoteFile f(notes, "QVX\\!notes");
-  EXPECT_EQ(f.file.Open(kRw).code(), err::kKeyFileMustBeRebuilt);
+  EXPECT_EQ(f.file.Open(kRw).CodeIn<StoreCode>(), StoreCode::KeyFileMustBeRebuilt);
   ASSERT_TRUE(f.file.BuildKeys().ok());
   EXPECT_TRUE(f.file.Open(kRw).ok());
 }
@@ -158,7 +157,7 @@ TEST_F(DamagedFileTest, AnotherProgramsDatabaseGetsNoTableOfOurs) {
                      " INSERT INTO contacts VALUES ('Ann', '555')"),
               SQLITE_OK);
   }
-  ExpectRefused(err::kFileSystemError, "another program's database");
+  ExpectRefused(StoreCode::FileSystemError, "another program's database");
   NoteFile f(notes, "QVX\\!notes");
   EXPECT_FALSE(f.file.Open(kRw).ok());
   EXPECT_NE(f.file.FileError().find("another program's tables"), std::string::npos) << f.file.FileError();

@@ -29,7 +29,6 @@ using testing::Day;
 using testing::NoteFile;
 using testing::NoteLayout;
 using testing::ScopedWorkingDir;
-namespace err = store_error;
 using namespace open_mode;
 
 // Runs `body` in a child process; returns what it wrote to its pipe.
@@ -71,7 +70,7 @@ class ProcessTest : public ::testing::Test {
       std::string out;
       for (int mode : modes) {
         NoteFile g(notes, "QVX\\!notes");
-        out += std::to_string(g.file.Open(mode).code()) + " ";
+        out += std::to_string(g.file.Open(mode).shownCode()) + " ";
       }
       return out;
     });
@@ -141,12 +140,12 @@ TEST_F(ProcessTest, AFileThatCannotBeWrittenRefusesAWriteOpen) {
     }
     std::string out;
     NoteFile g(notes, "QVX\\!notes");
-    out += std::to_string(g.file.Open(kReadWrite | kDenyWrite).code()) + " ";
-    out += std::to_string(g.file.Open(kReadOnly | kDenyWrite).code());
+    out += std::to_string(g.file.Open(kReadWrite | kDenyWrite).shownCode()) + " ";
+    out += std::to_string(g.file.Open(kReadOnly | kDenyWrite).shownCode());
     return out;
   });
   ::chmod("QVX.db", 0644);
-  EXPECT_EQ(codes, std::to_string(err::kAccessDenied) + " 0");
+  EXPECT_EQ(codes, std::to_string(ShownNumber(StoreCode::AccessDenied)) + " 0");
 }
 
 TEST_F(ProcessTest, LocksOfAKilledProcessAreGone) {
@@ -164,7 +163,7 @@ TEST_F(ProcessTest, LocksOfAKilledProcessAreGone) {
   ASSERT_EQ(read(fds[0], &ok, 1), 1);
   ASSERT_EQ(ok, 'y');
   NoteFile f(notes, "QVX\\!notes");
-  EXPECT_EQ(f.file.Open(kReadWrite | kDenyWrite).code(), err::kAccessDenied);
+  EXPECT_EQ(f.file.Open(kReadWrite | kDenyWrite).CodeIn<StoreCode>(), StoreCode::AccessDenied);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
@@ -282,7 +281,7 @@ TEST_F(ProcessTest, TheShareFileGoesWithTheLastOpenerAndModesStillHold) {
     ASSERT_TRUE(f.file.Close().ok());
   }
   EXPECT_TRUE(std::filesystem::exists(side)) << "removed while another process held it";
-  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(err::kAccessDenied) + " ");
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(ShownNumber(StoreCode::AccessDenied)) + " ");
   ASSERT_EQ(write(done[1], "x", 1), 1);
   waitpid(pid, nullptr, 0);
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
@@ -291,7 +290,7 @@ TEST_F(ProcessTest, TheShareFileGoesWithTheLastOpenerAndModesStillHold) {
   for (int i = 0; i < 20; ++i) ASSERT_EQ(CodesInOtherProcess({kReadWrite | kDenyWrite}), "0 ");
   NoteFile f(notes, "QVX\\!notes");
   ASSERT_TRUE(f.file.Open(kReadWrite | kDenyWrite).ok());
-  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(err::kAccessDenied) + " ");
+  EXPECT_EQ(CodesInOtherProcess({kReadWrite | kDenyNone}), std::to_string(ShownNumber(StoreCode::AccessDenied)) + " ");
 }
 
 }  // namespace

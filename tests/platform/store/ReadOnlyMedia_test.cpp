@@ -24,7 +24,6 @@ using testing::NoteFile;
 using testing::NoteLayout;
 using testing::ReadOnlyPlace;
 using testing::ScopedWorkingDir;
-namespace err = store_error;
 constexpr int kWrite = open_mode::kReadWrite | open_mode::kDenyWrite;
 constexpr int kRead = open_mode::kReadOnly | open_mode::kDenyWrite;
 
@@ -63,7 +62,7 @@ TEST_F(ReadOnlyMediaTest, AFileThatCannotBeWrittenOpensForReadingOnlyAndStaysAsI
       ReadOnlyPlace readOnly(place);
       if (!readOnly.ok()) GTEST_SKIP() << readOnly.why();
       NoteFile f(notes, "media/QVX\\!notes");
-      EXPECT_EQ(f.file.Open(kWrite).code(), err::kAccessDenied);
+      EXPECT_EQ(f.file.Open(kWrite).CodeIn<StoreCode>(), StoreCode::AccessDenied);
       EXPECT_FALSE(f.file.IsOpen());
       ASSERT_TRUE(f.file.Open(kRead).ok()) << f.file.FileError();
       RecordView view(f.file);
@@ -72,8 +71,8 @@ TEST_F(ReadOnlyMediaTest, AFileThatCannotBeWrittenOpensForReadingOnlyAndStaysAsI
       EXPECT_EQ(testing::Topics(view, f), (std::vector<std::string>{"Bread", "Call Ann", "Dentist"}));
       f.SetText(notes.topic, "Bread");
       ASSERT_TRUE(f.file.Get(notes.mainkey).ok());
-      EXPECT_EQ(f.file.Put().code(), err::kAccessDenied);
-      EXPECT_EQ(f.AddNote("More").code(), err::kAccessDenied);
+      EXPECT_EQ(f.file.Put().CodeIn<StoreCode>(), StoreCode::AccessDenied);
+      EXPECT_EQ(f.AddNote("More").CodeIn<StoreCode>(), StoreCode::AccessDenied);
       ASSERT_TRUE(f.file.Close().ok());
     }
     // The file is as it was. In a folder that cannot be written nothing

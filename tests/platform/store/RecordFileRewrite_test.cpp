@@ -24,7 +24,6 @@ using testing::Day;
 using testing::NoteFile;
 using testing::NoteLayout;
 using testing::ScopedWorkingDir;
-namespace err = store_error;
 constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyNone;
 
 // Text stored by another program: characters the record's code page lacks,
@@ -166,7 +165,7 @@ TEST_F(RecordFileRewriteTest, ARecordDeletedElsewhereIsNotAvailableToRewriteOrDe
     ASSERT_TRUE(other.file.Delete().ok());
     f.SetText(notes.url, "mine");
     const Status st = rewrite ? f.file.Put() : f.file.Delete();
-    EXPECT_EQ(st.code(), err::kRecordNotAvailable);
+    EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
     EXPECT_EQ(st.text(), "Record Not Available");
     EXPECT_FALSE(f.file.CurrentRowId().has_value());
   }
@@ -215,7 +214,7 @@ TEST_F(RecordFileRewriteTest, ACopyCarriesStoredTextWholeAndIsFoundAgainByteForB
 
   // A source whose record is gone copies nothing.
   ASSERT_TRUE(f.file.Delete().ok());
-  EXPECT_EQ(archive.file.AddCopy(f.file).code(), err::kRecordNotAvailable);
+  EXPECT_EQ(archive.file.AddCopy(f.file).CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
 }
 
 // Creating a file on a full disk says so in plain words and leaves nothing
@@ -235,7 +234,7 @@ TEST_F(RecordFileRewriteTest, CreatingAFileOnAFullDiskSaysTheDiskIsFullAndLeaves
   const std::string path = (disk.path() / "arcnotes.tps").string();
   NoteFile archive(archiveNotes, path);
   const Status st = archive.file.Create();
-  EXPECT_EQ(st.code(), err::kFileSystemError);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::FileSystemError);
   EXPECT_EQ(archive.file.FileError(), "the disk is full");
   EXPECT_EQ(archive.file.FileErrorCode(), std::to_string(SQLITE_FULL));
   std::vector<std::string> left;

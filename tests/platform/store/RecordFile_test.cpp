@@ -15,7 +15,6 @@ using testing::Day;
 using testing::NoteFile;
 using testing::NoteLayout;
 using testing::ScopedWorkingDir;
-namespace err = store_error;
 constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyNone;
 
 class RecordFileTest : public ::testing::Test {
@@ -41,15 +40,15 @@ TEST_F(RecordFileTest, NamesResolveToFileAndTable) {
 
 TEST_F(RecordFileTest, MissingFileIsReportedThenCreatedAndOpened) {
   Status st = f.file.Open(kRw);
-  EXPECT_EQ(st.code(), err::kFileNotFound);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::FileNotFound);
   EXPECT_EQ(st.text(), "File Not Found");
-  EXPECT_EQ(f.file.ErrorCode(), err::kFileNotFound);
+  EXPECT_EQ(f.file.ErrorCode(), StoreCode::FileNotFound);
   EXPECT_EQ(f.file.ErrorText(), "File Not Found");
   EXPECT_FALSE(std::filesystem::exists("QVX.db"));  // a failed open creates nothing
 
   CreateAndOpen();
   EXPECT_TRUE(std::filesystem::exists("QVX.db"));
-  EXPECT_EQ(f.file.Open(kRw).code(), err::kFileAlreadyOpen);
+  EXPECT_EQ(f.file.Open(kRw).CodeIn<StoreCode>(), StoreCode::FileAlreadyOpen);
 }
 
 TEST_F(RecordFileTest, SecondTableJoinsAnExistingFile) {
@@ -57,7 +56,7 @@ TEST_F(RecordFileTest, SecondTableJoinsAnExistingFile) {
   ASSERT_TRUE(f.AddNote("kept").ok());
   NoteLayout other("todo");
   NoteFile t(other, "QVX\\!todo");
-  EXPECT_EQ(t.file.Open(kRw).code(), err::kFileNotFound);
+  EXPECT_EQ(t.file.Open(kRw).CodeIn<StoreCode>(), StoreCode::FileNotFound);
   ASSERT_TRUE(t.file.Create().ok());
   ASSERT_TRUE(t.file.Open(kRw).ok());
   // Creating again leaves the table and its rows alone.
@@ -96,8 +95,8 @@ TEST_F(RecordFileTest, AddGetPutDeleteRoundTripEveryFieldKind) {
   EXPECT_EQ(f.Text(notes.url), "http://y");
 
   ASSERT_TRUE(f.file.Delete().ok());
-  EXPECT_EQ(f.file.Get(notes.mainkey).code(), err::kRecordNotFound);
-  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.file.Get(notes.mainkey).CodeIn<StoreCode>(), StoreCode::RecordNotFound);
+  EXPECT_EQ(f.file.Put().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
 }
 
 TEST_F(RecordFileTest, GetByKeyReturnsTheFirstOfDuplicates) {
@@ -118,7 +117,7 @@ TEST_F(RecordFileTest, NotFoundLeavesTheBufferAlone) {
   f.Clear();
   f.SetText(notes.topic, "nothing");
   f.SetText(notes.url, "mine");
-  EXPECT_EQ(f.file.Get(notes.mainkey).code(), err::kRecordNotFound);
+  EXPECT_EQ(f.file.Get(notes.mainkey).CodeIn<StoreCode>(), StoreCode::RecordNotFound);
   EXPECT_EQ(f.Text(notes.url), "mine");
 }
 
@@ -135,9 +134,9 @@ TEST_F(RecordFileTest, StaleRewriteOrDeleteFailsWith89AndRereadRecovers) {
 
   f.SetText(notes.url, "mine");
   Status st = f.file.Put();
-  EXPECT_EQ(st.code(), err::kRecordChangedByAnotherStation);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::RecordChangedByAnotherStation);
   EXPECT_EQ(st.text(), "Record Changed By Another Station");
-  EXPECT_EQ(f.file.Delete().code(), err::kRecordChangedByAnotherStation);
+  EXPECT_EQ(f.file.Delete().CodeIn<StoreCode>(), StoreCode::RecordChangedByAnotherStation);
 
   ASSERT_TRUE(f.file.GetAt(id).ok());  // watch it again: the buffer shows their version
   EXPECT_EQ(f.Text(notes.url), "theirs");
@@ -147,8 +146,8 @@ TEST_F(RecordFileTest, StaleRewriteOrDeleteFailsWith89AndRereadRecovers) {
   // A record deleted elsewhere is not available any more.
   ASSERT_TRUE(other.file.GetAt(id).ok());
   ASSERT_TRUE(other.file.Delete().ok());
-  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
-  EXPECT_EQ(f.file.GetAt(id).code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.file.Put().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
+  EXPECT_EQ(f.file.GetAt(id).CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
 }
 
 TEST_F(RecordFileTest, RereadingARecordDeletedElsewhereLeavesNoOtherRecordToOverwrite) {
@@ -162,10 +161,10 @@ TEST_F(RecordFileTest, RereadingARecordDeletedElsewhereLeavesNoOtherRecordToOver
   ASSERT_TRUE(other.file.GetAt(gone).ok());
   ASSERT_TRUE(other.file.Delete().ok());
 
-  EXPECT_EQ(f.file.GetAt(gone).code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.file.GetAt(gone).CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   f.SetText(notes.url, "meant for the deleted record");
-  EXPECT_EQ(f.file.Put().code(), err::kRecordNotAvailable);
-  EXPECT_EQ(f.file.Delete().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(f.file.Put().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
+  EXPECT_EQ(f.file.Delete().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   ASSERT_TRUE(other.file.GetAt(kept).ok());
   EXPECT_EQ(other.Text(notes.topic), "kept");
   EXPECT_EQ(other.Text(notes.url), "");
@@ -175,11 +174,11 @@ TEST_F(RecordFileTest, TransactionsCommitAndRollBack) {
   CreateAndOpen();
   ASSERT_TRUE(f.AddNote("one").ok());
   ASSERT_TRUE(f.file.Begin(2).ok());
-  EXPECT_EQ(f.file.Begin(2).code(), err::kTransactionAlreadyActive);
+  EXPECT_EQ(f.file.Begin(2).CodeIn<StoreCode>(), StoreCode::TransactionAlreadyActive);
   f.SetText(notes.url, "rolled back");
   ASSERT_TRUE(f.file.Put().ok());
   ASSERT_TRUE(f.file.Rollback().ok());
-  EXPECT_EQ(f.file.Commit().code(), err::kNoTransactionActive);
+  EXPECT_EQ(f.file.Commit().CodeIn<StoreCode>(), StoreCode::NoTransactionActive);
 
   const RowId id = *f.file.CurrentRowId();
   ASSERT_TRUE(f.file.GetAt(id).ok());
@@ -200,7 +199,7 @@ TEST_F(RecordFileTest, TransactionBeginTimesOutWhileAnotherWriterHoldsTheFile) {
   ASSERT_TRUE(other.file.Open(kRw).ok());
   ASSERT_TRUE(other.file.Begin(1).ok());
   Status st = f.file.Begin(0);
-  EXPECT_EQ(st.code(), err::kFileSystemError);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::FileSystemError);
   EXPECT_EQ(f.file.ErrorText(), "File System Error");
   EXPECT_NE(f.file.FileError().find("locked"), std::string::npos) << f.file.FileError();
   EXPECT_FALSE(f.file.InTransaction());
@@ -212,12 +211,12 @@ TEST_F(RecordFileTest, CommandTexts) {
   CreateAndOpen();
   struct Case {
     const char* text;
-    int code;
-  } cases[] = {{"Recover=10", 0},   {"recover=0", 0},      {"Recover=", err::kUnsupportedFunction},
-               {"Recover=x", err::kUnsupportedFunction}, {"QUICKSCAN=on", 0}, {"quickscan=OFF", 0},
-               {"QUICKSCAN=maybe", err::kUnsupportedFunction}, {"FLUSH", err::kUnsupportedFunction}};
+    StoreCode code;
+  } cases[] = {{"Recover=10", StoreCode::None},   {"recover=0", StoreCode::None},      {"Recover=", StoreCode::UnsupportedFunction},
+               {"Recover=x", StoreCode::UnsupportedFunction}, {"QUICKSCAN=on", StoreCode::None}, {"quickscan=OFF", StoreCode::None},
+               {"QUICKSCAN=maybe", StoreCode::UnsupportedFunction}, {"FLUSH", StoreCode::UnsupportedFunction}};
   for (const Case& c : cases) {
-    EXPECT_EQ(f.file.Send(c.text).code(), c.code) << c.text;
+    EXPECT_EQ(f.file.Send(c.text).CodeIn<StoreCode>().value_or(StoreCode::None), c.code) << c.text;
     EXPECT_EQ(f.file.ErrorCode(), c.code) << c.text;
   }
   EXPECT_EQ(f.file.ErrorText(), "Unsupported File Driver Function");
@@ -226,8 +225,8 @@ TEST_F(RecordFileTest, CommandTexts) {
 TEST_F(RecordFileTest, ReadOnlyHandleRefusesWrites) {
   ASSERT_TRUE(f.file.Create().ok());
   ASSERT_TRUE(f.file.Open(open_mode::kReadOnly | open_mode::kDenyNone).ok());
-  EXPECT_EQ(f.AddNote("no").code(), err::kAccessDenied);
-  EXPECT_EQ(f.file.Begin(1).code(), err::kAccessDenied);
+  EXPECT_EQ(f.AddNote("no").CodeIn<StoreCode>(), StoreCode::AccessDenied);
+  EXPECT_EQ(f.file.Begin(1).CodeIn<StoreCode>(), StoreCode::AccessDenied);
 }
 
 TEST_F(RecordFileTest, UniqueKeyRefusesADuplicate) {
@@ -242,7 +241,7 @@ TEST_F(RecordFileTest, UniqueKeyRefusesADuplicate) {
   ASSERT_TRUE(file.Add().ok());
   WriteText(buf.data(), layout.fields()[code], "ABC  ");
   Status st = file.Add();
-  EXPECT_EQ(st.code(), err::kCreatesDuplicateKey);
+  EXPECT_EQ(st.CodeIn<StoreCode>(), StoreCode::CreatesDuplicateKey);
   EXPECT_EQ(st.text(), "Creates Duplicate Key");
 }
 
@@ -257,7 +256,7 @@ TEST_F(RecordFileTest, CaseSensitiveKeyTellsCaseApart) {
   WriteText(buf.data(), layout.fields()[code], "abc");
   ASSERT_TRUE(file.Add().ok());
   WriteText(buf.data(), layout.fields()[code], "ABC");
-  EXPECT_EQ(file.Get(key).code(), err::kRecordNotFound);
+  EXPECT_EQ(file.Get(key).CodeIn<StoreCode>(), StoreCode::RecordNotFound);
   WriteText(buf.data(), layout.fields()[code], "abc  ");
   EXPECT_TRUE(file.Get(key).ok());
 }
@@ -328,7 +327,7 @@ TEST_F(RecordFileTest, ARewriteByAnotherProgramCountsAsAChange) {
     ASSERT_EQ(c.Exec("UPDATE " + table + " SET MAINMEMO = 'theirs'"), SQLITE_OK);
     EXPECT_EQ(version(), 3);
     g.SetText(notes.mainmemo, "ours again");
-    EXPECT_EQ(g.file.Put().code(), err::kRecordChangedByAnotherStation);
+    EXPECT_EQ(g.file.Put().CodeIn<StoreCode>(), StoreCode::RecordChangedByAnotherStation);
     ASSERT_TRUE(g.file.GetAt(*g.file.CurrentRowId()).ok());
     EXPECT_EQ(g.Text(notes.mainmemo), "theirs");
     ASSERT_TRUE(g.file.Put().ok());

@@ -25,7 +25,6 @@ using testing::NoteLayout;
 using testing::ScopedWorkingDir;
 using testing::Topics;
 using V = std::vector<std::string>;
-namespace err = store_error;
 constexpr int kRw = open_mode::kReadWrite | open_mode::kDenyNone;
 
 class RecordViewTest : public ::testing::Test {
@@ -76,7 +75,7 @@ TEST_F(RecordViewTest, NoDateComesFirstAndDescendingAppendedOrderReverses) {
     V backward(c.expected.rbegin(), c.expected.rend());
     EXPECT_EQ(Topics(view, f, false), backward) << c.appended;
   }
-  EXPECT_EQ(view.SetOrder(notes.donyet, "-sno:nosuch").code(), err::kInvalidViewOrder);
+  EXPECT_EQ(view.SetOrder(notes.donyet, "-sno:nosuch").CodeIn<StoreCode>(), StoreCode::InvalidViewOrder);
 }
 
 TEST_F(RecordViewTest, SteppingBackAndForthNeverRepeatsOrSkips) {
@@ -116,7 +115,7 @@ TEST_F(RecordViewTest, PositioningAtKeyValuesFindsTheFirstNotLess) {
   }
   f.SetText(notes.topic, "zz");
   ASSERT_TRUE(view.SetToKeyValues(1).ok());
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   ASSERT_TRUE(view.SetToKeyValues(1).ok());
   ASSERT_TRUE(view.Previous().ok());
   EXPECT_EQ(f.Text(notes.topic), "charlie");
@@ -217,7 +216,7 @@ TEST_F(RecordViewTest, StoredPositionSurvivesDeletionOfItsRow) {
 
   ASSERT_TRUE(view.Fetch(atB).ok());
   ASSERT_TRUE(f.file.Delete().ok());
-  EXPECT_EQ(view.Fetch(atB).code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Fetch(atB).CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   ASSERT_TRUE(view.Next().ok());  // the failed fetch left the view at b's place
   EXPECT_EQ(f.Text(notes.topic), "c");
   ASSERT_TRUE(view.SetToPosition(atB).ok());
@@ -267,7 +266,7 @@ TEST_F(RecordViewTest, FilterSkipsRowsAndEndLeavesTheBufferAsItWas) {
   ASSERT_TRUE(view.Next().ok());
   f.SetText(notes.url, "marker");
   view.SetFilter([&] { return false; });
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   EXPECT_EQ(f.Text(notes.url), "marker");
   EXPECT_EQ(f.Text(notes.topic), "n10");
 }
@@ -368,12 +367,12 @@ TEST_F(RecordViewTest, AnOrderThatNoRowPassesIsReadOnceUntilSomethingChanges) {
   ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
   view.SetReadAhead(20);
   view.SetFilter(filter);
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   EXPECT_EQ(asked, 50);
   view.SetToLast();
-  EXPECT_EQ(view.Previous().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Previous().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   view.SetToFirst();
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   EXPECT_EQ(asked, 50);
 
   // Through another handle of this program.
@@ -384,7 +383,7 @@ TEST_F(RecordViewTest, AnOrderThatNoRowPassesIsReadOnceUntilSomethingChanges) {
   EXPECT_EQ(Topics(view, f, false), (V{"n120x"}));
   ASSERT_TRUE(other.file.Delete().ok());
   view.SetToFirst();
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
 
   // Through another program's connection, seen once the view has been idle.
   sqlite3* db = nullptr;
@@ -401,13 +400,13 @@ TEST_F(RecordViewTest, AnOrderThatNoRowPassesIsReadOnceUntilSomethingChanges) {
 
   // A new filter; a new day under the same filter.
   view.SetToFirst();
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   view.SetFilter([&] { return f.Text(notes.topic) == "n149"; });
   view.SetToFirst();
   EXPECT_EQ(Topics(view, f), (V{"n149"}));
   view.SetFilter(filter);
   view.SetToFirst();
-  EXPECT_EQ(view.Next().code(), err::kRecordNotAvailable);
+  EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::RecordNotAvailable);
   clock.Set(passingDay);
   view.SetToFirst();
   EXPECT_EQ(Topics(view, f).size(), 50u);
@@ -503,7 +502,7 @@ TEST_F(RecordViewTest, AnInterruptCheckStopsALongLookForARowAndTheNextReadGoesOn
     f.SetText(notes.topic, "in the buffer");
     int checks = 0;
     view.SetInterruptCheck([&] { return ++checks > c.allowed; });
-    EXPECT_EQ(view.Next().code(), err::kReadInterrupted) << c.name;
+    EXPECT_EQ(view.Next().CodeIn<StoreCode>(), StoreCode::ReadInterrupted) << c.name;
     EXPECT_EQ(TrimRight(f.Text(notes.topic)), "in the buffer") << c.name;
     EXPECT_LT(filtered, kRows / 10) << c.name << ": the rows were looked through all the same";
     view.SetInterruptCheck({});

@@ -21,7 +21,7 @@ TEST_P(BadDescription, IsReportedWithItsFault) {
   const BadCase& c = GetParam();
   Result<std::unique_ptr<Window>> built = BuildWindowFromText(c.body, "probe");
   ASSERT_FALSE(built.ok());
-  EXPECT_EQ(built.status().code(), kDescriptionBad);
+  EXPECT_EQ(built.status().CodeIn<DescriptionCode>(), DescriptionCode::Bad);
   EXPECT_NE(built.status().text().find(c.expected), std::string::npos) << built.status().text();
   EXPECT_NE(built.status().text().find("\"probe\""), std::string::npos) << built.status().text();
 }

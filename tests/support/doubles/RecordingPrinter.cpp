@@ -33,7 +33,7 @@ PrinterChoice RecordingPrinter::Target() const {
 
 Result<PrintOutcome> RecordingPrinter::Print(const PageQueue& queue, const std::string& job) {
   PrinterChoice target = Target();
-  Result<PrintOutcome> outcome = Status::Error(kPrintFailed, "");
+  Result<PrintOutcome> outcome = Status::Error(PrintCode::PrintFailed, "");
   if (!target.pdfFile.empty()) {
     outcome = PrintPagesToPdf(queue, target.pdfFile, job);
   } else {

@@ -22,7 +22,7 @@ std::string Describe(const Token& t);
 
 class Lexer {
  public:
-  // The tokens of `text`, ending with an End token, or kExprSyntax for an
+  // The tokens of `text`, ending with an End token, or ExprCode::Syntax for an
   // unterminated text or picture, or a character the language does not use.
   static Result<std::vector<Token>> Split(std::string_view text);
 };

@@ -25,8 +25,8 @@ namespace quillora::expr_internal {
 
 class Parser {
  public:
-  // The tree of `text` (which holds at least one token), or kExprSyntax /
-  // kExprUnknownName with the position and what was expected.
+  // The tree of `text` (which holds at least one token), or ExprCode::Syntax /
+  // ExprCode::UnknownName with the position and what was expected.
   static Result<std::unique_ptr<ExprNode>> Parse(std::string_view text, const NameScope& scope);
 
  private:

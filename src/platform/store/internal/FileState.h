@@ -11,6 +11,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/store/RecordLayout.h"
+#include "platform/store/StoreError.h"
 #include "platform/store/internal/ShareLock.h"
 #include "platform/store/internal/Sql.h"
 
@@ -62,7 +63,7 @@ struct FileState {
     if (sharedChanges) ++*sharedChanges;
   }
 
-  int errorCode = 0;
+  StoreCode errorCode = StoreCode::None;
   std::string errorText;
   std::string fileErrorCode;
   std::string fileError;
@@ -74,7 +75,10 @@ struct FileState {
 
   // Record the result of an operation and return it.
   Status Succeed();
-  Status Fail(int code, std::string detail = {});
+  Status Fail(StoreCode code, std::string detail = {});
+  // Records a failure another store call returned, with `detail` as the
+  // store's own text. Requires: a store failure (any other is code 90).
+  Status Fail(const Status& failed, std::string detail);
   Status FailSql(int sqliteCode, const std::string& message);
   Status FailSql();  // from the connection's last error
 
