@@ -110,8 +110,8 @@ std::optional<ViewPosition> BrowseManager::RowPosition(int index) const {
 
 // --- Filling ---
 
-int BrowseManager::ReadOne(int direction) {
-  Status s = direction == FillForward ? view_->Next() : view_->Previous();
+int BrowseManager::ReadOne(FillDirection direction) {
+  Status s = direction == FillDirection::Forward ? view_->Next() : view_->Previous();
   if (s.ok()) return 1;
   if (s.Is(StoreCode::RecordNotAvailable)) return 0;
   // The user stopped the search: BrowseApplyQueryFilter puts the list back.
@@ -138,7 +138,7 @@ void BrowseManager::ClearQueue() {
   rows_.clear();
 }
 
-void BrowseManager::AddRow(int direction) {
+void BrowseManager::AddRow(FillDirection direction) {
   // A row dropped earlier is filled again: its storage is reused.
   BrowseRow row;
   if (!spareRows_.empty()) {
@@ -147,7 +147,7 @@ void BrowseManager::AddRow(int direction) {
   }
   BrowseFillRow(row);
   if (static_cast<int>(rows_.size()) >= visibleRows_ && !rows_.empty()) {
-    if (direction == FillForward) {
+    if (direction == FillDirection::Forward) {
       SpareRow(std::move(rows_.front()));
       rows_.erase(rows_.begin());
     } else {
@@ -155,16 +155,17 @@ void BrowseManager::AddRow(int direction) {
       rows_.pop_back();
     }
   }
-  if (direction == FillForward)
+  if (direction == FillDirection::Forward)
     rows_.push_back(std::move(row));
   else
     rows_.insert(rows_.begin(), std::move(row));
 }
 
-int BrowseManager::BrowseLoadRows(int direction) {
+int BrowseManager::BrowseLoadRows(FillDirection direction) {
+  const bool forward = direction == FillDirection::Forward;
   if (!rows_.empty()) {
-    std::optional<ViewPosition> from = RowPosition(direction == FillForward ? static_cast<int>(rows_.size()) - 1 : 0);
-    if (!from || !view_->SetToPosition(*from, direction == FillForward).ok()) return 0;
+    std::optional<ViewPosition> from = RowPosition(forward ? static_cast<int>(rows_.size()) - 1 : 0);
+    if (!from || !view_->SetToPosition(*from, forward).ok()) return 0;
   }
   int read = 0;
   while (rowsToFill_ > 0) {
@@ -180,11 +181,11 @@ int BrowseManager::BrowseLoadRows(int direction) {
   return read;
 }
 
-int BrowseManager::LoadFrom(int direction, int count) {
+int BrowseManager::LoadFrom(FillDirection direction, int count) {
   if (count <= 0) return 0;
   rowsToFill_ = count;
   int read = BrowseLoadRows(direction);
-  if (read >= 0 && read < count) (direction == FillForward ? reachedBottom_ : reachedTop_) = true;
+  if (read >= 0 && read < count) (direction == FillDirection::Forward ? reachedBottom_ : reachedTop_) = true;
   return read;
 }
 
@@ -198,11 +199,11 @@ void BrowseManager::RefillInPlace() {
   // Rows read backward above the first row; a fill that began with the
   // order's first record has none above it.
   auto above = [&](int count) {
-    if (!fromFirst || rows_.empty()) return LoadFrom(FillBackward, count);
+    if (!fromFirst || rows_.empty()) return LoadFrom(FillDirection::Backward, count);
     if (count > 0) reachedTop_ = true;
     return 0;
   };
-  if (LoadFrom(FillForward, visibleRows_) < 0) return;
+  if (LoadFrom(FillDirection::Forward, visibleRows_) < 0) return;
   if (static_cast<int>(rows_.size()) < visibleRows_) {
     if (rows_.empty()) view_->SetToLast();
     if (above(visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
@@ -217,7 +218,7 @@ void BrowseManager::RefillInPlace() {
       if (found < former)
         highlighted_ += std::max(0, above(former - found));
       else if (found > former)
-        highlighted_ -= std::max(0, LoadFrom(FillForward, found - former));
+        highlighted_ -= std::max(0, LoadFrom(FillDirection::Forward, found - former));
     }
   } else {
     if (former > 0) above(former);
@@ -231,23 +232,23 @@ void BrowseManager::RefillAround() {
   ClearQueue();
   // The record and the rows below it first, in one read, then those above.
   const int below = std::max(visibleRows_ - keep + 1, 1);
-  int r = LoadFrom(FillForward, below);
+  int r = LoadFrom(FillDirection::Forward, below);
   if (r < 0) return;
   if (r == 0) {
     // Nothing at or after the place: the last page, its last row highlighted.
     view_->SetToLast();
-    if (LoadFrom(FillBackward, visibleRows_) < 0) return;
+    if (LoadFrom(FillDirection::Backward, visibleRows_) < 0) return;
     highlighted_ = static_cast<int>(rows_.size());
     AfterRefill();
     return;
   }
   const bool end = r < below;
-  int above = LoadFrom(FillBackward, keep - 1);
+  int above = LoadFrom(FillDirection::Backward, keep - 1);
   if (above < 0) return;
   int at = above + 1;
-  if (!end && LoadFrom(FillForward, visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
+  if (!end && LoadFrom(FillDirection::Forward, visibleRows_ - static_cast<int>(rows_.size())) < 0) return;
   if (static_cast<int>(rows_.size()) < visibleRows_) {
-    int more = LoadFrom(FillBackward, visibleRows_ - static_cast<int>(rows_.size()));
+    int more = LoadFrom(FillDirection::Backward, visibleRows_ - static_cast<int>(rows_.size()));
     if (more < 0) return;
     at += more;
   }
@@ -686,33 +687,33 @@ void BrowseManager::Scroll(int code, std::int64_t data) {
   switch (code) {
     case EventCode::ScrollUp:
       if (highlighted_ > 1) --highlighted_;
-      else LoadFrom(FillBackward, 1);
+      else LoadFrom(FillDirection::Backward, 1);
       break;
     case EventCode::ScrollDown:
       if (highlighted_ < size) ++highlighted_;
-      else LoadFrom(FillForward, 1);
+      else LoadFrom(FillDirection::Forward, 1);
       break;
     case EventCode::PageUp: {
-      int read = std::max(0, LoadFrom(FillBackward, visibleRows_));
+      int read = std::max(0, LoadFrom(FillDirection::Backward, visibleRows_));
       highlighted_ = std::max(1, highlighted_ - (visibleRows_ - read));
       break;
     }
     case EventCode::PageDown: {
-      int read = std::max(0, LoadFrom(FillForward, visibleRows_));
+      int read = std::max(0, LoadFrom(FillDirection::Forward, visibleRows_));
       highlighted_ = std::min(static_cast<int>(rows_.size()), highlighted_ + (visibleRows_ - read));
       break;
     }
     case EventCode::ScrollTop:
       ClearQueue();
       view_->SetToFirst();
-      LoadFrom(FillForward, visibleRows_);
+      LoadFrom(FillDirection::Forward, visibleRows_);
       highlighted_ = 1;
       reachedTop_ = true;
       break;
     case EventCode::ScrollBottom:
       ClearQueue();
       view_->SetToLast();
-      LoadFrom(FillBackward, visibleRows_);
+      LoadFrom(FillDirection::Backward, visibleRows_);
       highlighted_ = static_cast<int>(rows_.size());
       reachedBottom_ = true;
       break;

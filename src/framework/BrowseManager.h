@@ -52,9 +52,9 @@ struct BrowseColumn {
   std::optional<Picture> picture;  // how the cell shows the field; none: its text
 };
 
-// Directions of BrowseLoadRows.
-inline constexpr int FillBackward = 1;
-inline constexpr int FillForward = 2;
+// Which way a fill reads the view: Backward toward the start of the order,
+// adding rows above the list; Forward toward its end, adding rows below.
+enum class FillDirection { Backward, Forward };
 
 // Keys the browse answers on its list.
 namespace BrowseKey {
@@ -130,7 +130,7 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // --- Operations a window may override ---
   // Reads a page of rows in `direction`; returns the rows read, -1 after a
   // read failure (MessageId::RecordRetrievalError shown, the window closing).
-  virtual int BrowseLoadRows(int direction);
+  virtual int BrowseLoadRows(FillDirection direction);
   // Picks the order and selects it; the base keeps the current order.
   virtual void BrowseReapplyOrder(bool force);
   // Copies the column pairs of the record buffer into the row and stores its position.
@@ -210,13 +210,13 @@ class BrowseManager : public ViewManager, public WindowComponent {
   // Applies the current order to the view; a failure is recorded and shown
   // as "View Open Error".
   void ApplyOrderOrSay();
-  int ReadOne(int direction);
+  int ReadOne(FillDirection direction);
   void ViewFailed(const Status& s);
-  void AddRow(int direction);
+  void AddRow(FillDirection direction);
   // Empties the list, keeping its rows' storage for the rows read next.
   void ClearQueue();
   void SpareRow(BrowseRow&& row);
-  int LoadFrom(int direction, int count);
+  int LoadFrom(FillDirection direction, int count);
   std::optional<ViewPosition> RowPosition(int index) const;
   bool ButtonEnabled(int control) const;
   void Press(int control);

@@ -32,7 +32,7 @@ class NoteBrowser : public BrowseManager {
             Tabs tabs, int select, int insert, int change, int del);
 
   // BrowseLoadRows unchanged.
-  int BrowseLoadRows(int direction) override { return BrowseManager::BrowseLoadRows(direction); }
+  int BrowseLoadRows(FillDirection direction) override { return BrowseManager::BrowseLoadRows(direction); }
   // The chosen tab's order, selected with `force`.
   void BrowseReapplyOrder(bool force) override;
   // The column pairs, then the reminder mark in the first pair's cell.
