@@ -28,7 +28,19 @@ inline constexpr DialogRect kArchivedFormOkButton{150, 221, 60, 30};
 inline constexpr DialogRect kArchivedFormCancelButton{230, 221, 60, 30};
 
 // How a window is ended.
-enum class Way { OkClick, OkAltLetter, Enter, CancelClick, CancelAltLetter, Escape, CloseBox, AltF4 };
+// UnusedAltLetterThenEnter: Alt+O where no button has that letter (it must
+// type nothing), then Enter.
+enum class Way {
+  OkClick,
+  OkAltLetter,
+  Enter,
+  CancelClick,
+  CancelAltLetter,
+  Escape,
+  CloseBox,
+  AltF4,
+  UnusedAltLetterThenEnter
+};
 
 const char* Name(Way way) {
   switch (way) {
@@ -40,6 +52,7 @@ const char* Name(Way way) {
     case Way::Escape: return "Escape";
     case Way::CloseBox: return "CloseBox";
     case Way::AltF4: return "AltF4";
+    case Way::UnusedAltLetterThenEnter: return "UnusedAltLetterThenEnter";
   }
   return "?";
 }
@@ -65,6 +78,10 @@ class ConfirmCancelClose : public DesktopTest {
       case Way::Escape: Desk().Keys(window, "Escape"); break;
       case Way::CloseBox: PressCloseButton(window); break;
       case Way::AltF4: Desk().Keys(window, "alt+F4"); break;
+      case Way::UnusedAltLetterThenEnter:
+        Desk().Keys(window, "alt+o");
+        Desk().Keys(window, "Return");
+        break;
     }
   }
 };
@@ -116,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, NoteFormWays,
     ::testing::Values(FormRow{Way::OkClick, false, nullptr, {"Typed topic"}},
                       FormRow{Way::Enter, false, nullptr, {"Typed topic"}},
+                      FormRow{Way::UnusedAltLetterThenEnter, false, nullptr, {"Typed topic"}},
+                      FormRow{Way::UnusedAltLetterThenEnter, true, nullptr, {"Call Bob today"}},
                       FormRow{Way::CancelClick, false, "alt+y", {"Typed topic"}},
                       FormRow{Way::Escape, false, "alt+y", {"Typed topic"}},
                       FormRow{Way::CloseBox, false, "alt+y", {"Typed topic"}},

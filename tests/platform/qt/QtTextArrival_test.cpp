@@ -161,5 +161,55 @@ TEST_F(QtDisplayTest, EveryWayTextArrivesGoesThroughOneCheck) {
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
 
+
+// An Alt letter the window has no button or menu for is a command that names
+// nothing: it beeps and types nothing, in the entry as in the memo (left to
+// the text controls, Alt+O would put an "o" in the note).
+TEST_F(QtDisplayTest, AnAltLetterNothingAnswersTypesNothing) {
+  WindowView view = SmallView(32, 1, "Alt letters");
+  view.controls.push_back(MakeControl(3, ControlKind::Text, {10, 22, 140, 30}));
+  EventLog log;
+  Start([&] { RunWindow(view, log); });
+  QtWindow* window = WaitForWindow(32);
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  QWidget* entry = window->ControlWidget(2);
+  QWidget* memo = window->ControlWidget(3);
+  struct Chord {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers held;
+    const char* text;
+  };
+  const Chord chords[] = {
+      {"Alt+O", Qt::Key_O, Qt::AltModifier, "o"},
+      {"Alt+Shift+O", Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier, "O"},
+      {"Alt+1", Qt::Key_1, Qt::AltModifier, "1"},
+      {"Alt+Space", Qt::Key_Space, Qt::AltModifier, " "},
+  };
+  for (const Chord& c : chords) {
+    for (QWidget* field : {entry, memo}) {
+      const bool isMemo = field == memo;
+      SCOPED_TRACE(std::string(c.what) + (isMemo ? ", memo" : ", entry"));
+      if (isMemo)
+        static_cast<QPlainTextEdit*>(memo)->setPlainText("ab");
+      else
+        static_cast<QLineEdit*>(entry)->setText("ab");
+      field->setFocus();
+      PutCaret(field, 1);
+      const int beeps = RefusedArrivals();
+      QKeyEvent press(QEvent::KeyPress, c.key, c.held, QString::fromUtf8(c.text));
+      QApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, c.key, c.held, QString::fromUtf8(c.text));
+      QApplication::sendEvent(field, &release);
+      EXPECT_EQ(Text(field), QStringLiteral("ab"));
+      EXPECT_EQ(Caret(field), 1);
+      EXPECT_GT(RefusedArrivals(), beeps);
+    }
+  }
+  window->close();
+  ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
+}
+
 }  // namespace
 }  // namespace quillora::testing

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/display/qt/QtControlWidgets.h"
 #include "platform/display/qt/QtKeyCodes.h"
 #include "platform/display/qt/QtPopupMenu.h"
 #include "platform/display/qt/QtRegionClick.h"
@@ -276,8 +277,19 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   QWidget* focused = window->focusWidget();
   if (focused ? widget != focused : widget != window) return false;
   // With Ctrl or Alt held a key commands rather than types.
-  bool commands = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  return window->TakeAlertKey(KeyCodeOf(*key), commands ? QString() : key->text());
+  const Qt::KeyboardModifiers held = key->modifiers();
+  bool commands = held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (window->TakeAlertKey(KeyCodeOf(*key), commands ? QString() : key->text())) return true;
+  // An Alt letter that no button, menu or alert key of the window took names
+  // nothing here: it beeps and never types its letter into the focused entry
+  // or memo (Qt's text controls would take Alt+O as an "o"). Ctrl+Alt is left
+  // alone: some keyboards type characters with it.
+  const QString text = key->text();
+  if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !text.isEmpty() && text[0].isPrint()) {
+    BeepRefusedArrival();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace quillora
