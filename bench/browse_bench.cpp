@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <filesystem>
@@ -215,6 +216,26 @@ int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& 
     ++n;
   }
   sqlite3_reset(st);
+  return n;
+}
+
+// Runs `sql` on `db` as a person's query runs in a SQLite shell: prepared,
+// bound, stepped through its rows and finalized.
+int RunSqlOnce(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  for (std::size_t i = 0; i < binds.size(); ++i) {
+    sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
+  }
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++n;
+  }
+  sqlite3_finalize(st);
   return n;
 }
 
@@ -908,8 +929,17 @@ void Sql_RareQuery(benchmark::State& state) {
 // the query dialog takes, applied to the list (the filter set, the list
 // filled around its place, the step object's limits read, the popup built
 // again). Each round starts from the list without a query (untimed), so
-// that nothing found by an earlier round is reused. The plain query reads
-// every row that passes the same test, in no order.
+// that nothing found by an earlier round is reused.
+// The plain query is what a person typing the same test into a SQLite shell
+// or browser waits for to see the rows the list shows: the statement
+// prepared from its text, the values bound, stepped through to its end and
+// finalized, every round (only the text is built once), its rows in the
+// list's order (Everything's: topic without regard to case, note date, row)
+// and as many as the list shows (LIMIT 20), so that the database reads every
+// row that passes and sorts them before the first one comes.
+// With QUILLORA_BENCH_FINDBY_5M set (non-empty), the Find By cases also run
+// on a file of 5 000 000 notes (made once, several minutes; not part of the
+// usual run).
 struct FindBy {
   const char* name;
   std::vector<QueryCriterion> criteria;
@@ -953,6 +983,14 @@ FindBy FindByCase(int rows, int which) {
 }
 constexpr int kFindByCases = 7;
 
+// The timed part of a Find By round, a function of its own so that a
+// profile can tell it from the untimed set-up around it.
+// Gives the rows shown.
+[[gnu::noinline]] int ApplyFindBy(BrowseHandle& h) {
+  h.browse.BrowseApplyQueryFilter();
+  return static_cast<int>(h.browse.Rows().size());
+}
+
 void Browse_FindBy(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   BrowseHandle& h = Browse(rows);
@@ -965,8 +1003,7 @@ void Browse_FindBy(benchmark::State& state) {
     h.browse.BrowseApplyQueryFilter();
     h.query.QuerySetCriteria(f.criteria);
     state.ResumeTiming();
-    h.browse.BrowseApplyQueryFilter();
-    shown = static_cast<int>(h.browse.Rows().size());
+    shown = ApplyFindBy(h);
   }
   h.query.QueryClearLimits({}, true);
   h.browse.BrowseApplyQueryFilter();
@@ -978,10 +1015,11 @@ void Sql_FindBy(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   sqlite3* db = Sql(rows);
   const FindBy f = FindByCase(rows, static_cast<int>(state.range(1)));
-  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + f.where;
-  int found = 0;
-  for (auto _ : state) found = RunSql(db, sql, f.binds);
-  state.SetLabel(std::string(f.name) + " (rows found: " + std::to_string(found) + ")");
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM notes WHERE " + f.where +
+                          " ORDER BY TOPIC COLLATE NOCASE, NOTEDATE, _id LIMIT 20";
+  int shown = 0;
+  for (auto _ : state) shown = RunSqlOnce(db, sql, f.binds);
+  state.SetLabel(std::string(f.name) + " (rows shown: " + std::to_string(shown) + ")");
 }
 
 // Everything: a topic typed into the entry and accepted.
@@ -1037,7 +1075,9 @@ void TwoKinds(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 void FindByCases(benchmark::internal::Benchmark* b) {
-  for (int rows : {10000, 1000000})
+  std::vector<int> sizes{10000, 1000000};
+  if (const char* big = std::getenv("QUILLORA_BENCH_FINDBY_5M"); big && *big) sizes.push_back(5000000);
+  for (int rows : sizes)
     for (int which = 0; which < kFindByCases; ++which) b->Args({rows, which});
   b->Unit(benchmark::kMicrosecond);
 }
