@@ -327,13 +327,12 @@ void BrowseManager::ShowRows() {
     }
     shown.push_back(std::move(r));
   }
+  // The scroll bar shows only while the list is full; it changes in the
+  // same update as the rows.
+  std::optional<bool> vScroll;
   if (hasScrollBar_)
-    if (const ControlView* list = window_->Control(listControl_); list && list->vScroll != full) {
-      ControlView changed = *list;
-      changed.vScroll = full;
-      window_->SetControl(changed);
-    }
-  window_->SetRows(listControl_, std::move(shown), rows_.empty() ? 0 : highlighted_, thumb_);
+    if (const ControlView* list = window_->Control(listControl_); list && list->vScroll != full) vScroll = full;
+  window_->SetRows(listControl_, std::move(shown), rows_.empty() ? 0 : highlighted_, thumb_, vScroll);
 }
 
 // --- Orders ---
@@ -618,7 +617,10 @@ constexpr int kIndexProgressText = 1, kIndexProgressBar = 2;
 }  // namespace
 
 void BrowseManager::BrowseMakeIndexes() {
-  if (!ViewLacksIndexes()) return;
+  // Asked once: each order is handed to the view to find out. With nothing
+  // to make, no progress window shows.
+  const std::vector<int> lacking = OrdersLackingIndexes();
+  if (lacking.empty()) return;
   std::unique_ptr<Window> progress;
   if (Result<std::unique_ptr<Window>> built = BuildWindowFromText(kIndexProgressWindow, "IndexProgress"); built.ok()) {
     progress = std::move(built.value());
@@ -626,7 +628,7 @@ void BrowseManager::BrowseMakeIndexes() {
     progress->SetCursor("*wait");
     progress->Open();
   }
-  Status s = ViewMakeIndexes([&](int made, int total) {
+  Status s = ViewMakeIndexes(lacking, [&](int made, int total) {
     if (progress) progress->SetValue(kIndexProgressBar, total > 0 ? 100 * made / total : 100);
   });
   if (progress) progress->Close();
@@ -644,7 +646,7 @@ void BrowseManager::BrowseApplyQueryFilter() {
   // What the list shows now, put back when the user stops the search.
   const int order = current_;
   const std::vector<std::pair<std::string, std::string>> filters = CurrentOrder().filters;
-  const std::vector<BrowseRow> rows = rows_;
+  stopRows_ = rows_;  // copied into the storage the last search's copy left
   const int highlighted = highlighted_;
   const bool filled = filled_;
   ViewSetOrderFilter(current_, kQueryFilterId, query_->QueryFilterText());
@@ -662,7 +664,7 @@ void BrowseManager::BrowseApplyQueryFilter() {
     o.dirty = true;
     ApplyOrderOrSay();
     ClearQueue();
-    rows_ = rows;
+    rows_.swap(stopRows_);
     highlighted_ = highlighted;
     filled_ = filled;
     limitsRead_.reset();

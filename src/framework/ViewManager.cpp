@@ -114,7 +114,11 @@ std::vector<int> ViewManager::OrdersLackingIndexes() {
 bool ViewManager::ViewLacksIndexes() { return !OrdersLackingIndexes().empty(); }
 
 Status ViewManager::ViewMakeIndexes(const std::function<void(int made, int total)>& progress) {
-  const std::vector<int> lacking = OrdersLackingIndexes();
+  return ViewMakeIndexes(OrdersLackingIndexes(), progress);
+}
+
+Status ViewManager::ViewMakeIndexes(const std::vector<int>& lacking,
+                                    const std::function<void(int made, int total)>& progress) {
   const int total = static_cast<int>(lacking.size());
   const int current = current_;
   Status result;

@@ -75,6 +75,9 @@ class ViewManager {
   Status ViewMakeIndexes(const std::function<void(int made, int total)>& progress);
   // Whether ViewMakeIndexes has anything to make.
   bool ViewLacksIndexes();
+  // ViewMakeIndexes for the orders `lacking` (OrdersLackingIndexes' answer,
+  // so that a caller that asked first does not ask again).
+  Status ViewMakeIndexes(const std::vector<int>& lacking, const std::function<void(int made, int total)>& progress);
   // The number of components of the current order (key and appended ones).
   std::size_t ViewOrderComponents() const;
 
@@ -88,6 +91,7 @@ class ViewManager {
   RecordFile* File() const { return file_; }
 
  protected:
+  // The numbers of the orders whose indexes are missing.
   std::vector<int> OrdersLackingIndexes();
 
   RecordView* view_ = nullptr;  // not owned

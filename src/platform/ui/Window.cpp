@@ -197,7 +197,7 @@ void Window::SetValue(int control, int value) {
   }
 }
 
-void Window::SetRows(int control, std::vector<ListRow> rows, int selected, int thumb) {
+void Window::SetRows(int control, std::vector<ListRow> rows, int selected, int thumb, std::optional<bool> vScroll) {
   if (Slot* s = Find(control)) {
     for (ListRow& row : rows)
       for (ListCell& cell : row.cells)
@@ -205,6 +205,7 @@ void Window::SetRows(int control, std::vector<ListRow> rows, int selected, int t
     s->view.rows = std::move(rows);
     s->view.selected = selected;
     s->view.thumb = thumb;
+    if (vScroll) s->view.vScroll = *vScroll;
     Push(*s);
   }
 }

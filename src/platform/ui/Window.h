@@ -80,7 +80,10 @@ class Window {
   void SetIcon(int control, std::string name);
   void SetValue(int control, int value);
   // Cell texts are Windows-1252, like every other text the window is given.
-  void SetRows(int control, std::vector<ListRow> rows, int selected, int thumb);
+  // With `vScroll`, the list's scroll bar is shown or hidden in the same
+  // update as the rows.
+  void SetRows(int control, std::vector<ListRow> rows, int selected, int thumb,
+               std::optional<bool> vScroll = std::nullopt);
   // Replaces the control's whole state (the number must exist).
   void SetControl(const ControlView& view);
   // Makes a control at run time; false when the number is taken.
