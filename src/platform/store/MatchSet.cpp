@@ -37,11 +37,15 @@ bool MatchSet::SameParts(const std::vector<OrderPart>& a, const std::vector<Orde
 
 // SQLite's NOCASE folds ASCII capitals to small letters and then compares
 // bytes: the folded text compares as the column does.
+void MatchSet::FoldInPlace(std::string& text) {
+  for (char& ch : text)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+}
+
 ColumnValue MatchSet::Folded(std::size_t part, const ColumnValue& v) const {
   if (!v || !nocase_[part]) return v;
   std::string out = *v;
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  FoldInPlace(out);
   return out;
 }
 
@@ -62,11 +66,11 @@ int MatchSet::CompareRows(const Row& a, const Row& b) const {
   return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
 }
 
-int MatchSet::CompareToAnchor(const Row& row, const std::vector<ColumnValue>& anchor,
+int MatchSet::CompareToAnchor(const Row& row, const std::vector<ColumnValue>& folded,
                               const std::optional<std::int64_t>& anchorId) const {
-  const std::size_t m = std::min(anchor.size(), parts_.size());
+  const std::size_t m = std::min(folded.size(), parts_.size());
   for (std::size_t i = 0; i < m; ++i) {
-    const int c = CompareValues(row.values[i], Folded(i, anchor[i]));
+    const int c = CompareValues(row.values[i], folded[i]);
     if (c != 0) return parts_[i].descending ? -c : c;
   }
   if (!anchorId) return 0;
@@ -125,7 +129,7 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     row.values.resize(parts.size());
     for (std::size_t k = 0; k < parts.size(); ++k) {
       stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
-      row.values[k] = Folded(k, row.values[k]);
+      if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
     }
   }
   if (rc != SQLITE_DONE) {
@@ -155,12 +159,17 @@ void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue
     if (forward) return;
   } else {
     const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
+    // Folded once, not at every comparison.
+    std::vector<ColumnValue> folded;
+    folded.reserve(anchorValues.size());
+    for (std::size_t i = 0; i < anchorValues.size(); ++i)
+      folded.push_back(i < parts_.size() ? Folded(i, anchorValues[i]) : anchorValues[i]);
     auto cut = [&](bool takeLevel) {
       // The first row after the anchor, or level with it when `takeLevel`.
       return static_cast<std::size_t>(
           std::partition_point(rows_.begin(), rows_.end(),
                                [&](const Row& r) {
-                                 const int c = CompareToAnchor(r, anchorValues, anchorId);
+                                 const int c = CompareToAnchor(r, folded, anchorId);
                                  return takeLevel ? c < 0 : c <= 0;
                                }) -
           rows_.begin());

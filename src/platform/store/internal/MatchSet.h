@@ -68,11 +68,14 @@ class MatchSet {
   };
   static bool SameParts(const std::vector<OrderPart>& a, const std::vector<OrderPart>& b);
   // <0, 0, >0: `row` before, level with, after the anchor values (the first
-  // anchorValues.size() components, then the id when there is one).
-  int CompareToAnchor(const Row& row, const std::vector<ColumnValue>& anchor,
+  // anchor.size() components, folded as the rows' are, then the id when
+  // there is one).
+  int CompareToAnchor(const Row& row, const std::vector<ColumnValue>& folded,
                       const std::optional<std::int64_t>& anchorId) const;
   int CompareRows(const Row& a, const Row& b) const;
   ColumnValue Folded(std::size_t part, const ColumnValue& v) const;
+  // ASCII capitals to small letters, as NOCASE compares.
+  static void FoldInPlace(std::string& text);
 
   std::vector<OrderPart> parts_;
   std::vector<bool> nocase_;  // per part
