@@ -646,7 +646,11 @@ void BrowseManager::BrowseApplyQueryFilter() {
   // What the list shows now, put back when the user stops the search.
   const int order = current_;
   const std::vector<std::pair<std::string, std::string>> filters = CurrentOrder().filters;
-  stopRows_ = rows_;  // copied into the storage the last search's copy left
+  // Copied over the rows an earlier search kept, reusing their storage; the
+  // copy never shrinks (at most a page), its first stopRowCount_ count.
+  if (stopRows_.size() < rows_.size()) stopRows_.resize(rows_.size());
+  std::copy(rows_.begin(), rows_.end(), stopRows_.begin());
+  stopRowCount_ = rows_.size();
   const int highlighted = highlighted_;
   const bool filled = filled_;
   ViewSetOrderFilter(current_, kQueryFilterId, query_->QueryFilterText());
@@ -664,7 +668,7 @@ void BrowseManager::BrowseApplyQueryFilter() {
     o.dirty = true;
     ApplyOrderOrSay();
     ClearQueue();
-    rows_.swap(stopRows_);
+    rows_.assign(stopRows_.begin(), stopRows_.begin() + static_cast<std::ptrdiff_t>(stopRowCount_));
     highlighted_ = highlighted;
     filled_ = filled;
     limitsRead_.reset();

@@ -251,7 +251,8 @@ class BrowseManager : public ViewManager, public WindowComponent {
 
   WindowController* controller_ = nullptr;
   std::vector<BrowseRow> rows_;         // the rows shown, top first
-  std::vector<BrowseRow> stopRows_;     // the rows shown before a query search, put back when it is stopped
+  std::vector<BrowseRow> stopRows_;     // the rows shown before a query search (the first
+  std::size_t stopRowCount_ = 0;        // stopRowCount_), put back when it is stopped
   int listControl_ = 0;
   std::vector<BrowseColumn> columns_;   // column pairs, in the order added
   int highlighted_ = 0;                 // highlighted row, 1 = top
