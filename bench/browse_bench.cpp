@@ -929,7 +929,10 @@ void Sql_RareQuery(benchmark::State& state) {
 // the query dialog takes, applied to the list (the filter set, the list
 // filled around its place, the step object's limits read, the popup built
 // again). Each round starts from the list without a query (untimed), so
-// that nothing found by an earlier round is reused.
+// that nothing found by an earlier round is reused. Not timed here: the
+// query dialog's close before the list is filled, which remembers the query
+// as "tsMRU" in the settings file (a durable write whatever the query and
+// the notes file; settings_bench's BM_SaveLastQuery times it).
 // The plain query is what a person typing the same test into a SQLite shell
 // or browser waits for to see the rows the list shows: the statement
 // prepared from its text, the values bound, stepped through to its end and

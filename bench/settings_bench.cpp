@@ -1,7 +1,8 @@
-// Settings store costs: saving and restoring one window's geometry and loading
-// a saved query, on a settings file of typical size. The reference is the bare
-// cost the store cannot avoid per write: writing the same file text to a
-// temporary file, flushing it and renaming it over the old one.
+// Settings store costs: saving and restoring one window's geometry, loading
+// a saved query and remembering the query just run, on a settings file of
+// typical size. The reference is the bare cost the store cannot avoid per
+// write: writing the same file text to a temporary file, flushing it and
+// renaming it over the old one.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/QueryByExample.h"
 #include "framework/SettingsStore.h"
 
 namespace {
@@ -67,6 +69,30 @@ void BM_LoadSavedQuery(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSavedQuery);
+
+// The query just run remembered as "tsMRU", as the query dialog does when
+// OK closes it (before the list is filled again): the main list's three
+// Find By items, a query unlike the one remembered before, so that every
+// round writes the file as a new query does (the rounds take turns between
+// two queries).
+void BM_SaveLastQuery(benchmark::State& state) {
+  BenchFolder folder;
+  QueryByExample query;
+  query.QueryInit(nullptr, &folder.store, nullptr, "Main");
+  query.QueryDefineField("UPPER(sno:MAINMEMO)", "3: Memo Body", "@s60", true);
+  query.QueryDefineField("UPPER(sno:NOTEDATE)", "2: Note Date", "@D1B", true);
+  query.QueryDefineField("UPPER(sno:TOPIC)", "1: Topic", "@s60", true);
+  const std::vector<QueryCriterion> queries[] = {{{"1: Topic", "=", "KALO MISHI", ""}},
+                                                 {{"2: Note Date", ">=", "81000", ""}, {"2: Note Date", "<=", "81001", ""}}};
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    query.QuerySetCriteria(queries[round++ % 2]);
+    state.ResumeTiming();
+    query.QuerySave(kLastQueryName);
+  }
+}
+BENCHMARK(BM_SaveLastQuery);
 
 // Reference: one durable replace of the same file, as raw system calls.
 void BM_RawDurableReplace(benchmark::State& state) {
