@@ -37,10 +37,14 @@ void KeyRangeSql::Equal(const OrderPart& p, const ColumnValue& v, Level& level) 
 // is left out: the database would walk the index past every row it holds
 // to find that out.
 std::vector<Level> KeyRangeSql::Levels(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
-                                       const std::optional<std::int64_t>& anchorId, Gap gap) const {
+                                       const std::optional<std::int64_t>& anchorId, Gap gap, bool* fromEnd) const {
   std::vector<Level> levels;
+  if (fromEnd) *fromEnd = false;
   if (anchor == Anchor::kStart || anchor == Anchor::kEnd) {
-    if ((anchor == Anchor::kStart) == forward) levels.emplace_back();
+    if ((anchor == Anchor::kStart) == forward) {
+      levels.emplace_back();
+      if (fromEnd) *fromEnd = true;
+    }
     return levels;
   }
   const std::size_t m = anchorValues.size();
@@ -71,8 +75,19 @@ std::vector<Level> KeyRangeSql::Levels(bool forward, Anchor anchor, const std::v
       levels.push_back(Prefix(at, m));
     }
   }
-  for (std::size_t j = beyond; j-- > 0;)
+  const bool nearerLevels = !levels.empty();
+  for (std::size_t j = beyond; j-- > 0;) {
+    if (j == 0 && fromEnd && !nearerLevels && levels.empty() && m > 0) {
+      // The one level beyond the anchor in the first component, which every
+      // row the pushed conditions pass lies in: it reads from the order's end.
+      AddBeyond(at, 0, forward, levels);
+      const OrderPart& p = parts[0];
+      const Term term = forward != p.descending ? (anchorValues[0] ? Term::kAbove : Term::kSome) : Term::kBelow;
+      *fromEnd = levels.size() == 1 && Certain(p, at.fixed[0], term, anchorValues[0]);
+      continue;
+    }
     if (PossiblePrefix(at, j)) AddBeyond(at, j, forward, levels);
+  }
   return levels;
 }
 
@@ -173,6 +188,30 @@ bool KeyRangeSql::Possible(const OrderPart& p, const std::optional<Fixed>& fixed
     case Term::kSome: case Term::kNone: return true;
   }
   return true;
+}
+
+bool KeyRangeSql::Certain(const OrderPart& p, const std::optional<Fixed>& fixed, Term term,
+                          const ColumnValue& v) const {
+  if (!fixed) return false;
+  const ColumnValue& f = fixed->value;
+  if (FieldOf(p).kind == FieldKind::kDate) {
+    switch (term) {
+      case Term::kAbove: return f && v && *f > *v;
+      case Term::kBelow: return f && v && *f < *v;
+      case Term::kSome: return f.has_value();
+      case Term::kEqual: case Term::kNone: return false;
+    }
+    return false;
+  }
+  // A text the conditions fix is equal without regard to case; only an
+  // order under NOCASE compares every such row as it compares the value.
+  if (!f || !v || Collate(p).empty()) return false;
+  const int order = Folded(*f).compare(Folded(*v));
+  switch (term) {
+    case Term::kAbove: return order > 0;
+    case Term::kBelow: return order < 0;
+    default: return false;
+  }
 }
 
 // The pushed conditions as one WHERE part with its values; false when no

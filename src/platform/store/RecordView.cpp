@@ -56,6 +56,18 @@ struct ViewState {
   std::vector<std::int64_t> matchIds;  // storage for the ids of one batch
   std::vector<StoredRow> fetched;      // storage for the rows of one query by ids
   static constexpr std::size_t kIdsPerQuery = 32;
+  // The first row of a batch that began at the order's end in its
+  // direction (RowCache::fromEnd), with the batch's mark: while the file
+  // stays as it was, a read the other way from just beyond it finds no row
+  // without asking the database. A new order, pushed conditions or range
+  // forget it.
+  struct EdgeRow {
+    std::int64_t id = 0;
+    bool forward = true;
+    FileStamp stamp;
+  };
+  std::optional<EdgeRow> edge;
+
   // No row of the view passes its filter: a read from one end of the order
   // reached the other end without one. Reads answer so at once while the
   // file stays as that read saw it and the day is the same (a filter may
@@ -121,7 +133,8 @@ struct ViewState {
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + indexes.OrderHint() +
                              " WHERE ";
     const std::string tail = " ORDER BY " + sql.OrderBy(forward) + " LIMIT ?";
-    const std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap);
+    bool fromEnd = false;
+    const std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap, &fromEnd);
     for (const Level& level : levels) {
       std::string where = rangeLevel.where;
       if (!level.where.empty()) where += (where.empty() ? "" : " AND ") + level.where;
@@ -151,6 +164,7 @@ struct ViewState {
       if (cache.count >= n) break;
     }
     cache.exhausted = cache.count < n;
+    cache.fromEnd = fromEnd;
     return Status::Ok();
   }
 
@@ -233,6 +247,19 @@ struct ViewState {
     return rc == SQLITE_ROW;
   }
 
+  // Whether a read in direction `forward` from where the view stands would
+  // start just beyond the edge row the other way, the file as it was then.
+  bool PastEdge(bool forward) {
+    if (!edge || edge->forward == forward || anchor != Anchor::kAt || anchorId != edge->id) return false;
+    const bool inclusive = forward ? gap == Gap::kBefore : gap == Gap::kAfter;
+    if (inclusive) return false;
+    if (!(edge->stamp == cache.stamp) || cache.Stale(*file)) {
+      edge.reset();
+      return false;
+    }
+    return true;
+  }
+
   Status Readable() {
     if (!file->open) return file->Fail(StoreCode::FileNotOpen);
     if (!file->CanRead()) return file->Fail(StoreCode::AccessDenied, "the file is open for writing only");
@@ -265,8 +292,17 @@ struct ViewState {
       // fetch, unless the file changed since.
       const bool atEnd = cache.Empty() && cache.exhausted && cache.forward == forward && !cache.Stale(*file);
       if (atEnd || cache.Empty() || cache.forward != forward || cache.Stale(*file)) {
-        Status st = atEnd ? Status::Ok() : interrupt && interrupt() ? file->Fail(StoreCode::ReadInterrupted)
-                                                                  : FetchBatch(forward, cache.NextBatchRows(batch, forward));
+        const bool pastEdge = !atEnd && PastEdge(forward);
+        if (pastEdge) {
+          cache.Clear();
+          cache.forward = forward;
+          cache.exhausted = true;
+        }
+        Status st = atEnd || pastEdge ? Status::Ok()
+                    : interrupt && interrupt() ? file->Fail(StoreCode::ReadInterrupted)
+                                               : FetchBatch(forward, cache.NextBatchRows(batch, forward));
+        if (st.ok() && !atEnd && !pastEdge && cache.fromEnd && cache.count > 0)
+          edge = EdgeRow{cache.rows[0].id, forward, cache.stamp};
         if (!st.ok()) {
           if (isSaved) {
             std::copy(saved.begin(), saved.end(), file->buffer);
@@ -365,6 +401,7 @@ Status RecordView::SetOrder(std::optional<std::size_t> key, std::string_view app
                    (p.caseSensitive || sql.FieldOf(p).kind == FieldKind::kDate ? "" : "/i");
   }
   v.nonePass = false;
+  v.edge.reset();
   v.indexes.ChooseOrderIndex();
   v.indexes.ChoosePushedIndex();
   SetToFirst();
@@ -390,6 +427,7 @@ void RecordView::SetPushedConditions(std::vector<PushedCondition> conditions) {
   state_->pushed = std::move(conditions);
   if (state_->pushed.empty()) state_->matches.Forget();
   state_->nonePass = false;
+  state_->edge.reset();
   state_->cache.RestartBatches();
   state_->indexes.ChoosePushedIndex();
 }
@@ -404,6 +442,7 @@ Status RecordView::SetRange(const std::vector<std::size_t>& fields) {
   }
   v.range = std::move(range);
   v.nonePass = false;
+  v.edge.reset();
   SetToFirst();
   return v.file->Succeed();
 }

@@ -605,6 +605,108 @@ TEST_F(RecordViewTest, RowsFoundInOnePassReadAsTheOrderReadsThem) {
   EXPECT_EQ(rows(true, 1), V{"!first|x marks it"});
 }
 
+// Conditions that hold the order's first field to one value, or bound a
+// date: reads from wherever the view stands give the rows the filter alone
+// gives, also when a read has found the first (or last) row they pass and
+// the next read goes the other way from it; once a note is added beyond that
+// row, that read finds it.
+TEST_F(RecordViewTest, ConditionsThatFixTheOrdersFirstFieldReadTheSameRowsFromEveryPlace) {
+  const char* topics[] = {"apple", "Apple", "banana", "BANANA", "cherry", "Banana split"};
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < 36; ++i)
+    ASSERT_TRUE(f.AddNote(topics[i % 6], i % 5 == 0 ? 0 : Day(2024, 1, 1 + i % 7)).ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  auto rows = [&](bool forward, int max) {
+    V out;
+    while (static_cast<int>(out.size()) < max && (forward ? view.Next() : view.Previous()).ok())
+      out.push_back(f.Text(notes.topic) + "|" + std::to_string(f.Date(notes.notedate)));
+    return out;
+  };
+  PushedCondition banana;
+  banana.field = notes.topic;
+  banana.text = "BANANA";
+  PushedCondition from;
+  from.field = notes.notedate;
+  from.test = PushedCondition::Test::GreaterEqual;
+  from.days = Day(2024, 1, 3);
+  PushedCondition to = from;
+  to.test = PushedCondition::Test::LessEqual;
+  to.days = Day(2024, 1, 4);
+  const auto inRange = [&] {
+    const DayNumber d = f.Date(notes.notedate);
+    return d >= Day(2024, 1, 3) && d <= Day(2024, 1, 4);
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> key;
+    const char* appended;
+    std::function<bool()> filter;
+    std::vector<PushedCondition> pushed;
+  };
+  const Case cases[] = {
+      {"topic = banana, case ignored", notes.mainkey, "", [&] { return UpperAscii(f.Text(notes.topic)) == "BANANA"; },
+       {banana}},
+      {"topic = banana, exactly", notes.mainkey, "", [&] { return f.Text(notes.topic) == "banana"; }, {banana}},
+      {"topic = banana, in an order that minds case", std::nullopt, "TOPIC, NOTEDATE",
+       [&] { return UpperAscii(f.Text(notes.topic)) == "BANANA"; }, {banana}},
+      {"note date range, by date", notes.allnotes, "", inRange, {from, to}},
+      {"note date range, newest first", std::nullopt, "-NOTEDATE, UPPER(TOPIC)", inRange, {from, to}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(view.SetOrder(c.key, c.appended).ok());
+    view.SetReadAhead(20);
+    // The indexes the order and conditions want, so that the rows are read
+    // along them.
+    view.SetPushedConditions(c.pushed);
+    if (view.LacksIndexes()) ASSERT_TRUE(view.MakeIndexes().ok());
+    // Every note's place in the order, whether the filter passes it or not.
+    view.SetFilter({});
+    view.SetPushedConditions({});
+    std::vector<ViewPosition> positions;
+    view.SetToFirst();
+    while (view.Next().ok()) positions.push_back(*view.Position());
+    ASSERT_EQ(positions.size(), 36u);
+    view.SetFilter(c.filter);
+    // From each place, a row each way; from the row read, rows the other way
+    // (as a list fills above the first row it found).
+    auto reads = [&](const std::vector<PushedCondition>& pushed) {
+      view.SetPushedConditions(pushed);
+      V out;
+      for (const ViewPosition& at : positions)
+        for (bool after : {false, true})
+          for (bool forward : {true, false}) {
+            if (!view.SetToPosition(at, after).ok()) return V{"no position"};
+            const V first = rows(forward, 1);
+            for (const std::string& r : first) out.push_back("at " + r);
+            if (first.empty()) continue;
+            if (!view.SetToPosition(*view.Position(), !forward).ok()) return V{"no position"};
+            for (const std::string& r : rows(!forward, 3)) out.push_back("back " + r);
+          }
+      return out;
+    };
+    const V expected = reads({});
+    ASSERT_GT(expected.size(), 36u);
+    EXPECT_EQ(reads(c.pushed), expected);
+  }
+  // The last banana found back from the cherries; a banana noted later is
+  // added through another handle: the read on from the last one finds it.
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetFilter([&] { return UpperAscii(f.Text(notes.topic)) == "BANANA"; });
+  view.SetPushedConditions({banana});
+  f.SetText(notes.topic, "cherry");
+  ASSERT_TRUE(view.SetToKeyValues(1).ok());
+  ASSERT_TRUE(view.Previous().ok());
+  const ViewPosition last = *view.Position();
+  ASSERT_TRUE(view.SetToPosition(last, true).ok());
+  EXPECT_EQ(rows(true, 3), V{});
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  ASSERT_TRUE(other.AddNote("Banana", Day(2030, 1, 1)).ok());
+  ASSERT_TRUE(view.SetToPosition(last, true).ok());
+  EXPECT_EQ(rows(true, 3), V{"Banana|" + std::to_string(Day(2030, 1, 1))});
+}
+
 // More rows pass than are kept: they are read along the order as before.
 TEST_F(RecordViewTest, ConditionsThatManyRowsPassAreReadAlongTheOrder) {
   ASSERT_TRUE(f.file.Begin(5).ok());

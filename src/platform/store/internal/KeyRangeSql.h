@@ -51,9 +51,12 @@ class KeyRangeSql {
   // Adds "component = value" to `level`, with the value bound.
   void Equal(const OrderPart& p, const ColumnValue& v, Level& level) const;
   // The ranges that read, in `forward` or backward direction, every row on
-  // the far side of the anchor, in reading order.
+  // the far side of the anchor, in reading order. With `fromEnd`, tells
+  // whether they read from the order's end in that direction: no row the
+  // pushed conditions pass lies on the near side of the anchor (false when
+  // that is not certain).
   std::vector<Level> Levels(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
-                            const std::optional<std::int64_t>& anchorId, Gap gap) const;
+                            const std::optional<std::int64_t>& anchorId, Gap gap, bool* fromEnd = nullptr) const;
   // Adds the pushed conditions to `out`; false when no row can pass them.
   bool PushedLevel(Level& out) const;
   // The ORDER BY list that reads the order in `forward` or backward direction.
@@ -105,6 +108,8 @@ class KeyRangeSql {
   std::optional<Fixed> FixedValue(std::size_t field) const;
   static std::string Folded(const std::string& text);
   bool Possible(const OrderPart& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const;
+  // True only when every row whose component `p` holds the fixed value meets `term` against `v`.
+  bool Certain(const OrderPart& p, const std::optional<Fixed>& fixed, Term term, const ColumnValue& v) const;
   static std::string IsoOf(double day);
 
   const FileState* file;

@@ -22,6 +22,9 @@ struct RowCache {
   // none, while the file stays as it was.
   bool exhausted = false;
   bool forward = true;
+  // The batch began at the order's end in its direction: no row lies
+  // before its first one (a row the database tested, filter aside).
+  bool fromEnd = false;
   // The batch last fetched since the view was placed (0: none yet) and how
   // many of its rows the filter passed and refused. While the filter refuses
   // rows, the next batch is sized to hold a read-ahead's worth of rows that
@@ -50,6 +53,7 @@ struct RowCache {
   void Clear() {
     head = count = 0;
     exhausted = false;
+    fromEnd = false;
   }
   // A new place, filter or order: batches start again from the read-ahead.
   void RestartBatches() {
