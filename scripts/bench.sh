@@ -8,6 +8,9 @@
 #
 # The cases that pair with a plain query run three times each (the summary
 # takes the median); every case runs for at least 0.1 s of CPU time.
+# QUILLORA_BENCH_FINDBY_5M=1 adds the Find By cases on a file of 5 000 000
+# notes (made once, about 1.5 GB; several minutes more), e.g.
+#   QUILLORA_BENCH_FINDBY_5M=1 scripts/bench.sh --benchmark_filter=FindBy/5000000
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$here/build}"
