@@ -78,28 +78,35 @@ int MatchSet::CompareToAnchor(const Row& row, const std::vector<ColumnValue>& fo
 }
 
 Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
-                            const std::string& hint, std::size_t most) {
-  most = std::min(most, kMostRows);
+                            const std::string& hint, std::size_t most, bool wholeRows) {
+  most = std::min(most, wholeRows ? kWholeRowsMost : kMostRows);
   std::vector<ColumnValue> binds;
   binds.reserve(where.binds.size());
   for (const Bind& b : where.binds) binds.push_back(b.value);
   FileStamp stamp;
   stamp.own = file.changeCount;
   stamp.shared = SharedCount(file);
-  const bool same = key_ && SameParts(key_->parts, parts) && key_->where == where.where && key_->hint == hint &&
-                    key_->most == most && key_->binds == binds && key_->stamp.own == stamp.own &&
-                    key_->stamp.shared == stamp.shared;
+  const bool sameQuery = key_ && SameParts(key_->parts, parts) && key_->where == where.where &&
+                         key_->hint == hint && key_->most == most && key_->wholeRows == wholeRows &&
+                         key_->binds == binds;
+  // That too many rows passed only sends the reads along the order, which
+  // finds the rows however many pass: it stands while the file changes.
+  if (sameQuery && !key_->held) return false;
+  const bool same = sameQuery && key_->stamp.own == stamp.own && key_->stamp.shared == stamp.shared;
   // Reads in one burst (as when filling a page) take the file as one
   // snapshot, as the view's batches do: another program's changes are asked
   // about only when the view has been idle for a moment.
   const auto now = std::chrono::steady_clock::now();
   const bool burst = now - checked_ < std::chrono::milliseconds(2);
   checked_ = now;
-  if (same && burst) return key_->held;
-  stamp.version = DataVersion(file);
-  if (same && key_->stamp.version == stamp.version) return key_->held;
+  if (same && burst) return true;
+  if (same) {
+    stamp.version = DataVersion(file);
+    if (key_->stamp.version == stamp.version) return key_->held;
+  }
   key_.reset();
   rows_.clear();
+  whole_.clear();
   parts_ = parts;
   nocase_.clear();
   std::string columns = "\"_id\"";
@@ -108,50 +115,84 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     nocase_.push_back(!CollateFor(f, p.caseSensitive).empty());
     columns += ", " + Quote(f.name);
   }
+  const std::string table = " FROM " + Quote(file.table) + hint + " WHERE " +
+                            (where.where.empty() ? std::string("1") : where.where) + " LIMIT " +
+                            std::to_string(most + 1);
+  auto bind = [&](Statement& stmt) {
+    int i = 1;
+    for (const Bind& b : where.binds) {
+      if (b.id)
+        stmt.BindInt(i++, *b.id);
+      else
+        stmt.BindOptional(i++, b.value);
+    }
+  };
+  auto failed = [&](Statement& stmt) {
+    Status st = file.FailSql();
+    stmt.Reset();
+    rows_.clear();
+    whole_.clear();
+    return st;
+  };
+  if (wholeRows) {
+    // Counted first, through whichever index the planner picks: a set of
+    // more rows is not read.
+    Statement* count = file.conn.Cached("SELECT count(*) FROM (SELECT 1" + table + ")");
+    if (!count) return file.FailSql();
+    bind(*count);
+    if (count->Step() != SQLITE_ROW) return failed(*count);
+    const bool few = count->Int(0) <= static_cast<std::int64_t>(most);
+    count->Reset();
+    if (!few) {
+      stamp.version = SeenDataVersion(file);
+      key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, false, wholeRows};
+      return false;
+    }
+    columns = file.columnList;
+  }
   // One pass without an order: the database reads the table (or the index
   // named, or one its planner picks for the conditions) and sorts nothing;
   // the rows found are sorted here.
-  Statement* stmt = file.conn.Cached("SELECT " + columns + " FROM " + Quote(file.table) + hint + " WHERE " +
-                                     (where.where.empty() ? std::string("1") : where.where) + " LIMIT " +
-                                     std::to_string(most + 1));
+  Statement* stmt = file.conn.Cached("SELECT " + columns + table);
   if (!stmt) return file.FailSql();
-  int i = 1;
-  for (const Bind& b : where.binds) {
-    if (b.id)
-      stmt->BindInt(i++, *b.id);
-    else
-      stmt->BindOptional(i++, b.value);
-  }
+  bind(*stmt);
   int rc;
   while ((rc = stmt->Step()) == SQLITE_ROW) {
     Row& row = rows_.emplace_back();
-    row.id = stmt->Int(0);
     row.values.resize(parts.size());
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
-      if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
+    if (wholeRows) {
+      row.whole = whole_.size();
+      StoredRow& stored = whole_.emplace_back();
+      file.ReadRow(*stmt, 0, stored);
+      row.id = stored.id;
+      for (std::size_t k = 0; k < parts.size(); ++k) row.values[k] = stored.values[parts[k].field];
+    } else {
+      row.id = stmt->Int(0);
+      for (std::size_t k = 0; k < parts.size(); ++k) stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
     }
+    for (std::size_t k = 0; k < parts.size(); ++k)
+      if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
   }
-  if (rc != SQLITE_DONE) {
-    Status st = file.FailSql();
-    stmt->Reset();
-    rows_.clear();
-    return st;
-  }
+  if (rc != SQLITE_DONE) return failed(*stmt);
   stmt->Reset();
+  // The version the pass read at.
+  stamp.version = SeenDataVersion(file);
   const bool held = rows_.size() <= most;
-  if (held)
+  if (held) {
     std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return CompareRows(a, b) < 0; });
-  else
+  } else {
     rows_.clear();
-  key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, held};
+    whole_.clear();
+  }
+  key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, held, wholeRows};
   return held;
 }
 
 void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
                       const std::optional<std::int64_t>& anchorId, Gap gap, std::size_t n,
-                      std::vector<std::int64_t>& ids) const {
+                      std::vector<std::int64_t>& ids, std::vector<const StoredRow*>* whole) const {
   ids.clear();
+  if (whole) whole->clear();
   std::size_t from = 0, to = rows_.size();  // the rows beyond the anchor: [from, to)
   if (anchor == Anchor::kStart) {
     if (!forward) return;
@@ -179,10 +220,15 @@ void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue
     else
       to = cut(!inclusive);
   }
+  const bool withWhole = whole && KeepsWholeRows();
+  auto take = [&](const Row& row) {
+    ids.push_back(row.id);
+    if (withWhole) whole->push_back(&whole_[row.whole]);
+  };
   if (forward) {
-    for (std::size_t k = from; k < to && ids.size() < n; ++k) ids.push_back(rows_[k].id);
+    for (std::size_t k = from; k < to && ids.size() < n; ++k) take(rows_[k]);
   } else {
-    for (std::size_t k = to; k > from && ids.size() < n; --k) ids.push_back(rows_[k - 1].id);
+    for (std::size_t k = to; k > from && ids.size() < n; --k) take(rows_[k - 1]);
   }
 }
 

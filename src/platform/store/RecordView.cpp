@@ -54,6 +54,7 @@ struct ViewState {
   RowCache cache;
   MatchSet matches;
   std::vector<std::int64_t> matchIds;  // storage for the ids of one batch
+  std::vector<const StoredRow*> matchRows;  // their rows, when the match set keeps them whole
   std::vector<StoredRow> fetched;      // storage for the rows of one query by ids
   static constexpr std::size_t kIdsPerQuery = 32;
   // The first row of a batch that began at the order's end in its
@@ -129,6 +130,14 @@ struct ViewState {
                                        sparse.empty() ? MatchSet::kMostRows : IndexChooser::kSparseRows);
       if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
       if (held.value()) return FetchMatches(forward, n);
+    } else if (FirstComponentFixed(sql)) {
+      // The conditions hold the order's first field to one value (a query
+      // for one topic): when few rows hold it, they are read whole in one
+      // pass and kept, and every read in either direction is answered from
+      // them while the file stays the same.
+      Result<bool> held = matches.Find(*file, parts, rangeLevel, {}, MatchSet::kWholeRowsMost, true);
+      if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
+      if (held.value()) return FetchMatches(forward, n);
     }
     const std::string head = "SELECT " + file->columnList + " FROM " + Quote(file->table) + indexes.OrderHint() +
                              " WHERE ";
@@ -170,8 +179,20 @@ struct ViewState {
 
   // The batch from the rows the match set holds, read by their ids: up to
   // kIdsPerQuery rows per query, placed in the order the set gives them.
+  bool FirstComponentFixed(const KeyRangeSql& sql) const {
+    if (parts.empty() || !range.empty()) return false;
+    const std::vector<std::size_t> fixed = sql.FixedFields();
+    return std::find(fixed.begin(), fixed.end(), parts.front().field) != fixed.end();
+  }
+
   Status FetchMatches(bool forward, std::size_t n) {
-    matches.Beyond(forward, anchor, anchorValues, anchorId, gap, n, matchIds);
+    matches.Beyond(forward, anchor, anchorValues, anchorId, gap, n, matchIds, &matchRows);
+    if (matches.KeepsWholeRows()) {
+      // Kept whole by the set, as the file is now.
+      for (const StoredRow* row : matchRows) cache.Add() = *row;
+      cache.exhausted = matchIds.size() < n;
+      return Status::Ok();
+    }
     std::vector<StoredRow>& rows = fetched;
     for (std::size_t from = 0; from < matchIds.size(); from += kIdsPerQuery) {
       const std::size_t count = std::min(kIdsPerQuery, matchIds.size() - from);

@@ -609,7 +609,8 @@ TEST_F(RecordViewTest, RowsFoundInOnePassReadAsTheOrderReadsThem) {
 // date: reads from wherever the view stands give the rows the filter alone
 // gives, also when a read has found the first (or last) row they pass and
 // the next read goes the other way from it; once a note is added beyond that
-// row, that read finds it.
+// row, that read finds it. Once with few bananas (kept whole once found),
+// once with more than are kept (read along the order).
 TEST_F(RecordViewTest, ConditionsThatFixTheOrdersFirstFieldReadTheSameRowsFromEveryPlace) {
   const char* topics[] = {"apple", "Apple", "banana", "BANANA", "cherry", "Banana split"};
   ASSERT_TRUE(f.file.Begin(5).ok());
@@ -652,59 +653,70 @@ TEST_F(RecordViewTest, ConditionsThatFixTheOrdersFirstFieldReadTheSameRowsFromEv
       {"note date range, by date", notes.allnotes, "", inRange, {from, to}},
       {"note date range, newest first", std::nullopt, "-NOTEDATE, UPPER(TOPIC)", inRange, {from, to}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(view.SetOrder(c.key, c.appended).ok());
-    view.SetReadAhead(20);
-    // The indexes the order and conditions want, so that the rows are read
-    // along them.
-    view.SetPushedConditions(c.pushed);
-    if (view.LacksIndexes()) ASSERT_TRUE(view.MakeIndexes().ok());
-    // Every note's place in the order, whether the filter passes it or not.
-    view.SetFilter({});
-    view.SetPushedConditions({});
-    std::vector<ViewPosition> positions;
-    view.SetToFirst();
-    while (view.Next().ok()) positions.push_back(*view.Position());
-    ASSERT_EQ(positions.size(), 36u);
-    view.SetFilter(c.filter);
-    // From each place, a row each way; from the row read, rows the other way
-    // (as a list fills above the first row it found).
-    auto reads = [&](const std::vector<PushedCondition>& pushed) {
-      view.SetPushedConditions(pushed);
-      V out;
-      for (const ViewPosition& at : positions)
-        for (bool after : {false, true})
-          for (bool forward : {true, false}) {
-            if (!view.SetToPosition(at, after).ok()) return V{"no position"};
-            const V first = rows(forward, 1);
-            for (const std::string& r : first) out.push_back("at " + r);
-            if (first.empty()) continue;
-            if (!view.SetToPosition(*view.Position(), !forward).ok()) return V{"no position"};
-            for (const std::string& r : rows(!forward, 3)) out.push_back("back " + r);
-          }
-      return out;
-    };
-    const V expected = reads({});
-    ASSERT_GT(expected.size(), 36u);
-    EXPECT_EQ(reads(c.pushed), expected);
-  }
-  // The last banana found back from the cherries; a banana noted later is
-  // added through another handle: the read on from the last one finds it.
-  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
-  view.SetFilter([&] { return UpperAscii(f.Text(notes.topic)) == "BANANA"; });
-  view.SetPushedConditions({banana});
-  f.SetText(notes.topic, "cherry");
-  ASSERT_TRUE(view.SetToKeyValues(1).ok());
-  ASSERT_TRUE(view.Previous().ok());
-  const ViewPosition last = *view.Position();
-  ASSERT_TRUE(view.SetToPosition(last, true).ok());
-  EXPECT_EQ(rows(true, 3), V{});
-  NoteFile other(notes, "QVX\\!notes");
-  ASSERT_TRUE(other.file.Open(kRw).ok());
-  ASSERT_TRUE(other.AddNote("Banana", Day(2030, 1, 1)).ok());
-  ASSERT_TRUE(view.SetToPosition(last, true).ok());
-  EXPECT_EQ(rows(true, 3), V{"Banana|" + std::to_string(Day(2030, 1, 1))});
+  auto check = [&](const char* phase, int year) {
+    SCOPED_TRACE(phase);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(view.SetOrder(c.key, c.appended).ok());
+      view.SetReadAhead(20);
+      // The indexes the order and conditions want, so that the rows are read
+      // along them.
+      view.SetPushedConditions(c.pushed);
+      if (view.LacksIndexes()) {
+        ASSERT_TRUE(view.MakeIndexes().ok());
+      }
+      // Every note's place in the order, whether the filter passes it or not.
+      view.SetFilter({});
+      view.SetPushedConditions({});
+      std::vector<ViewPosition> positions;
+      view.SetToFirst();
+      while (view.Next().ok()) positions.push_back(*view.Position());
+      ASSERT_GE(positions.size(), 36u);
+      view.SetFilter(c.filter);
+      // From each place, a row each way; from the row read, rows the other way
+      // (as a list fills above the first row it found).
+      auto reads = [&](const std::vector<PushedCondition>& pushed) {
+        view.SetPushedConditions(pushed);
+        V out;
+        for (const ViewPosition& at : positions)
+          for (bool after : {false, true})
+            for (bool forward : {true, false}) {
+              if (!view.SetToPosition(at, after).ok()) return V{"no position"};
+              const V first = rows(forward, 1);
+              for (const std::string& r : first) out.push_back("at " + r);
+              if (first.empty()) continue;
+              if (!view.SetToPosition(*view.Position(), !forward).ok()) return V{"no position"};
+              for (const std::string& r : rows(!forward, 3)) out.push_back("back " + r);
+            }
+        return out;
+      };
+      const V expected = reads({});
+      ASSERT_GT(expected.size(), 36u);
+      EXPECT_EQ(reads(c.pushed), expected);
+    }
+    // The last banana found back from the cherries; a banana noted later is
+    // added through another handle: the read on from the last one finds it.
+    ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+    view.SetFilter([&] { return UpperAscii(f.Text(notes.topic)) == "BANANA"; });
+    view.SetPushedConditions({banana});
+    f.SetText(notes.topic, "cherry");
+    ASSERT_TRUE(view.SetToKeyValues(1).ok());
+    ASSERT_TRUE(view.Previous().ok());
+    const ViewPosition last = *view.Position();
+    ASSERT_TRUE(view.SetToPosition(last, true).ok());
+    EXPECT_EQ(rows(true, 3), V{});
+    NoteFile other(notes, "QVX\\!notes");
+    ASSERT_TRUE(other.file.Open(kRw).ok());
+    ASSERT_TRUE(other.AddNote("Banana", Day(year, 1, 1)).ok());
+    ASSERT_TRUE(view.SetToPosition(last, true).ok());
+    EXPECT_EQ(rows(true, 3), V{"Banana|" + std::to_string(Day(year, 1, 1))});
+  };
+  check("few bananas", 2030);
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < 60; ++i)
+    ASSERT_TRUE(f.AddNote(i % 2 ? "Banana" : "banana", i % 9 == 0 ? 0 : Day(2023, 1, 1 + i)).ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  check("many bananas", 2031);
 }
 
 // More rows pass than are kept: they are read along the order as before.

@@ -4,7 +4,10 @@
 // in one pass over the table and kept, sorted in the view's order, so that
 // filling a list, reading its ends and paging through the rows found cost
 // that one pass instead of a walk along the order's index past every row
-// the conditions refuse, per read. Belongs to the view's thread.
+// the conditions refuse, per read. Also the few rows of one value of the
+// order's first field that the conditions hold it to (a query for one
+// topic), kept whole: a list filled around them then asks the database once,
+// not once per range on each side of its place. Belongs to the view's thread.
 
 #include <chrono>
 #include <cstddef>
@@ -40,22 +43,38 @@ class MatchSet {
   // when not empty). True when the set holds them; false when more than
   // `most` (at most kMostRows) pass. A failed or interrupted pass is returned as the SQL
   // failure's status (the caller tells which), the set then empty.
+  // With `wholeRows` (for a set of at most kWholeRowsMost rows), the rows
+  // are first counted through an index, and the set, when they are few
+  // enough, keeps every column of them: reading them asks nothing more of
+  // the database.
   Result<bool> Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
-                    const std::string& hint, std::size_t most);
+                    const std::string& hint, std::size_t most, bool wholeRows = false);
+  static constexpr std::size_t kWholeRowsMost = 64;
 
   // Up to `n` row ids beyond the anchor in the direction read, nearest
-  // first, as KeyRangeSql::Levels would read them. Requires: Find held.
+  // first, as KeyRangeSql::Levels would read them; with `whole` (and a set
+  // that keeps whole rows) the rows themselves too. Requires: Find held.
   void Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue>& anchorValues,
               const std::optional<std::int64_t>& anchorId, Gap gap, std::size_t n,
-              std::vector<std::int64_t>& ids) const;
+              std::vector<std::int64_t>& ids, std::vector<const StoredRow*>* whole = nullptr) const;
+  // Whether the set holds its rows whole (Find with `wholeRows`, held).
+  bool KeepsWholeRows() const { return key_ && key_->held && key_->wholeRows; }
 
-  // Forgets the rows found: the next Find looks again.
-  void Forget() { key_.reset(); }
+  // Forgets the rows found: the next Find looks again. That too many rows
+  // passed is kept (it only sends reads along the order), so that a list
+  // whose order is handed to the view again does not count them again.
+  void Forget() {
+    if (key_ && !key_->held) return;
+    key_.reset();
+    rows_.clear();
+    whole_.clear();
+  }
 
  private:
   struct Row {
     std::vector<ColumnValue> values;  // the order's components; NOCASE ones folded
     std::int64_t id = 0;
+    std::size_t whole = 0;  // its place in whole_, when the set keeps whole rows
   };
   struct Key {
     std::vector<OrderPart> parts;
@@ -65,6 +84,7 @@ class MatchSet {
     std::vector<ColumnValue> binds;
     FileStamp stamp;
     bool held = false;
+    bool wholeRows = false;
   };
   static bool SameParts(const std::vector<OrderPart>& a, const std::vector<OrderPart>& b);
   // <0, 0, >0: `row` before, level with, after the anchor values (the first
@@ -80,6 +100,7 @@ class MatchSet {
   std::vector<OrderPart> parts_;
   std::vector<bool> nocase_;  // per part
   std::vector<Row> rows_;
+  std::vector<StoredRow> whole_;  // every column of the rows, in the order read (wholeRows)
   std::optional<Key> key_;
   std::chrono::steady_clock::time_point checked_;  // when the file's data version was last asked for
 };
