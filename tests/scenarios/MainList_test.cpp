@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -586,7 +587,8 @@ TEST_F(MainList, FindBysHighlightedSavedQueryIsTheQueryName) {
   Seed({{"Lunch with Ann"}, {"Dinner"}});
   Start();
   auto disabled = [&](int dialog, int control) {
-    const ControlView* c = FindControl(*display.View(dialog), control);
+    const std::optional<WindowView> view = display.View(dialog);  // the control lives in this copy
+    const ControlView* c = view ? FindControl(*view, control) : nullptr;
     return c == nullptr || c->disabled;
   };
   auto expectButtons = [&](int dialog, bool save, bool load, bool remove) {
@@ -604,7 +606,9 @@ TEST_F(MainList, FindBysHighlightedSavedQueryIsTheQueryName) {
     ASSERT_TRUE(display.Press(dialog, "?SAVE"));
     Idle();
     EXPECT_EQ(display.Text(dialog, "?QUERYNAME"), name);
-    const ControlView* list = FindControl(*display.View(dialog), QueryDialogControl::SavedList);
+    const std::optional<WindowView> view = display.View(dialog);  // the control lives in this copy
+    ASSERT_TRUE(view.has_value());
+    const ControlView* list = FindControl(*view, QueryDialogControl::SavedList);
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->selected, 1);
     EXPECT_EQ(display.Rows(dialog, "?SAVEDLIST")[static_cast<std::size_t>(list->selected - 1)][0], name);
