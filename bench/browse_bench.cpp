@@ -197,16 +197,18 @@ std::string Iso(DayNumber day) {
 
 const char* kColumns = "_id, _version, TOPIC, REMINDER, NOTEDATE, REMINDERDATE, MAINMEMO, DONE, URL, EMAILADDRESS";
 
-// Runs `sql` on `db` and steps through its rows; the plain query's share of
-// the work. Statements are kept per file: the same text on the file of
-// another size is another statement.
-int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
-  static std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> cache;
-  sqlite3_stmt*& st = cache[{db, sql}];
-  if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+sqlite3_stmt* Prepared(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
     std::exit(1);
   }
+  return st;
+}
+
+// Binds `binds` to `st`'s ?1, ?2... and steps through its rows, reading every
+// column; answers the rows read.
+int StepThrough(sqlite3_stmt* st, const std::vector<std::string>& binds) {
   for (std::size_t i = 0; i < binds.size(); ++i) {
     sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
   }
@@ -215,6 +217,17 @@ int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& 
     for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     ++n;
   }
+  return n;
+}
+
+// Runs `sql` on `db` and steps through its rows; the plain query's share of
+// the work. Statements are kept per file: the same text on the file of
+// another size is another statement.
+int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
+  static std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> cache;
+  sqlite3_stmt*& st = cache[{db, sql}];
+  if (!st) st = Prepared(db, sql);
+  const int n = StepThrough(st, binds);
   sqlite3_reset(st);
   return n;
 }
@@ -222,19 +235,8 @@ int RunSql(sqlite3* db, const std::string& sql, const std::vector<std::string>& 
 // Runs `sql` on `db` as a person's query runs in a SQLite shell: prepared,
 // bound, stepped through its rows and finalized.
 int RunSqlOnce(sqlite3* db, const std::string& sql, const std::vector<std::string>& binds) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-    std::exit(1);
-  }
-  for (std::size_t i = 0; i < binds.size(); ++i) {
-    sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
-  }
-  int n = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++n;
-  }
+  sqlite3_stmt* st = Prepared(db, sql);
+  const int n = StepThrough(st, binds);
   sqlite3_finalize(st);
   return n;
 }

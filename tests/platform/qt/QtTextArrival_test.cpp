@@ -97,6 +97,17 @@ void PutCaret(QWidget* field, int at) {
   memo->setTextCursor(cursor);
 }
 
+// The entry or memo `field` holding "ab", focused, the caret between the two
+// letters.
+void HoldAbWithTheCaretBetween(QWidget* field) {
+  if (auto* entry = qobject_cast<QLineEdit*>(field))
+    entry->setText("ab");
+  else
+    static_cast<QPlainTextEdit*>(field)->setPlainText("ab");
+  field->setFocus();
+  PutCaret(field, 1);
+}
+
 struct Arrival {
   const char* what;
   const char* arriving;  // UTF-8
@@ -143,12 +154,7 @@ TEST_F(QtDisplayTest, EveryWayTextArrivesGoesThroughOneCheck) {
       for (QWidget* field : {entry, memo}) {
         const bool isMemo = field == memo;
         SCOPED_TRACE(std::string(Name(way)) + ", " + a.what + (isMemo ? ", memo" : ", entry"));
-        if (isMemo)
-          static_cast<QPlainTextEdit*>(memo)->setPlainText("ab");
-        else
-          static_cast<QLineEdit*>(entry)->setText("ab");
-        field->setFocus();
-        PutCaret(field, 1);
+        HoldAbWithTheCaretBetween(field);
         const int beeps = RefusedArrivals();
         Arrive(field, way, arriving);
         EXPECT_EQ(Text(field), QString::fromUtf8(isMemo ? a.memo : a.entry));
@@ -160,7 +166,6 @@ TEST_F(QtDisplayTest, EveryWayTextArrivesGoesThroughOneCheck) {
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }
-
 
 // An Alt letter the window has no button or menu for is a command that names
 // nothing: it beeps and types nothing, in the entry as in the memo (left to
@@ -189,14 +194,8 @@ TEST_F(QtDisplayTest, AnAltLetterNothingAnswersTypesNothing) {
   };
   for (const Chord& c : chords) {
     for (QWidget* field : {entry, memo}) {
-      const bool isMemo = field == memo;
-      SCOPED_TRACE(std::string(c.what) + (isMemo ? ", memo" : ", entry"));
-      if (isMemo)
-        static_cast<QPlainTextEdit*>(memo)->setPlainText("ab");
-      else
-        static_cast<QLineEdit*>(entry)->setText("ab");
-      field->setFocus();
-      PutCaret(field, 1);
+      SCOPED_TRACE(std::string(c.what) + (field == memo ? ", memo" : ", entry"));
+      HoldAbWithTheCaretBetween(field);
       const int beeps = RefusedArrivals();
       QKeyEvent press(QEvent::KeyPress, c.key, c.held, QString::fromUtf8(c.text));
       QApplication::sendEvent(field, &press);
