@@ -1,6 +1,7 @@
 #include "platform/store/internal/IndexChooser.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/store/internal/FileMark.h"
 
@@ -146,6 +147,25 @@ std::string IndexChooser::SparseCandidate() const {
     return " INDEXED BY " + Quote(IndexName(file_.table, key));
   }
   return {};
+}
+
+// Walking the order finds a page of n rows after about n * (rows in the file /
+// rows passing) index entries; reading the rows that pass costs a table read
+// each, about as much as forty index entries. With a page of twenty, reading
+// them is the cheaper while (rows passing)^2 stays under half the file's rows.
+std::size_t IndexChooser::SparseRows() const {
+  const std::uint64_t own = file_.changeCount, shared = SharedCount(file_);
+  if (!rowsSeen_ || rowsSeen_->own != own || rowsSeen_->shared != shared) {
+    // Only a guide to the cost: a failed read leaves the fixed limit.
+    std::int64_t rows = 0;
+    if (Statement* q = file_.conn.Cached("SELECT max(\"_id\") FROM " + Quote(file_.table))) {
+      if (q->Step() == SQLITE_ROW) rows = q->Int(0);
+      q->Reset();
+    }
+    rowsSeen_ = RowsSeen{rows, own, shared};
+  }
+  const double worth = std::sqrt(static_cast<double>(std::max<std::int64_t>(rowsSeen_->rows, 0)) / 2);
+  return std::max(kSparseRows, static_cast<std::size_t>(worth));
 }
 
 }  // namespace quillora::store_internal

@@ -58,7 +58,18 @@ int CompareValues(const ColumnValue& a, const ColumnValue& b) {
 }
 }  // namespace
 
+// Bytes compare as unsigned in both: a differing lead decides as the texts
+// would; a NULL and an empty text both lead with 0 and go on to the texts.
+std::uint64_t MatchSet::Lead(const ColumnValue& v) {
+  std::uint64_t lead = 0;
+  const std::size_t n = v ? std::min<std::size_t>(v->size(), 8) : 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    lead = lead << 8 | (i < n ? static_cast<unsigned char>((*v)[i]) : 0u);
+  return lead;
+}
+
 int MatchSet::CompareRows(const Row& a, const Row& b) const {
+  if (!parts_.empty() && a.lead != b.lead) return (a.lead < b.lead) != parts_[0].descending ? -1 : 1;
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     const int c = CompareValues(a.values[i], b.values[i]);
     if (c != 0) return parts_[i].descending ? -c : c;
@@ -105,7 +116,7 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     if (key_->stamp.version == stamp.version) return key_->held;
   }
   key_.reset();
-  rows_.clear();
+  order_.clear();
   whole_.clear();
   parts_ = parts;
   nocase_.clear();
@@ -130,13 +141,14 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   auto failed = [&](Statement& stmt) {
     Status st = file.FailSql();
     stmt.Reset();
-    rows_.clear();
+    order_.clear();
     whole_.clear();
     return st;
   };
-  if (wholeRows) {
-    // Counted first, through whichever index the planner picks: a set of
-    // more rows is not read.
+  if (wholeRows || !hint.empty()) {
+    // Counted first, as far as one row past `most`, through the index named
+    // or whichever the planner picks: a set of more rows is not read (its
+    // rows' fields fetched from the table only to be thrown away).
     Statement* count = file.conn.Cached("SELECT count(*) FROM (SELECT 1" + table + ")");
     if (!count) return file.FailSql();
     bind(*count);
@@ -148,7 +160,7 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
       key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, false, wholeRows};
       return false;
     }
-    columns = file.columnList;
+    if (wholeRows) columns = file.columnList;
   }
   // One pass without an order: the database reads the table (or the index
   // named, or one its planner picks for the conditions) and sorts nothing;
@@ -158,7 +170,9 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   bind(*stmt);
   int rc;
   while ((rc = stmt->Step()) == SQLITE_ROW) {
-    Row& row = rows_.emplace_back();
+    if (order_.size() == rows_.size()) rows_.emplace_back();
+    Row& row = rows_[order_.size()];
+    order_.push_back(static_cast<std::uint32_t>(order_.size()));
     row.values.resize(parts.size());
     if (wholeRows) {
       row.whole = whole_.size();
@@ -172,16 +186,18 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     }
     for (std::size_t k = 0; k < parts.size(); ++k)
       if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
+    row.lead = parts.empty() ? 0 : Lead(row.values[0]);
   }
   if (rc != SQLITE_DONE) return failed(*stmt);
   stmt->Reset();
   // The version the pass read at.
   stamp.version = SeenDataVersion(file);
-  const bool held = rows_.size() <= most;
+  const bool held = order_.size() <= most;
   if (held) {
-    std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return CompareRows(a, b) < 0; });
+    std::sort(order_.begin(), order_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return CompareRows(rows_[a], rows_[b]) < 0; });
   } else {
-    rows_.clear();
+    order_.clear();
     whole_.clear();
   }
   key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, held, wholeRows};
@@ -193,7 +209,7 @@ void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue
                       std::vector<std::int64_t>& ids, std::vector<const StoredRow*>* whole) const {
   ids.clear();
   if (whole) whole->clear();
-  std::size_t from = 0, to = rows_.size();  // the rows beyond the anchor: [from, to)
+  std::size_t from = 0, to = order_.size();  // the rows beyond the anchor: [from, to)
   if (anchor == Anchor::kStart) {
     if (!forward) return;
   } else if (anchor == Anchor::kEnd) {
@@ -208,12 +224,12 @@ void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue
     auto cut = [&](bool takeLevel) {
       // The first row after the anchor, or level with it when `takeLevel`.
       return static_cast<std::size_t>(
-          std::partition_point(rows_.begin(), rows_.end(),
-                               [&](const Row& r) {
-                                 const int c = CompareToAnchor(r, folded, anchorId);
+          std::partition_point(order_.begin(), order_.end(),
+                               [&](std::uint32_t r) {
+                                 const int c = CompareToAnchor(rows_[r], folded, anchorId);
                                  return takeLevel ? c < 0 : c <= 0;
                                }) -
-          rows_.begin());
+          order_.begin());
     };
     if (forward)
       from = cut(inclusive);
@@ -226,9 +242,9 @@ void MatchSet::Beyond(bool forward, Anchor anchor, const std::vector<ColumnValue
     if (withWhole) whole->push_back(&whole_[row.whole]);
   };
   if (forward) {
-    for (std::size_t k = from; k < to && ids.size() < n; ++k) take(rows_[k]);
+    for (std::size_t k = from; k < to && ids.size() < n; ++k) take(rows_[order_[k]]);
   } else {
-    for (std::size_t k = to; k > from && ids.size() < n; --k) take(rows_[k - 1]);
+    for (std::size_t k = to; k > from && ids.size() < n; --k) take(rows_[order_[k - 1]]);
   }
 }
 

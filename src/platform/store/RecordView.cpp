@@ -127,7 +127,7 @@ struct ViewState {
     const std::string sparse = indexes.SparseCandidate();
     if (!sparse.empty() || indexes.PushedIndexMissing() || MatchSet::Wanted(*file, parts, pushed)) {
       Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
-                                       sparse.empty() ? MatchSet::kMostRows : IndexChooser::kSparseRows);
+                                       sparse.empty() ? MatchSet::kMostRows : indexes.SparseRows());
       if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
       if (held.value()) return FetchMatches(forward, n);
     } else if (FirstComponentFixed(sql)) {

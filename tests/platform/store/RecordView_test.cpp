@@ -12,6 +12,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Text.h"
 #include "platform/store/TestNotes.h"
+#include "platform/store/internal/IndexChooser.h"
 #include "support/ScopedServices.h"
 #include "support/TempDir.h"
 #include "support/doubles/FixedClock.h"
@@ -735,6 +736,69 @@ TEST_F(RecordViewTest, ConditionsThatManyRowsPassAreReadAlongTheOrder) {
   EXPECT_EQ(Topics(view, f, true, 2), (V{"n100000", "n100001"}));
   view.SetToLast();
   EXPECT_EQ(Topics(view, f, false, 2), (V{"n110049", "n110048"}));
+}
+
+// A note date range under the order of topic and date: the notes in the
+// range are read through the date's index and sorted when no more pass than
+// are worth sorting (counted first), else read along the order. At that
+// limit and one note past it, reads from either end and from places among
+// the rows give the rows the filter alone gives.
+TEST_F(RecordViewTest, ADateRangeReadsTheSameRowsAtTheLimitOfRowsSortedAndOnePast) {
+  const int limit = static_cast<int>(store_internal::IndexChooser::kSparseRows);
+  const DayNumber first = Day(2024, 1, 3), last = Day(2024, 1, 4);
+  ASSERT_TRUE(f.file.Begin(5).ok());
+  for (int i = 0; i < limit; ++i) ASSERT_TRUE(f.AddNote("t" + std::to_string(i % 37), i % 2 ? first : last).ok());
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(f.AddNote("t" + std::to_string(i % 41), i % 3 ? Day(2024, 1, 5) : i % 2 ? 0 : Day(2024, 1, 2)).ok());
+  ASSERT_TRUE(f.file.Commit().ok());
+  PushedCondition from;
+  from.field = notes.notedate;
+  from.test = PushedCondition::Test::GreaterEqual;
+  from.days = first;
+  PushedCondition to = from;
+  to.test = PushedCondition::Test::LessEqual;
+  to.days = last;
+  auto rows = [&](bool forward, int max) {
+    V out;
+    while (static_cast<int>(out.size()) < max && (forward ? view.Next() : view.Previous()).ok())
+      out.push_back(f.Text(notes.topic) + "|" + std::to_string(f.Date(notes.notedate)) + "|" +
+                    std::to_string(view.Position()->id));
+    return out;
+  };
+  for (int past : {0, 1}) {
+    SCOPED_TRACE(past ? "one past the limit" : "at the limit");
+    if (past) ASSERT_TRUE(f.AddNote("t5", first).ok());
+    ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+    view.SetReadAhead(20);
+    view.SetFilter({});
+    view.SetPushedConditions({});
+    std::vector<ViewPosition> positions;
+    view.SetToFirst();
+    while (view.Next().ok()) positions.push_back(*view.Position());
+    view.SetFilter([&] {
+      const DayNumber d = f.Date(notes.notedate);
+      return d >= first && d <= last;
+    });
+    auto reads = [&](const std::vector<PushedCondition>& pushed) {
+      view.SetPushedConditions(pushed);
+      V out;
+      view.SetToFirst();
+      for (const std::string& r : rows(true, 2 * limit)) out.push_back("first " + r);
+      view.SetToLast();
+      for (const std::string& r : rows(false, 2 * limit)) out.push_back("last " + r);
+      for (std::size_t k = 0; k < positions.size(); k += 53)
+        for (bool after : {false, true})
+          for (bool forward : {true, false}) {
+            if (!view.SetToPosition(positions[k], after).ok()) return V{"no position"};
+            for (const std::string& r : rows(forward, 2)) out.push_back("at " + r);
+          }
+      return out;
+    };
+    const V expected = reads({});
+    ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& r) { return r.rfind("first ", 0) == 0; }),
+              limit + past);
+    EXPECT_EQ(reads({from, to}), expected);
+  }
 }
 
 // The indexes an order or pushed conditions want are made only when asked

@@ -3,6 +3,8 @@
 // orders and pushed conditions that no key's index serves.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +50,11 @@ class IndexChooser {
   // conditions (they fix its leading fields and bound the next one), to be
   // read and sorted instead of walking the order; nothing when no key fits.
   std::string SparseCandidate() const;
-  // The most rows worth reading through SparseCandidate's index and sorting.
+  // The most rows worth reading through SparseCandidate's index and sorting:
+  // kSparseRows, or more in a big file, where walking the order past the
+  // rows the conditions refuse costs more. The file's size is asked for
+  // once, and again after this process writes to the file.
+  std::size_t SparseRows() const;
   static constexpr std::size_t kSparseRows = 1000;
 
  private:
@@ -70,6 +76,14 @@ class IndexChooser {
   std::string orderIndex_;
   std::string pushedIndex_;
   bool pushedMissing_ = false;
+  // The file's highest row id (about its number of rows) and the write
+  // counts it was read at.
+  struct RowsSeen {
+    std::int64_t rows = 0;
+    std::uint64_t own = 0;
+    std::uint64_t shared = 0;
+  };
+  mutable std::optional<RowsSeen> rowsSeen_;
 };
 
 }  // namespace quillora::store_internal

@@ -43,10 +43,10 @@ class MatchSet {
   // when not empty). True when the set holds them; false when more than
   // `most` (at most kMostRows) pass. A failed or interrupted pass is returned as the SQL
   // failure's status (the caller tells which), the set then empty.
-  // With `wholeRows` (for a set of at most kWholeRowsMost rows), the rows
-  // are first counted through an index, and the set, when they are few
-  // enough, keeps every column of them: reading them asks nothing more of
-  // the database.
+  // Through an index named by `hint`, or with `wholeRows`, the rows are
+  // first counted (up to most + 1) and read only when they are few enough.
+  // With `wholeRows` (for a set of at most kWholeRowsMost rows) the set keeps
+  // every column of them: reading them asks nothing more of the database.
   Result<bool> Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
                     const std::string& hint, std::size_t most, bool wholeRows = false);
   static constexpr std::size_t kWholeRowsMost = 64;
@@ -66,13 +66,16 @@ class MatchSet {
   void Forget() {
     if (key_ && !key_->held) return;
     key_.reset();
-    rows_.clear();
+    order_.clear();
     whole_.clear();
   }
 
  private:
   struct Row {
     std::vector<ColumnValue> values;  // the order's components; NOCASE ones folded
+    // The first component's first eight bytes, big-endian, zero-padded: two
+    // rows whose leads differ compare as these do, without the texts.
+    std::uint64_t lead = 0;
     std::int64_t id = 0;
     std::size_t whole = 0;  // its place in whole_, when the set keeps whole rows
   };
@@ -93,13 +96,18 @@ class MatchSet {
   int CompareToAnchor(const Row& row, const std::vector<ColumnValue>& folded,
                       const std::optional<std::int64_t>& anchorId) const;
   int CompareRows(const Row& a, const Row& b) const;
+  static std::uint64_t Lead(const ColumnValue& v);
   ColumnValue Folded(std::size_t part, const ColumnValue& v) const;
   // ASCII capitals to small letters, as NOCASE compares.
   static void FoldInPlace(std::string& text);
 
   std::vector<OrderPart> parts_;
   std::vector<bool> nocase_;  // per part
+  // The rows read, in the order read; their storage is kept for the next
+  // pass (a pass reuses the texts' buffers instead of allocating them
+  // again). Only the first order_.size() are the set's.
   std::vector<Row> rows_;
+  std::vector<std::uint32_t> order_;  // the set's rows, as places in rows_, in the view's order
   std::vector<StoredRow> whole_;  // every column of the rows, in the order read (wholeRows)
   std::optional<Key> key_;
   std::chrono::steady_clock::time_point checked_;  // when the file's data version was last asked for
