@@ -129,14 +129,15 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   const std::string table = " FROM " + Quote(file.table) + hint + " WHERE " +
                             (where.where.empty() ? std::string("1") : where.where) + " LIMIT " +
                             std::to_string(most + 1);
-  auto bind = [&](Statement& stmt) {
-    int i = 1;
+  // Binds the conditions' values from parameter `i` on; gives the next.
+  auto bind = [&](Statement& stmt, int i) {
     for (const Bind& b : where.binds) {
       if (b.id)
         stmt.BindInt(i++, *b.id);
       else
         stmt.BindOptional(i++, b.value);
     }
+    return i;
   };
   auto failed = [&](Statement& stmt) {
     Status st = file.FailSql();
@@ -145,29 +146,44 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     whole_.clear();
     return st;
   };
-  if (wholeRows || !hint.empty()) {
-    // Counted first, as far as one row past `most`, through the index named
-    // or whichever the planner picks: a set of more rows is not read (its
-    // rows' fields fetched from the table only to be thrown away).
-    Statement* count = file.conn.Cached("SELECT count(*) FROM (SELECT 1" + table + ")");
+  // Counted as far as one row past `most`, through the index named or
+  // whichever the planner picks: a set of more rows is not read (its rows'
+  // fields fetched from the table only to be thrown away).
+  const std::string counted = "SELECT count(*) FROM (SELECT 1" + table + ")";
+  auto tooMany = [&]() -> Result<bool> {
+    Statement* count = file.conn.Cached(counted);
     if (!count) return file.FailSql();
-    bind(*count);
+    bind(*count, 1);
     if (count->Step() != SQLITE_ROW) return failed(*count);
-    const bool few = count->Int(0) <= static_cast<std::int64_t>(most);
+    const bool over = count->Int(0) > static_cast<std::int64_t>(most);
     count->Reset();
-    if (!few) {
-      stamp.version = SeenDataVersion(file);
-      key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, false, wholeRows};
-      return false;
-    }
-    if (wholeRows) columns = file.columnList;
+    return over;
+  };
+  auto notHeld = [&] {
+    stamp.version = SeenDataVersion(file);
+    key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, false, wholeRows};
+    return false;
+  };
+  // Through a named index the count goes with the pass, in one statement
+  // that reads no row when there are too many: none read then asks the
+  // count alone which it was.
+  const bool countInPass = !wholeRows && !hint.empty();
+  if (wholeRows) {
+    Result<bool> over = tooMany();
+    if (!over.ok()) return over.status();
+    if (over.value()) return notHeld();
+    columns = file.columnList;
   }
   // One pass without an order: the database reads the table (or the index
   // named, or one its planner picks for the conditions) and sorts nothing;
   // the rows found are sorted here.
-  Statement* stmt = file.conn.Cached("SELECT " + columns + table);
+  Statement* stmt = file.conn.Cached(
+      countInPass ? "WITH \"_counted\"(\"_rows\") AS (" + counted + ") SELECT " + columns + " FROM \"_counted\" CROSS JOIN " +
+                        Quote(file.table) + hint + " WHERE \"_counted\".\"_rows\" <= " + std::to_string(most) + " AND (" +
+                        (where.where.empty() ? std::string("1") : where.where) + ") LIMIT " + std::to_string(most + 1)
+                  : "SELECT " + columns + table);
   if (!stmt) return file.FailSql();
-  bind(*stmt);
+  bind(*stmt, countInPass ? bind(*stmt, 1) : 1);
   int rc;
   while ((rc = stmt->Step()) == SQLITE_ROW) {
     if (order_.size() == rows_.size()) rows_.emplace_back();
@@ -190,6 +206,11 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   }
   if (rc != SQLITE_DONE) return failed(*stmt);
   stmt->Reset();
+  if (countInPass && order_.empty()) {
+    Result<bool> over = tooMany();
+    if (!over.ok()) return over.status();
+    if (over.value()) return notHeld();
+  }
   // The version the pass read at.
   stamp.version = SeenDataVersion(file);
   const bool held = order_.size() <= most;

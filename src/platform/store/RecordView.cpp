@@ -104,6 +104,9 @@ struct ViewState {
 
   Status FetchBatch(bool forward, std::size_t n) {
     InterruptDuringScan scan(*this);
+    const std::size_t lastBatch = cache.lastBatch;
+    const FileStamp lastStamp = cache.stamp;
+    cache.lastBatch = 0;
     cache.Clear();
     cache.forward = forward;
     cache.batchRows = n;
@@ -114,7 +117,10 @@ struct ViewState {
     // Taken after the reads: the version of the rows they read.
     struct SeenVersion {
       ViewState& v;
-      ~SeenVersion() { v.cache.stamp.version = SeenDataVersion(*v.file); }
+      ~SeenVersion() {
+        v.cache.stamp.version = SeenDataVersion(*v.file);
+        v.cache.lastBatch = v.cache.count;
+      }
     } seen{*this};
     const KeyRangeSql sql = Sql();
     Level rangeLevel;
@@ -129,7 +135,12 @@ struct ViewState {
       Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
                                        sparse.empty() ? MatchSet::kMostRows : indexes.SparseRows());
       if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
-      if (held.value()) return FetchMatches(forward, n);
+      if (held.value()) {
+        // The set as the file is now; the last batch's rows, when read as it is now too, need no query.
+        const bool lastCurrent = lastStamp.own == cache.stamp.own && lastStamp.shared == cache.stamp.shared &&
+                                 lastStamp.version == SeenDataVersion(*file);
+        return FetchMatches(forward, n, lastCurrent ? lastBatch : 0);
+      }
     } else if (FirstComponentFixed(sql)) {
       // The conditions hold the order's first field to one value (a query
       // for one topic): when few rows hold it, they are read whole in one
@@ -185,11 +196,30 @@ struct ViewState {
     return std::find(fixed.begin(), fixed.end(), parts.front().field) != fixed.end();
   }
 
-  Status FetchMatches(bool forward, std::size_t n) {
+  // `reusable`: how many rows of the last batch, still in the cache's
+  // storage, are as the file is now (none: 0).
+  Status FetchMatches(bool forward, std::size_t n, std::size_t reusable = 0) {
     matches.Beyond(forward, anchor, anchorValues, anchorId, gap, n, matchIds, &matchRows);
     if (matches.KeepsWholeRows()) {
       // Kept whole by the set, as the file is now.
       for (const StoredRow* row : matchRows) cache.Add() = *row;
+      cache.exhausted = matchIds.size() < n;
+      return Status::Ok();
+    }
+    // Every row wanted was in the last batch (the first row read again, as
+    // a list reads its ends after filling its first page): moved into place.
+    auto inLast = [&](std::int64_t id) {
+      for (std::size_t j = 0; j < reusable; ++j)
+        if (cache.rows[j].id == id) return true;
+      return false;
+    };
+    if (!matchIds.empty() && std::all_of(matchIds.begin(), matchIds.end(), inLast)) {
+      for (std::size_t k = 0; k < matchIds.size(); ++k) {
+        std::size_t j = k;
+        while (j < reusable && cache.rows[j].id != matchIds[k]) ++j;
+        if (j < reusable) std::swap(cache.rows[k], cache.rows[j]);  // ids are distinct: always found
+      }
+      cache.count = matchIds.size();
       cache.exhausted = matchIds.size() < n;
       return Status::Ok();
     }

@@ -454,6 +454,71 @@ TEST_F(RecordViewTest, TheEndOfTheOrderIsLookedForAgainAfterAChange) {
   EXPECT_EQ(Topics(view, f), (V{"e"}));
 }
 
+// A row of those a pass found, read again just after the batch that held it
+// (as a list reads its first row after filling its first page), is read as
+// the file is now: changed through this handle, through another, or by
+// another program (once the view has been idle a moment).
+TEST_F(RecordViewTest, ARowReadAgainAfterItsBatchIsReadAsTheFileIsNow) {
+  for (const char* t : {"a", "b", "c"}) {
+    f.Clear();
+    f.SetText(notes.topic, t);
+    f.SetText(notes.done, "N");
+    f.SetText(notes.mainmemo, "x");
+    ASSERT_TRUE(f.file.Add().ok());
+  }
+  NoteFile other(notes, "QVX\\!notes");
+  ASSERT_TRUE(other.file.Open(kRw).ok());
+  PushedCondition x;
+  x.field = notes.mainmemo;
+  x.test = PushedCondition::Test::Contains;
+  x.text = "X";
+  x.ignoreCase = true;
+  ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
+  view.SetPushedConditions({x});
+  // The first page read, "a" given the memo `memo` by `change`, "a" read again alone.
+  auto afterChange = [&](const std::function<bool(const std::string&)>& change, const std::string& memo) {
+    view.SetReadAhead(20);
+    view.SetToFirst();
+    if (Topics(view, f, true, 3) != V{"a", "b", "c"}) return std::string("not the first page");
+    if (!change(memo)) return std::string("not changed");
+    view.SetReadAhead(1);
+    view.SetToFirst();
+    if (!view.Next().ok()) return std::string("no row");
+    return f.Text(notes.mainmemo);
+  };
+  EXPECT_EQ(afterChange(
+                [&](const std::string& memo) {
+                  view.SetToFirst();
+                  if (!view.Next().ok()) return false;
+                  f.SetText(notes.mainmemo, memo);
+                  return f.file.Put().ok();
+                },
+                "x this handle"),
+            "x this handle");
+  EXPECT_EQ(afterChange(
+                [&](const std::string& memo) {
+                  other.SetText(notes.topic, "a");
+                  if (!other.file.Get(notes.mainkey).ok()) return false;
+                  other.SetText(notes.mainmemo, memo);
+                  return other.file.Put().ok();
+                },
+                "x another handle"),
+            "x another handle");
+  EXPECT_EQ(afterChange(
+                [&](const std::string& memo) {
+                  sqlite3* db = nullptr;
+                  if (sqlite3_open(f.file.path().c_str(), &db) != SQLITE_OK) return false;
+                  sqlite3_busy_timeout(db, 5000);
+                  const std::string sql = "UPDATE notes SET MAINMEMO = '" + memo + "' WHERE TOPIC = 'a'";
+                  const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                  sqlite3_close(db);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  return ok;
+                },
+                "x another program"),
+            "x another program");
+}
+
 TEST_F(RecordViewTest, PutAndDeleteActOnTheRowReadLast) {
   for (const char* t : {"a", "b", "c"}) ASSERT_TRUE(f.AddNote(t).ok());
   ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());

@@ -39,6 +39,10 @@ struct RowCache {
   // data version its reads saw.
   FileStamp stamp;
   std::chrono::steady_clock::time_point lastRead;
+  // The rows the last batch fetched, rows[0, lastBatch): their storage
+  // holds them, read at `stamp`, until the next batch, whatever was taken
+  // or cleared since.
+  std::size_t lastBatch = 0;
 
   bool Empty() const { return head >= count; }
   // Storage for the next row fetched into the batch.
