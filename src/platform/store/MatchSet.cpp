@@ -165,10 +165,9 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     return false;
   };
   // Through a named index the count goes with the pass, in one statement
-  // whose every row begins with it: when too many pass (or none), it reads
-  // none of them and gives the count alone, in a row of no other value.
+  // that reads no row when there are too many: none read then asks the
+  // count alone which it was.
   const bool countInPass = !wholeRows && !hint.empty();
-  const int first = countInPass ? 1 : 0;  // the column of the row id
   if (wholeRows) {
     Result<bool> over = tooMany();
     if (!over.ok()) return over.status();
@@ -179,20 +178,14 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   // named, or one its planner picks for the conditions) and sorts nothing;
   // the rows found are sorted here.
   Statement* stmt = file.conn.Cached(
-      countInPass ? "WITH \"_counted\"(\"_rows\") AS (" + counted + ") SELECT \"_counted\".\"_rows\", " + columns +
-                        " FROM \"_counted\" LEFT JOIN " + Quote(file.table) + hint + " ON \"_counted\".\"_rows\" <= " +
-                        std::to_string(most) + " AND (" + (where.where.empty() ? std::string("1") : where.where) +
-                        ") LIMIT " + std::to_string(most + 1)
+      countInPass ? "WITH \"_counted\"(\"_rows\") AS (" + counted + ") SELECT " + columns + " FROM \"_counted\" CROSS JOIN " +
+                        Quote(file.table) + hint + " WHERE \"_counted\".\"_rows\" <= " + std::to_string(most) + " AND (" +
+                        (where.where.empty() ? std::string("1") : where.where) + ") LIMIT " + std::to_string(most + 1)
                   : "SELECT " + columns + table);
   if (!stmt) return file.FailSql();
   bind(*stmt, countInPass ? bind(*stmt, 1) : 1);
-  std::int64_t passing = 0;  // counted in the pass
   int rc;
   while ((rc = stmt->Step()) == SQLITE_ROW) {
-    if (countInPass) {
-      passing = stmt->Int(0);
-      if (stmt->IsNull(first)) continue;
-    }
     if (order_.size() == rows_.size()) rows_.emplace_back();
     Row& row = rows_[order_.size()];
     order_.push_back(static_cast<std::uint32_t>(order_.size()));
@@ -204,9 +197,8 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
       row.id = stored.id;
       for (std::size_t k = 0; k < parts.size(); ++k) row.values[k] = stored.values[parts[k].field];
     } else {
-      row.id = stmt->Int(first);
-      for (std::size_t k = 0; k < parts.size(); ++k)
-        stmt->ReadOptionalText(first + static_cast<int>(k) + 1, row.values[k]);
+      row.id = stmt->Int(0);
+      for (std::size_t k = 0; k < parts.size(); ++k) stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
     }
     for (std::size_t k = 0; k < parts.size(); ++k)
       if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
@@ -214,7 +206,11 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   }
   if (rc != SQLITE_DONE) return failed(*stmt);
   stmt->Reset();
-  if (countInPass && passing > static_cast<std::int64_t>(most)) return notHeld();
+  if (countInPass && order_.empty()) {
+    Result<bool> over = tooMany();
+    if (!over.ok()) return over.status();
+    if (over.value()) return notHeld();
+  }
   // The version the pass read at.
   stamp.version = SeenDataVersion(file);
   const bool held = order_.size() <= most;
