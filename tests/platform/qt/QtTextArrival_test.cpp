@@ -169,7 +169,8 @@ TEST_F(QtDisplayTest, EveryWayTextArrivesGoesThroughOneCheck) {
 
 // An Alt letter the window has no button or menu for is a command that names
 // nothing: it beeps and types nothing, in the entry as in the memo (left to
-// the text controls, Alt+O would put an "o" in the note).
+// the text controls, Alt+O would put an "o" in the note), and in the other
+// windows the program shows.
 TEST_F(QtDisplayTest, AnAltLetterNothingAnswersTypesNothing) {
   WindowView view = SmallView(32, 1, "Alt letters");
   view.controls.push_back(MakeControl(3, ControlKind::Text, {10, 22, 140, 30}));
@@ -206,6 +207,18 @@ TEST_F(QtDisplayTest, AnAltLetterNothingAnswersTypesNothing) {
       EXPECT_GT(RefusedArrivals(), beeps);
     }
   }
+  // The same in a window of Qt's own making (Printer Setup's file name, a
+  // message box), on the GUI thread.
+  QWidget other;
+  auto* fileName = new QLineEdit(QStringLiteral("ab"), &other);
+  other.show();
+  fileName->setFocus();
+  fileName->setCursorPosition(1);
+  const int beeps = RefusedArrivals();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+  QApplication::sendEvent(fileName, &press);
+  EXPECT_EQ(fileName->text(), QStringLiteral("ab"));
+  EXPECT_GT(RefusedArrivals(), beeps);
   window->close();
   ASSERT_TRUE(PumpUntil([&] { return ended_.load(); }));
 }

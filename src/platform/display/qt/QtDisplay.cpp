@@ -237,6 +237,23 @@ void QtDisplay::Beep() {
 
 // ---- Keys ----
 
+namespace {
+
+// An Alt letter that reaches a control as a key press was answered by no
+// button, label or menu of its window (those take it as a shortcut first):
+// it names nothing there, so it beeps and goes no further. Left to Qt's text
+// controls, Alt+O would put an "o" in the text. Ctrl+Alt is left alone: some
+// keyboards type characters with it. True when the key was refused.
+bool RefuseUnansweredAltLetter(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers held = key.modifiers();
+  const QString text = key.text();
+  if (!(held & Qt::AltModifier) || (held & Qt::ControlModifier) || text.isEmpty() || !text[0].isPrint()) return false;
+  BeepRefusedArrival();
+  return true;
+}
+
+}  // namespace
+
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && event->spontaneous())
@@ -260,7 +277,14 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
       if (shown && shown->windowHandle() == watched) window = shown;
     widget = window;
   }
-  if (!window) return false;
+  if (!window) {
+    // The program's other windows (message boxes, Printer Setup, help) keep
+    // the same rule for their focused control; a popup menu takes Alt letters
+    // as its own items' letters.
+    if (type != QEvent::KeyPress || !widget || widget->window()->windowType() == Qt::Popup) return false;
+    if (widget->window()->focusWidget() != widget) return false;
+    return RefuseUnansweredAltLetter(*static_cast<QKeyEvent*>(event));
+  }
   if (type == QEvent::Shortcut) {
     if (qobject_cast<QAbstractButton*>(widget)) typeAhead_.ButtonShortcut(window->Thread());
     return false;
@@ -280,16 +304,7 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers held = key->modifiers();
   bool commands = held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (window->TakeAlertKey(KeyCodeOf(*key), commands ? QString() : key->text())) return true;
-  // An Alt letter that no button, menu or alert key of the window took names
-  // nothing here: it beeps and never types its letter into the focused entry
-  // or memo (Qt's text controls would take Alt+O as an "o"). Ctrl+Alt is left
-  // alone: some keyboards type characters with it.
-  const QString text = key->text();
-  if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !text.isEmpty() && text[0].isPrint()) {
-    BeepRefusedArrival();
-    return true;
-  }
-  return false;
+  return RefuseUnansweredAltLetter(*key);
 }
 
 }  // namespace quillora
