@@ -614,19 +614,26 @@ control 2 progress "?INDEXING:BAR"
   range 0 100
 )";
 constexpr int kIndexProgressText = 1, kIndexProgressBar = 2;
+// Below this many notes the indexes are made in well under a second: a
+// progress window would only flash, and take the keyboard from the list
+// while keys are being typed into it (a new notes file lacks them all).
+constexpr std::int64_t kRowsWorthAProgressWindow = 20000;
 }  // namespace
 
 void BrowseManager::BrowseMakeIndexes() {
   // Asked once: each order is handed to the view to find out. With nothing
-  // to make, no progress window shows.
+  // to make, or little to read, no progress window shows.
   const std::vector<int> lacking = OrdersLackingIndexes();
   if (lacking.empty()) return;
   std::unique_ptr<Window> progress;
-  if (Result<std::unique_ptr<Window>> built = BuildWindowFromText(kIndexProgressWindow, "IndexProgress"); built.ok()) {
-    progress = std::move(built.value());
-    progress->SetText(kIndexProgressText, "Preparing the list's indexes...");
-    progress->SetCursor("*wait");
-    progress->Open();
+  if (View() && View()->HoldsMoreRowsThan(kRowsWorthAProgressWindow)) {
+    if (Result<std::unique_ptr<Window>> built = BuildWindowFromText(kIndexProgressWindow, "IndexProgress");
+        built.ok()) {
+      progress = std::move(built.value());
+      progress->SetText(kIndexProgressText, "Preparing the list's indexes...");
+      progress->SetCursor("*wait");
+      progress->Open();
+    }
   }
   Status s = ViewMakeIndexes(lacking, [&](int made, int total) {
     if (progress) progress->SetValue(kIndexProgressBar, total > 0 ? 100 * made / total : 100);

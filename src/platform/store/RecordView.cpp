@@ -466,6 +466,17 @@ Status RecordView::MakeIndexes() {
   return state_->file->Succeed();
 }
 
+bool RecordView::HoldsMoreRowsThan(std::int64_t rows) const {
+  ViewState& v = *state_;
+  if (!v.file->open || !v.file->CanRead()) return false;
+  Statement* q = v.file->conn.Cached("SELECT count(*) FROM (SELECT 1 FROM " + Quote(v.file->table) + " LIMIT ?1)");
+  if (!q) return false;
+  q->BindInt(1, rows + 1);
+  const bool more = q->Step() == SQLITE_ROW && q->Int(0) > rows;
+  q->Reset();
+  return more;
+}
+
 void RecordView::SetInterruptCheck(std::function<bool()> stop) { state_->interrupt = std::move(stop); }
 
 void RecordView::SetFilter(std::function<bool()> filter) {

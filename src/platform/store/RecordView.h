@@ -82,6 +82,10 @@ class RecordView {
   // made. Takes as long as reading the whole file: for when a file is
   // opened, not while the user waits for a page.
   Status MakeIndexes();
+  // Whether the file holds more than `rows` rows (whatever the filter and
+  // the range); counts no further than one past them. False when the file
+  // cannot be read.
+  bool HoldsMoreRowsThan(std::int64_t rows) const;
 
   // Limits the view to rows whose `fields` equal the values they hold in the
   // record buffer now (text without regard to case and trailing blanks).

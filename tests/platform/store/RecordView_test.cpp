@@ -832,7 +832,9 @@ TEST_F(RecordViewTest, ADateRangeReadsTheSameRowsAtTheLimitOfRowsSortedAndOnePas
   };
   for (int past : {0, 1}) {
     SCOPED_TRACE(past ? "one past the limit" : "at the limit");
-    if (past) ASSERT_TRUE(f.AddNote("t5", first).ok());
+    if (past) {
+      ASSERT_TRUE(f.AddNote("t5", first).ok());
+    }
     ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
     view.SetReadAhead(20);
     view.SetFilter({});
