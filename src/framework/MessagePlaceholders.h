@@ -14,8 +14,9 @@ namespace quillora {
 // selected message's), "%Previous" (= `previousText`, left unfilled).
 // A value inserted is not searched again for the same placeholder. The working
 // text never exceeds kFilledTextLimit characters; what passes it is cut off.
-// "%ErrorText" is savedError (savedErrorCode), or with code 90 or 100 the store's
-// own savedFileError (savedFileErrorCode).
+// "%ErrorText" is savedError (savedErrorCode), or, for the store's File System
+// Error and its sibling code, whose own text says more, the store's own
+// savedFileError (savedFileErrorCode).
 std::string FillPlaceholders(std::string_view message, const ErrorStatus& status,
                              std::string_view procedure, std::string_view previousText);
 

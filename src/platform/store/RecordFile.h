@@ -12,7 +12,7 @@
 // Every operation returns Ok or a Status with one of the codes of
 // StoreError.h and its text; the handle also keeps that last result
 // (ErrorCode, ErrorText) and the store's own detail (FileErrorCode,
-// FileError: for code 90 the SQLite code and message).
+// FileError: for StoreCode::FileSystemError the SQLite code and message).
 
 #include <cstdint>
 #include <memory>

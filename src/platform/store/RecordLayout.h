@@ -26,7 +26,7 @@ struct FieldDesc {
 };
 
 struct KeyOptions {
-  bool unique = false;         // refuse a second record with equal key values (code 40)
+  bool unique = false;         // refuse a second record with equal key values (StoreCode::CreatesDuplicateKey)
   bool caseSensitive = false;  // text components compared byte for byte
 };
 

@@ -77,7 +77,8 @@ struct FileState {
   Status Succeed();
   Status Fail(StoreCode code, std::string detail = {});
   // Records a failure another store call returned, with `detail` as the
-  // store's own text. Requires: a store failure (any other is code 90).
+  // store's own text. Requires: a store failure (any other is recorded as
+  // StoreCode::FileSystemError).
   Status Fail(const Status& failed, std::string detail);
   Status FailSql(int sqliteCode, const std::string& message);
   Status FailSql();  // from the connection's last error

@@ -21,8 +21,9 @@ class ShareLock {
 
   // Takes a place for an opener of `table` in database `dbPath` with the open
   // mode `mode` (access in the low bits, sharing in the high bits). Fails with
-  // code 5 when an opener in another process conflicts, 90 when the side file
-  // cannot be used for a write open. Any thread.
+  // StoreCode::AccessDenied when an opener in another process conflicts,
+  // StoreCode::FileSystemError when the side file cannot be used for a write
+  // open. Any thread.
   static Result<std::unique_ptr<ShareLock>> Acquire(const std::string& dbPath, const std::string& table, int mode);
 
  private:
