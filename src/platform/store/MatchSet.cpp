@@ -215,8 +215,16 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   stamp.version = SeenDataVersion(file);
   const bool held = order_.size() <= most;
   if (held) {
-    std::sort(order_.begin(), order_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return CompareRows(rows_[a], rows_[b]) < 0; });
+    // Sorted by lead bytes held side by side with the places, most pairs
+    // told apart without reaching the rows; level leads compare the rows.
+    keys_.resize(order_.size());
+    for (std::uint32_t k = 0; k < order_.size(); ++k) keys_[k] = {rows_[k].lead, k};
+    const bool descending = !parts.empty() && parts.front().descending;
+    std::sort(keys_.begin(), keys_.end(), [this, descending](const SortKey& a, const SortKey& b) {
+      if (a.lead != b.lead) return (a.lead < b.lead) != descending;
+      return CompareRows(rows_[a.place], rows_[b.place]) < 0;
+    });
+    for (std::size_t k = 0; k < keys_.size(); ++k) order_[k] = keys_[k].place;
   } else {
     order_.clear();
     whole_.clear();

@@ -54,6 +54,7 @@ struct ViewState {
   RowCache cache;
   MatchSet matches;
   std::vector<std::int64_t> matchIds;  // storage for the ids of one batch
+  std::vector<std::int64_t> endIds;    // the set's row at the other end from a batch's
   std::vector<const StoredRow*> matchRows;  // their rows, when the match set keeps them whole
   std::vector<StoredRow> fetched;      // storage for the rows of one query by ids
   static constexpr std::size_t kIdsPerQuery = 32;
@@ -107,6 +108,7 @@ struct ViewState {
     const std::size_t lastBatch = cache.lastBatch;
     const FileStamp lastStamp = cache.stamp;
     cache.lastBatch = 0;
+    cache.spare = 0;
     cache.Clear();
     cache.forward = forward;
     cache.batchRows = n;
@@ -119,7 +121,7 @@ struct ViewState {
       ViewState& v;
       ~SeenVersion() {
         v.cache.stamp.version = SeenDataVersion(*v.file);
-        v.cache.lastBatch = v.cache.count;
+        v.cache.lastBatch = v.cache.count + v.cache.spare;
       }
     } seen{*this};
     const KeyRangeSql sql = Sql();
@@ -220,8 +222,21 @@ struct ViewState {
         if (j < reusable) std::swap(cache.rows[k], cache.rows[j]);  // ids are distinct: always found
       }
       cache.count = matchIds.size();
+      cache.spare = reusable - cache.count;  // the rest, still as the file is now
       cache.exhausted = matchIds.size() < n;
       return Status::Ok();
+    }
+    // The set's first and last rows are read with the batch, when not in
+    // it, and kept past it: a list reads both ends of its order after
+    // filling a page, to scale its scroll steps.
+    // Only when the batch's last query has room for them: never a query of their own.
+    const std::size_t wanted = matchIds.size();
+    const std::size_t inLastQuery = wanted % kIdsPerQuery == 0 ? kIdsPerQuery : wanted % kIdsPerQuery;
+    for (const bool last : {false, true}) {
+      if (wanted == 0 || inLastQuery + 2 > kIdsPerQuery) break;
+      matches.Beyond(!last, last ? Anchor::kEnd : Anchor::kStart, {}, {}, Gap::kBefore, 1, endIds);
+      if (!endIds.empty() && std::find(matchIds.begin(), matchIds.end(), endIds[0]) == matchIds.end())
+        matchIds.push_back(endIds[0]);
     }
     std::vector<StoredRow>& rows = fetched;
     for (std::size_t from = 0; from < matchIds.size(); from += kIdsPerQuery) {
@@ -252,6 +267,14 @@ struct ViewState {
             break;
           }
     }
+    // The ends' rows, those read, came last: kept past the batch.
+    for (std::size_t k = matchIds.size(); k > wanted; --k) {
+      if (cache.count > 0 && cache.rows[cache.count - 1].id == matchIds[k - 1]) {
+        --cache.count;
+        ++cache.spare;
+      }
+    }
+    matchIds.resize(wanted);
     cache.exhausted = matchIds.size() < n;
     return Status::Ok();
   }

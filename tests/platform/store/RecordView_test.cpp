@@ -459,7 +459,7 @@ TEST_F(RecordViewTest, TheEndOfTheOrderIsLookedForAgainAfterAChange) {
 // the file is now: changed through this handle, through another, or by
 // another program (once the view has been idle a moment).
 TEST_F(RecordViewTest, ARowReadAgainAfterItsBatchIsReadAsTheFileIsNow) {
-  for (const char* t : {"a", "b", "c"}) {
+  for (const char* t : {"a", "b", "c", "d", "e"}) {
     f.Clear();
     f.SetText(notes.topic, t);
     f.SetText(notes.done, "N");
@@ -475,48 +475,56 @@ TEST_F(RecordViewTest, ARowReadAgainAfterItsBatchIsReadAsTheFileIsNow) {
   x.ignoreCase = true;
   ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
   view.SetPushedConditions({x});
-  // The first page read, "a" given the memo `memo` by `change`, "a" read again alone.
-  auto afterChange = [&](const std::function<bool(const std::string&)>& change, const std::string& memo) {
-    view.SetReadAhead(20);
+  // The first page (two rows) read, the row of `topic` at one end ("a" the
+  // first, "e" the last, beyond the page) given the memo `memo` by
+  // `change`, then read again alone from its end.
+  using Change = std::function<bool(const std::string& topic, const std::string& memo)>;
+  auto afterChange = [&](const std::string& topic, const Change& change, const std::string& memo) {
+    view.SetReadAhead(2);
     view.SetToFirst();
-    if (Topics(view, f, true, 3) != V{"a", "b", "c"}) return std::string("not the first page");
-    if (!change(memo)) return std::string("not changed");
+    if (Topics(view, f, true, 2) != V{"a", "b"}) return std::string("not the first page");
+    if (!change(topic, memo)) return std::string("not changed");
     view.SetReadAhead(1);
-    view.SetToFirst();
-    if (!view.Next().ok()) return std::string("no row");
+    const bool last = topic == "e";
+    if (last)
+      view.SetToLast();
+    else
+      view.SetToFirst();
+    if (!(last ? view.Previous() : view.Next()).ok()) return std::string("no row");
+    if (f.Text(notes.topic) != topic) return "read " + f.Text(notes.topic);
     return f.Text(notes.mainmemo);
   };
-  EXPECT_EQ(afterChange(
-                [&](const std::string& memo) {
-                  view.SetToFirst();
-                  if (!view.Next().ok()) return false;
-                  f.SetText(notes.mainmemo, memo);
-                  return f.file.Put().ok();
-                },
-                "x this handle"),
-            "x this handle");
-  EXPECT_EQ(afterChange(
-                [&](const std::string& memo) {
-                  other.SetText(notes.topic, "a");
-                  if (!other.file.Get(notes.mainkey).ok()) return false;
-                  other.SetText(notes.mainmemo, memo);
-                  return other.file.Put().ok();
-                },
-                "x another handle"),
-            "x another handle");
-  EXPECT_EQ(afterChange(
-                [&](const std::string& memo) {
-                  sqlite3* db = nullptr;
-                  if (sqlite3_open(f.file.path().c_str(), &db) != SQLITE_OK) return false;
-                  sqlite3_busy_timeout(db, 5000);
-                  const std::string sql = "UPDATE notes SET MAINMEMO = '" + memo + "' WHERE TOPIC = 'a'";
-                  const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-                  sqlite3_close(db);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                  return ok;
-                },
-                "x another program"),
-            "x another program");
+  const std::pair<const char*, Change> changes[] = {
+      {"x this handle",
+       [&](const std::string& topic, const std::string& memo) {
+         f.SetText(notes.topic, topic);
+         if (!f.file.Get(notes.mainkey).ok()) return false;
+         f.SetText(notes.mainmemo, memo);
+         return f.file.Put().ok();
+       }},
+      {"x another handle",
+       [&](const std::string& topic, const std::string& memo) {
+         other.SetText(notes.topic, topic);
+         if (!other.file.Get(notes.mainkey).ok()) return false;
+         other.SetText(notes.mainmemo, memo);
+         return other.file.Put().ok();
+       }},
+      {"x another program",
+       [&](const std::string& topic, const std::string& memo) {
+         sqlite3* db = nullptr;
+         if (sqlite3_open(f.file.path().c_str(), &db) != SQLITE_OK) return false;
+         sqlite3_busy_timeout(db, 5000);
+         const std::string sql = "UPDATE notes SET MAINMEMO = '" + memo + "' WHERE TOPIC = '" + topic + "'";
+         const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+         sqlite3_close(db);
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         return ok;
+       }},
+  };
+  for (const char* topic : {"a", "e"})
+    for (const auto& [memo, change] : changes)
+      EXPECT_EQ(afterChange(topic, change, memo + std::string(" ") + topic), memo + std::string(" ") + topic)
+          << topic << ": " << memo;
 }
 
 TEST_F(RecordViewTest, PutAndDeleteActOnTheRowReadLast) {

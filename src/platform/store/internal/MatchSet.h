@@ -108,6 +108,11 @@ class MatchSet {
   // again). Only the first order_.size() are the set's.
   std::vector<Row> rows_;
   std::vector<std::uint32_t> order_;  // the set's rows, as places in rows_, in the view's order
+  struct SortKey {
+    std::uint64_t lead;
+    std::uint32_t place;
+  };
+  std::vector<SortKey> keys_;  // storage for sorting the places, kept from pass to pass
   std::vector<StoredRow> whole_;  // every column of the rows, in the order read (wholeRows)
   std::optional<Key> key_;
   std::chrono::steady_clock::time_point checked_;  // when the file's data version was last asked for

@@ -43,6 +43,9 @@ struct RowCache {
   // holds them, read at `stamp`, until the next batch, whatever was taken
   // or cleared since.
   std::size_t lastBatch = 0;
+  // Rows the batch read besides its own, kept in storage after them,
+  // rows[count, count + spare): counted into lastBatch with the batch's.
+  std::size_t spare = 0;
 
   bool Empty() const { return head >= count; }
   // Storage for the next row fetched into the batch.
