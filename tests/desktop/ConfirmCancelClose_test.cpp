@@ -154,23 +154,14 @@ class ArchivedNoteFormWays : public ConfirmCancelClose, public ::testing::WithPa
 // " today" added to an archived note's topic and left in the entry; then the
 // form is closed without OK: "Save Record" is asked, and Yes keeps the text.
 TEST_P(ArchivedNoteFormWays, WhatWasTypedIsAskedAboutAndSaved) {
-  WindowId main = StartMain();
-  // The archive file is made the first time the archive is opened.
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
-  PressCloseButton(archive);
-  Desk().WaitWindowGone(archive);
-  ASSERT_EQ(QuitByWindowManager(main), 0);
+  MakeArchiveFile();
   ToolResult filled = RunTool({"sqlite3", Desk().ArchiveFile().string(),
                                "INSERT INTO archive (TOPIC, REMINDER, NOTEDATE, MAINMEMO, DONE) "
                                "VALUES ('Old receipts', 'Y', date('now'), '', 'N');"},
                               CurrentEnvironment());
   ASSERT_EQ(filled.status, 0) << filled.out;
-  main = StartMain();
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
+  WindowId main = StartMain();
+  WindowId archive = OpenArchiveList(main);
   Desk().Keys(archive, "alt+c");
   WindowId form = Desk().WaitForWindow(kArchivedForm.title);
   Desk().Settle();

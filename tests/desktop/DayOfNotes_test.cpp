@@ -69,9 +69,7 @@ TEST_F(DayOfNotes, NoteArchivedLeavesTheNotesAndShowsInTheArchiveWindow) {
   EXPECT_EQ(QueryRows(Desk().ArchiveFile(), "SELECT TOPIC, REMINDER FROM archive"),
             (std::vector<std::vector<std::string>>{{"Old receipts", "Y"}}));
 
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
+  WindowId archive = OpenArchiveList(main);
   Desk().Screenshot("archive");
   PressCloseButton(archive);
   Desk().WaitWindowGone(archive);

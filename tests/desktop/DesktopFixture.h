@@ -95,6 +95,26 @@ class DesktopTest : public ::testing::Test {
     return main;
   }
 
+  // Opens the archive list from the main window by its button (the first
+  // opening makes the archive file) and waits for it to be shown and settled.
+  WindowId OpenArchiveList(WindowId main) {
+    ClickControl(main, kMainWindow, kMainArchiveButton);
+    WindowId archive = Desk().WaitForWindow(kArchiveTitle);
+    Desk().Settle();
+    return archive;
+  }
+
+  // Makes the archive file as a user does, by opening the archive list once,
+  // and ends the program again.
+  void MakeArchiveFile() {
+    WindowId main = StartMain();
+    WindowId archive = OpenArchiveList(main);
+    PressCloseButton(archive);
+    Desk().WaitWindowGone(archive);
+    Desk().Settle();
+    ASSERT_EQ(QuitByWindowManager(main), 0);
+  }
+
   // Clicks the middle of a control of a window shown at its designed size.
   void ClickControl(WindowId window, const WindowDesign& design, const DialogRect& control) {
     DialogUnits units = Desk().UnitsOf(window, design.width, design.height);

@@ -23,9 +23,7 @@ TEST_F(PrintWait, AStoppedServerIsWaitedForVisiblyWhileOtherWindowsGoOnAnswering
   Desk().UsePrintServer(server.Socket());
   WindowId main = StartMain();
   AddNoteByButton(main, "Apples");
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
+  WindowId archive = OpenArchiveList(main);
 
   Desk().Activate(main);
   Desk().Settle();

@@ -59,9 +59,7 @@ TEST_F(PrinterSetup, APausedPrintServerHoldsUpNoWindowWhileTheDialogIsOpen) {
   ASSERT_TRUE(server.SetDefault("alpha"));
   Desk().UsePrintServer(server.Socket());
   WindowId main = StartMain();
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
+  WindowId archive = OpenArchiveList(main);
   Desk().Keys(main, "alt+r");  // "Printer Setup" (Alt+P is the "Print One Note" button's)
   WindowId setup = Desk().WaitForWindow(kSetupTitle);
   Desk().Settle();
@@ -93,9 +91,7 @@ TEST_F(PrinterSetup, TheDialogStaysInFrontOfTheWindowItWasChosenIn) {
   ASSERT_FALSE(server.AddFileQueue("alpha", "A4").empty());
   Desk().UsePrintServer(server.Socket());
   WindowId main = StartMain();
-  ClickControl(main, kMainWindow, kMainArchiveButton);
-  WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-  Desk().Settle();
+  WindowId archive = OpenArchiveList(main);
   Desk().Keys(main, "alt+r");
   WindowId setup = Desk().WaitForWindow(kSetupTitle);
   Desk().Settle();

@@ -145,15 +145,7 @@ class Resizing : public DesktopTest, public ::testing::WithParamInterface<Case> 
  protected:
   // Notes in both files, in topic order "Note 100", "Note 101", ...
   void SeedNotes() {
-    WindowId main = StartMain();
-    // Opening the archive list once makes its file.
-    ClickControl(main, kMainWindow, kMainArchiveButton);
-    WindowId archive = Desk().WaitForWindow(kArchiveTitle);
-    Desk().Settle();
-    PressCloseButton(archive);
-    Desk().WaitWindowGone(archive);
-    Desk().Settle();
-    ASSERT_EQ(QuitByWindowManager(main), 0);
+    MakeArchiveFile();
     std::string fill = "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(99 + kNotes) + ") INSERT INTO %TABLE% (TOPIC, REMINDER, NOTEDATE, MAINMEMO, DONE) " +
                        "SELECT 'Note ' || i, '%FLAG%', date('now'), '', 'N' FROM n;";
@@ -182,8 +174,7 @@ class Resizing : public DesktopTest, public ::testing::WithParamInterface<Case> 
     };
     switch (t) {
       case Target::ArchiveList:
-        ClickControl(main_, kMainWindow, kMainArchiveButton);
-        return settled(kArchiveTitle);
+        return OpenArchiveList(main_);
       case Target::Preview:
         ClickControl(main_, kMainWindow, kMainPrintButton);
         return settled(kPreview.title);
@@ -191,10 +182,7 @@ class Resizing : public DesktopTest, public ::testing::WithParamInterface<Case> 
         ClickControl(main_, kMainWindow, kMainChangeButton);  // the highlighted note
         return settled(kChangeTitle);
       case Target::ArchivedNoteForm:
-        if (!archive_ || !Desk().Viewable(archive_)) {
-          ClickControl(main_, kMainWindow, kMainArchiveButton);
-          archive_ = settled(kArchiveTitle);
-        }
+        if (!archive_ || !Desk().Viewable(archive_)) archive_ = OpenArchiveList(main_);
         ClickControl(archive_, kArchiveWindow, kArchiveChangeButton);
         return settled(kChangeTitle);
       case Target::QueryDialog:
