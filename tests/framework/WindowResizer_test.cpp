@@ -9,6 +9,13 @@
 namespace quillora {
 namespace {
 
+// Where a control must stand after a layout, and the rule that puts it there.
+struct ExpectedRect {
+  int control;
+  DialogRect expected;
+  const char* rule;
+};
+
 // A 200 x 100 window; each control exercises one rule.
 constexpr const char* kLayout = R"(window
   size 200 100
@@ -65,11 +72,7 @@ TEST(WindowResizer, EachKindFollowsItsRule) {
   r.Init(*w, true, false);
   w->SetGeometry(WindowGeometry{0, 0, 300, 150, WindowState::Normal});
   r.Layout();
-  struct Case {
-    int control;
-    DialogRect expected;
-    const char* rule;
-  } cases[] = {
+  const ExpectedRect cases[] = {
       {1, {10, 10, 20, 10}, "button nearer left/top keeps its offset"},
       {2, {270, 130, 20, 10}, "check nearer right/bottom keeps its distance to those edges"},
       {3, {50, 20, 40, 10}, "entry above the list and left of the group: keeps its place and width"},
@@ -80,7 +83,7 @@ TEST(WindowResizer, EachKindFollowsItsRule) {
       {8, {155, 30, 60, 8}, "string in a group: scaled by the group's width ratio 3"},
       {12, {100, 5, kAutoSize, kAutoSize}, "auto-sized string above the list keeps its place and natural size"},
   };
-  for (const Case& c : cases) EXPECT_EQ(w->Control(c.control)->rect, c.expected) << c.rule;
+  for (const ExpectedRect& c : cases) EXPECT_EQ(w->Control(c.control)->rect, c.expected) << c.rule;
 }
 
 TEST(WindowResizer, OpeningSizeRestoresTheExactLayoutAndSameSizeDoesNothing) {
@@ -132,11 +135,7 @@ TEST(WindowResizer, WhatLiesRoundTheMemoMakesWayAndStaysBesideItsLabel) {
   r.Init(w, true, false);
   w.SetGeometry(WindowGeometry{0, 0, 400, 300, WindowState::Normal});
   r.Layout();
-  struct Case {
-    int control;
-    DialogRect expected;
-    const char* rule;
-  } cases[] = {
+  const ExpectedRect cases[] = {
       {1, {10, 5, kAutoSize, kAutoSize}, "the memo's label keeps its place above it"},
       {2, {10, 15, 380, 240}, "the memo takes the room gained both ways"},
       {3, {10, 260, 30, 10}, "a label below the memo goes down with the bottom edge, its height kept"},
@@ -147,7 +146,7 @@ TEST(WindowResizer, WhatLiesRoundTheMemoMakesWayAndStaysBesideItsLabel) {
       {8, {42, 2, 260, 10}, "a field above the memo keeps its top and widens"},
       {9, {305, 1, 12, 12}, "the button beside it stays beside it"},
   };
-  for (const Case& c : cases) EXPECT_EQ(w.Control(c.control)->rect, c.expected) << c.rule;
+  for (const ExpectedRect& c : cases) EXPECT_EQ(w.Control(c.control)->rect, c.expected) << c.rule;
 }
 
 // A list on one tab of a sheet moves nothing on another tab; a field beside
