@@ -164,10 +164,12 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
     key_ = Key{parts, where.where, hint, most, std::move(binds), stamp, false, wholeRows};
     return false;
   };
-  // Through a named index the count goes with the pass, in one statement
-  // that reads no row when there are too many: none read then asks the
-  // count alone which it was.
-  const bool countInPass = !wholeRows && !hint.empty();
+  // Through a named index a pass reads its first rows without counting:
+  // most sets are that small, and a count would walk their index entries a
+  // second time. Once it reaches kCountAfter rows, the rows passing are
+  // counted (as the pass's own snapshot: its statement is still running) and
+  // a set of more than `most` is not read further.
+  const bool countOnTheWay = !wholeRows && !hint.empty();
   if (wholeRows) {
     Result<bool> over = tooMany();
     if (!over.ok()) return over.status();
@@ -177,15 +179,24 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   // One pass without an order: the database reads the table (or the index
   // named, or one its planner picks for the conditions) and sorts nothing;
   // the rows found are sorted here.
-  Statement* stmt = file.conn.Cached(
-      countInPass ? "WITH \"_counted\"(\"_rows\") AS (" + counted + ") SELECT " + columns + " FROM \"_counted\" CROSS JOIN " +
-                        Quote(file.table) + hint + " WHERE \"_counted\".\"_rows\" <= " + std::to_string(most) + " AND (" +
-                        (where.where.empty() ? std::string("1") : where.where) + ") LIMIT " + std::to_string(most + 1)
-                  : "SELECT " + columns + table);
+  Statement* stmt = file.conn.Cached("SELECT " + columns + table);
   if (!stmt) return file.FailSql();
-  bind(*stmt, countInPass ? bind(*stmt, 1) : 1);
+  bind(*stmt, 1);
   int rc;
   while ((rc = stmt->Step()) == SQLITE_ROW) {
+    if (countOnTheWay && order_.size() == kCountAfter) {
+      Result<bool> over = tooMany();
+      if (!over.ok()) {
+        stmt->Reset();
+        order_.clear();
+        return over.status();
+      }
+      if (over.value()) {
+        stmt->Reset();
+        order_.clear();
+        return notHeld();
+      }
+    }
     if (order_.size() == rows_.size()) rows_.emplace_back();
     Row& row = rows_[order_.size()];
     order_.push_back(static_cast<std::uint32_t>(order_.size()));
@@ -206,11 +217,6 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   }
   if (rc != SQLITE_DONE) return failed(*stmt);
   stmt->Reset();
-  if (countInPass && order_.empty()) {
-    Result<bool> over = tooMany();
-    if (!over.ok()) return over.status();
-    if (over.value()) return notHeld();
-  }
   // The version the pass read at.
   stamp.version = SeenDataVersion(file);
   const bool held = order_.size() <= most;

@@ -104,6 +104,11 @@ struct ViewState {
   };
 
   Status FetchBatch(bool forward, std::size_t n) {
+    // A batch read in more than one statement (a one-pass set and its rows
+    // read by id, or the ranges on each side of a place) sees the file as
+    // one snapshot, under one read lock. Ended after the interrupt check is
+    // taken away.
+    std::optional<ReadTogether> together;
     InterruptDuringScan scan(*this);
     const std::size_t lastBatch = cache.lastBatch;
     const FileStamp lastStamp = cache.stamp;
@@ -134,6 +139,7 @@ struct ViewState {
     // the file stays the same.
     const std::string sparse = indexes.SparseCandidate();
     if (!sparse.empty() || indexes.PushedIndexMissing() || MatchSet::Wanted(*file, parts, pushed)) {
+      together.emplace(file->conn);
       Result<bool> held = matches.Find(*file, parts, rangeLevel, sparse,
                                        sparse.empty() ? MatchSet::kMostRows : indexes.SparseRows());
       if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
@@ -148,6 +154,7 @@ struct ViewState {
       // for one topic): when few rows hold it, they are read whole in one
       // pass and kept, and every read in either direction is answered from
       // them while the file stays the same.
+      together.emplace(file->conn);
       Result<bool> held = matches.Find(*file, parts, rangeLevel, {}, MatchSet::kWholeRowsMost, true);
       if (!held.ok()) return interrupted ? file->Fail(StoreCode::ReadInterrupted) : held.status();
       if (held.value()) return FetchMatches(forward, n);
@@ -157,6 +164,7 @@ struct ViewState {
     const std::string tail = " ORDER BY " + sql.OrderBy(forward) + " LIMIT ?";
     bool fromEnd = false;
     const std::vector<Level> levels = sql.Levels(forward, anchor, anchorValues, anchorId, gap, &fromEnd);
+    if (levels.size() > 1 && !together) together.emplace(file->conn);
     for (const Level& level : levels) {
       std::string where = rangeLevel.where;
       if (!level.where.empty()) where += (where.empty() ? "" : " AND ") + level.where;
@@ -197,6 +205,18 @@ struct ViewState {
     const std::vector<std::size_t> fixed = sql.FixedFields();
     return std::find(fixed.begin(), fixed.end(), parts.front().field) != fixed.end();
   }
+
+  // The file's columns, each named with its table: a field may share the
+  // name of a column in a join.
+  const std::string& QualifiedColumns() {
+    if (qualifiedColumns.empty()) {
+      const std::string table = Quote(file->table) + ".";
+      qualifiedColumns = table + "\"_id\", " + table + "\"_version\"";
+      for (const FieldDesc& f : file->layout->fields()) qualifiedColumns += ", " + table + Quote(f.name);
+    }
+    return qualifiedColumns;
+  }
+  std::string qualifiedColumns;
 
   // `reusable`: how many rows of the last batch, still in the cache's
   // storage, are as the file is now (none: 0).
@@ -241,9 +261,12 @@ struct ViewState {
     std::vector<StoredRow>& rows = fetched;
     for (std::size_t from = 0; from < matchIds.size(); from += kIdsPerQuery) {
       const std::size_t count = std::min(kIdsPerQuery, matchIds.size() - from);
-      std::string sql = "SELECT " + file->columnList + " FROM " + Quote(file->table) + " WHERE \"_id\" IN (?";
-      for (std::size_t k = 1; k < count; ++k) sql += ",?";
-      Statement* stmt = file->conn.Cached(sql + ")");
+      // Each id looked up in turn, as a join to the list of them: no
+      // temporary index of the ids, as an IN list makes.
+      std::string sql = "SELECT " + QualifiedColumns() + " FROM (VALUES (?)";
+      for (std::size_t k = 1; k < count; ++k) sql += ",(?)";
+      Statement* stmt = file->conn.Cached(sql + ") AS \"_wanted\" CROSS JOIN " + Quote(file->table) + " ON " +
+                                          Quote(file->table) + ".\"_id\" = \"_wanted\".\"column1\"");
       if (!stmt) return file->FailSql();
       for (std::size_t k = 0; k < count; ++k) stmt->BindInt(static_cast<int>(k) + 1, matchIds[from + k]);
       std::size_t got = 0;

@@ -98,4 +98,24 @@ std::string Quote(std::string_view name) {
   return out;
 }
 
+ReadTogether::ReadTogether(Connection& conn) {
+  if (!conn.IsOpen() || !sqlite3_get_autocommit(conn.db())) return;
+  Statement* begin = conn.Cached("BEGIN DEFERRED");
+  if (!begin) return;
+  const int rc = begin->Step();
+  begin->Reset();
+  if (rc == SQLITE_DONE) conn_ = &conn;
+}
+
+// A transaction that only read has nothing to keep: ending it gives back
+// the read lock. Should it still be open, it is rolled back.
+ReadTogether::~ReadTogether() {
+  if (!conn_ || sqlite3_get_autocommit(conn_->db())) return;
+  if (Statement* commit = conn_->Cached("COMMIT")) {
+    commit->Step();
+    commit->Reset();
+  }
+  if (!sqlite3_get_autocommit(conn_->db())) conn_->Exec("ROLLBACK");
+}
+
 }  // namespace quillora::store_internal

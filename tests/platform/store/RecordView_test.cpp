@@ -13,6 +13,7 @@
 #include "platform/base/Text.h"
 #include "platform/store/TestNotes.h"
 #include "platform/store/internal/IndexChooser.h"
+#include "platform/store/internal/MatchSet.h"
 #include "support/ScopedServices.h"
 #include "support/TempDir.h"
 #include "support/doubles/FixedClock.h"
@@ -813,14 +814,15 @@ TEST_F(RecordViewTest, ConditionsThatManyRowsPassAreReadAlongTheOrder) {
 
 // A note date range under the order of topic and date: the notes in the
 // range are read through the date's index and sorted when no more pass than
-// are worth sorting (counted first), else read along the order. At that
-// limit and one note past it, reads from either end and from places among
-// the rows give the rows the filter alone gives.
+// are worth sorting, else read along the order. A pass counts the rows once
+// it has read a few hundred: at that point and one note past it, at the limit
+// and one note past it, reads from either end and from places among the rows
+// give the rows the filter alone gives.
 TEST_F(RecordViewTest, ADateRangeReadsTheSameRowsAtTheLimitOfRowsSortedAndOnePast) {
   const int limit = static_cast<int>(store_internal::IndexChooser::kSparseRows);
+  const int counted = static_cast<int>(store_internal::MatchSet::kCountAfter);
   const DayNumber first = Day(2024, 1, 3), last = Day(2024, 1, 4);
   ASSERT_TRUE(f.file.Begin(5).ok());
-  for (int i = 0; i < limit; ++i) ASSERT_TRUE(f.AddNote("t" + std::to_string(i % 37), i % 2 ? first : last).ok());
   for (int i = 0; i < 300; ++i)
     ASSERT_TRUE(f.AddNote("t" + std::to_string(i % 41), i % 3 ? Day(2024, 1, 5) : i % 2 ? 0 : Day(2024, 1, 2)).ok());
   ASSERT_TRUE(f.file.Commit().ok());
@@ -838,11 +840,13 @@ TEST_F(RecordViewTest, ADateRangeReadsTheSameRowsAtTheLimitOfRowsSortedAndOnePas
                     std::to_string(view.Position()->id));
     return out;
   };
-  for (int past : {0, 1}) {
-    SCOPED_TRACE(past ? "one past the limit" : "at the limit");
-    if (past) {
-      ASSERT_TRUE(f.AddNote("t5", first).ok());
-    }
+  int inRange = 0;
+  for (const int size : {counted, counted + 1, limit, limit + 1}) {
+    SCOPED_TRACE(std::to_string(size) + " notes in the range");
+    ASSERT_TRUE(f.file.Begin(5).ok());
+    for (; inRange < size; ++inRange)
+      ASSERT_TRUE(f.AddNote("t" + std::to_string(inRange % 37), inRange % 2 ? first : last).ok());
+    ASSERT_TRUE(f.file.Commit().ok());
     ASSERT_TRUE(view.SetOrder(notes.mainkey).ok());
     view.SetReadAhead(20);
     view.SetFilter({});
@@ -871,7 +875,7 @@ TEST_F(RecordViewTest, ADateRangeReadsTheSameRowsAtTheLimitOfRowsSortedAndOnePas
     };
     const V expected = reads({});
     ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& r) { return r.rfind("first ", 0) == 0; }),
-              limit + past);
+              size);
     EXPECT_EQ(reads({from, to}), expected);
   }
 }

@@ -43,13 +43,17 @@ class MatchSet {
   // when not empty). True when the set holds them; false when more than
   // `most` (at most kMostRows) pass. A failed or interrupted pass is returned as the SQL
   // failure's status (the caller tells which), the set then empty.
-  // Through an index named by `hint`, or with `wholeRows`, the rows are
-  // first counted (up to most + 1) and read only when they are few enough.
+  // With `wholeRows` the rows are first counted (up to most + 1) and read
+  // only when they are few enough; through an index named by `hint`, a
+  // pass that reaches kCountAfter rows counts them then, and stops when
+  // there are more than `most`.
   // With `wholeRows` (for a set of at most kWholeRowsMost rows) the set keeps
   // every column of them: reading them asks nothing more of the database.
   Result<bool> Find(FileState& file, const std::vector<OrderPart>& parts, const Level& where,
                     const std::string& hint, std::size_t most, bool wholeRows = false);
   static constexpr std::size_t kWholeRowsMost = 64;
+  // Rows a pass through a named index reads before it counts the rest.
+  static constexpr std::size_t kCountAfter = 256;
 
   // Up to `n` row ids beyond the anchor in the direction read, nearest
   // first, as KeyRangeSql::Levels would read them; with `whole` (and a set

@@ -77,6 +77,20 @@ class Connection {
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
+// While it lives, the statements run on `conn` read one snapshot of the
+// file under one read lock, instead of each statement taking and giving
+// back its own. Does nothing inside a transaction already open.
+class ReadTogether {
+ public:
+  explicit ReadTogether(Connection& conn);
+  ~ReadTogether();
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  Connection* conn_ = nullptr;  // null: nothing begun
+};
+
 // `name` as a quoted SQL identifier.
 std::string Quote(std::string_view name);
 
