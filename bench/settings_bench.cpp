@@ -70,8 +70,8 @@ void BM_LoadSavedQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSavedQuery);
 
-// The query just run remembered as "tsMRU", as the query dialog does when
-// OK closes it (before the list is filled again): the main list's three
+// The query just run remembered as "tsMRU", as the list does once it has
+// shown the rows of a query the dialog's OK gave it: the main list's three
 // Find By items, a query unlike the one remembered before, so that every
 // round writes the file as a new query does (the rounds take turns between
 // two queries).

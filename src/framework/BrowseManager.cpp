@@ -644,8 +644,10 @@ void BrowseManager::BrowseMakeIndexes() {
 
 void BrowseManager::BrowseApplyQuery() {
   if (!query_) return;
-  if (query_->QueryRunDialog(true) == QueryNothing) return;
-  BrowseApplyQueryFilter();
+  if (query_->QueryRunDialog(true) != QueryNothing) BrowseApplyQueryFilter();
+  // Kept as the last query once the list shows what it found: the user does
+  // not wait for the settings file to be written before seeing the rows.
+  query_->QueryKeepLastNow();
 }
 
 void BrowseManager::BrowseApplyQueryFilter() {

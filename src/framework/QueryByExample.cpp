@@ -232,13 +232,33 @@ std::string QueryByExample::QueryFilterText() const {
   return Cut(filter, kQueryFilterMax);
 }
 
-void QueryByExample::QuerySave(std::string_view name) {
+QueryByExample::~QueryByExample() { QueryKeepLastNow(); }
+
+QueryByExample::QueryLines QueryByExample::Lines() const {
+  QueryLines lines;
+  for (const QueryItem& item : items_) lines.push_back({item.expression, item.middle, item.low, item.high});
+  return lines;
+}
+
+void QueryByExample::SaveLines(std::string_view name, const QueryLines& lines) {
   if (!settings_ || Blank(name)) return;
   std::string sector = SettingsStore::SettingsSectorName(family_, name, kQueryKind);
   settings_->SettingsAddSector(sector);
-  std::vector<SettingsRecord> lines;
-  for (const QueryItem& item : items_) lines.push_back({item.expression, item.middle, item.low, item.high});
   settings_->SettingsUpdateQueue(SettingsQuerySection, sector, lines);
+}
+
+void QueryByExample::QuerySave(std::string_view name) { SaveLines(name, Lines()); }
+
+void QueryByExample::QueryKeepAsLast() {
+  QueryKeepLastNow();
+  if (settings_) lastToKeep_ = Lines();
+}
+
+void QueryByExample::QueryKeepLastNow() {
+  if (!lastToKeep_) return;
+  const QueryLines lines = std::move(*lastToKeep_);
+  lastToKeep_.reset();
+  SaveLines(kLastQueryName, lines);
 }
 
 void QueryByExample::QuerySave(std::string_view name, const std::vector<QueryCriterion>& rows) {
@@ -360,7 +380,7 @@ bool QueryByExample::QueryTakePopupChoice(std::string_view chosen) {
     chosenQuery_ = it->query;
     QueryLoad(it->query);
   }
-  QuerySave(kLastQueryName);
+  QueryKeepAsLast();
   return true;
 }
 

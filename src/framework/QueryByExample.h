@@ -7,6 +7,7 @@
 // uses is shared and locks itself.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,7 +80,8 @@ inline constexpr std::string_view kQueryPopupEmpty = "QbeEmpty";
 class QueryByExample {
  public:
   QueryByExample() = default;
-  virtual ~QueryByExample() = default;
+  // Writes a last query still waiting to be kept (QueryKeepAsLast).
+  virtual ~QueryByExample();
   QueryByExample(const QueryByExample&) = delete;
   QueryByExample& operator=(const QueryByExample&) = delete;
 
@@ -133,6 +135,13 @@ class QueryByExample {
   // Writes the limits that `rows` give (QuerySetCriteria) under `name` and
   // lists the name; the query's own limits stay as they are.
   void QuerySave(std::string_view name, const std::vector<QueryCriterion>& rows);
+  // The limits as they are now are to be kept as "tsMRU": written by
+  // QueryKeepLastNow, so that a list shows what the query found before the
+  // settings file is written (a durable write, about a millisecond). One
+  // still waiting is written first.
+  void QueryKeepAsLast();
+  // Writes the limits QueryKeepAsLast took as "tsMRU"; nothing when none wait.
+  void QueryKeepLastNow();
   // Clears every limit, then sets those stored under `name`;
   // MessageId::UnsupportedQbeColumn for a stored expression that is no item's.
   // False when nothing is stored under it.
@@ -148,16 +157,22 @@ class QueryByExample {
   // button's item); each sends `selectEvent` to `queryControl`.
   void QueryBuildPopup(PopupMenu& popup, int queryControl, int selectEvent);
   // The popup item `item` was chosen: loads its saved query (or clears every
-  // limit when it is none) and keeps it as "tsMRU". True: the query is to be applied.
+  // limit when it is none) and keeps it as "tsMRU" (QueryKeepAsLast). True:
+  // the query is to be applied.
   bool QueryTakePopupChoice(std::string_view item);
 
  private:
   QueryItem* FindItem(std::string_view name);
+  // The limits as the settings file keeps a query: one line per item.
+  using QueryLines = std::vector<std::vector<std::string>>;
+  QueryLines Lines() const;
+  void SaveLines(std::string_view name, const QueryLines& lines);
 
   ErrorReporter* errors_ = nullptr;
   std::vector<QueryItem> items_;
   std::string family_;
   SettingsStore* settings_ = nullptr;  // none: no saved queries
+  std::optional<QueryLines> lastToKeep_;  // QueryKeepAsLast's limits, not yet written
   std::vector<QueryPopupEntry> popupEntries_;
   bool popupShowsSaved_ = false;
   std::string savedItemIcon_;

@@ -46,7 +46,7 @@ class QueryDialogWindow : public WindowController {
 
   Severity WindowShutdown() override {
     if (Severity r = ShutdownBegin(); r != Severity::None) return r;
-    query_.QuerySave(kLastQueryName);
+    query_.QueryKeepAsLast();
     ShutdownEnd();
     return Severity::None;
   }

@@ -2,8 +2,10 @@
 // The query dialog "Query by Example Settings": a tab of saved queries
 // (save, delete, load by name) and a tab of criteria rows edited in place
 // (field, operator, value). OK turns the rows into the query's limits;
-// closing saves the window's geometry under "QBE-" + family and the limits
-// as the query "tsMRU". Runs on the list window's thread, above that window.
+// closing saves the window's geometry under "QBE-" + family and takes the
+// limits to be kept as the query "tsMRU" (QueryByExample::QueryKeepAsLast:
+// the list writes them once it shows the query's rows). Runs on the list
+// window's thread, above that window.
 
 #include <string>
 #include <vector>

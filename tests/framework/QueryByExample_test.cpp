@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/PopupMenu.h"
 #include "framework/SettingsStore.h"
 #include "platform/base/Date.h"
@@ -125,6 +127,43 @@ TEST_F(SavedQueries, ListHidesTheLastQueryAndDeleteUnlists) {
   EXPECT_EQ(main.QuerySavedNames(), std::vector<std::string>{"two"});
   EXPECT_FALSE(main.QueryExists("one"));
   EXPECT_TRUE(main.QueryExists("two"));
+}
+
+// The limits taken to be kept as "tsMRU" are written later, as they were
+// when taken: when the list asks, before the next ones are taken, or when the
+// query goes away. Until then the file does not hold them; asking again
+// writes nothing more.
+TEST_F(SavedQueries, TheLastQueryIsWrittenLaterAsItWasWhenTaken) {
+  const std::string sector = SettingsStore::SettingsSectorName("Main", kLastQueryName, "Query");
+  struct Case {
+    const char* name;
+    void (*write)(std::unique_ptr<QueryByExample>&);
+    const char* keptAtLast;  // what the file holds once the list has asked again
+  } cases[] = {
+      {"the list asks", [](std::unique_ptr<QueryByExample>& q) { q->QueryKeepLastNow(); }, "before"},
+      {"the next limits are taken", [](std::unique_ptr<QueryByExample>& q) { q->QueryKeepAsLast(); }, "after"},
+      {"the query goes away", [](std::unique_ptr<QueryByExample>& q) { q.reset(); }, "before"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore file;
+    file.SettingsInit(dir.File("case" + std::to_string(++n) + ".INI"), 0, 0);
+    auto topic = [&] { return file.SettingsFetch("Query", sector + "_4", ""); };
+    auto q = std::make_unique<QueryByExample>();
+    q->QueryInit(nullptr, &file, nullptr, "Main");
+    DefineMainItems(*q);
+    q->QuerySetCriteria({{"1: Topic", "=", "before", ""}});
+    q->QueryKeepLastNow();  // none taken: nothing written
+    EXPECT_EQ(topic(), "");
+    q->QueryKeepAsLast();
+    q->QuerySetCriteria({{"1: Topic", "=", "after", ""}});
+    EXPECT_EQ(topic(), "") << "written when taken";
+    c.write(q);
+    EXPECT_EQ(topic(), "UPPER(SNO:TOPIC),=before,,");
+    if (q) q->QueryKeepLastNow();
+    EXPECT_EQ(topic(), std::string("UPPER(SNO:TOPIC),=") + c.keptAtLast + ",,");
+  }
 }
 
 TEST_F(SavedQueries, PopupItemsFollowSavedQueriesAndTheCurrentFilter) {

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "framework/SearchWatch.h"
@@ -153,6 +156,28 @@ TEST_F(FindByLongSearch, TheListShowsItIsSearchingAndEscapeStopsTheSearchLeaving
   EXPECT_EQ(Topics(), Texts{"n1200"});
   EXPECT_EQ(slow.calls.load() - callsBefore, kNotes);
   EXPECT_EQ(display.Title(win), "Quillora");
+  ASSERT_TRUE(Close());
+}
+
+// The query is kept as the last one ("tsMRU") once the list has what it
+// found: the user does not wait for the settings file to be written before
+// the rows show. While the search runs, the settings file does not hold it.
+TEST_F(FindByLongSearch, TheQueryIsKeptAsTheLastOneOnlyOnceTheListHasItsRows) {
+  SeedMany();
+  Start();
+  auto settings = [this] {
+    std::ifstream in(std::filesystem::path(ConfigFolder()) / "quillora" / "QVX3.INI");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  FindMemo("needle");
+  ASSERT_TRUE(WaitForTitle(std::string("Quillora") + SearchWatch::kTitleSuffix));
+  EXPECT_EQ(settings().find("*needle"), std::string::npos) << settings();
+  Release();
+  Idle();
+  EXPECT_EQ(Topics(), Texts{"n1200"});
+  EXPECT_NE(settings().find("Main$tsMRU$$Query_2=UPPER(SNO:MAINMEMO),*needle"), std::string::npos) << settings();
   ASSERT_TRUE(Close());
 }
 
