@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/store/internal/FileMark.h"
 
@@ -40,6 +41,28 @@ bool MatchSet::SameParts(const std::vector<OrderPart>& a, const std::vector<Orde
 void MatchSet::FoldInPlace(std::string& text) {
   for (char& ch : text)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+}
+
+// The column's text into `out` (nullopt for NULL), reusing its storage;
+// folded as FoldInPlace does with `fold`, in the same pass over the bytes.
+void MatchSet::ReadFolded(const Statement& stmt, int col, bool fold, ColumnValue& out) {
+  const auto* text = sqlite3_column_text(stmt.get(), col);
+  if (!text) {
+    out.reset();
+    return;
+  }
+  const std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), col));
+  std::string& to = out ? *out : out.emplace();
+  to.resize(n);
+  char* at = to.data();
+  if (!fold) {
+    std::memcpy(at, text, n);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ch = text[i];
+    at[i] = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  }
 }
 
 ColumnValue MatchSet::Folded(std::size_t part, const ColumnValue& v) const {
@@ -207,12 +230,12 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
       file.ReadRow(*stmt, 0, stored);
       row.id = stored.id;
       for (std::size_t k = 0; k < parts.size(); ++k) row.values[k] = stored.values[parts[k].field];
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
     } else {
       row.id = stmt->Int(0);
-      for (std::size_t k = 0; k < parts.size(); ++k) stmt->ReadOptionalText(static_cast<int>(k) + 1, row.values[k]);
+      for (std::size_t k = 0; k < parts.size(); ++k) ReadFolded(*stmt, static_cast<int>(k) + 1, nocase_[k], row.values[k]);
     }
-    for (std::size_t k = 0; k < parts.size(); ++k)
-      if (nocase_[k] && row.values[k]) FoldInPlace(*row.values[k]);
     row.lead = parts.empty() ? 0 : Lead(row.values[0]);
   }
   if (rc != SQLITE_DONE) return failed(*stmt);

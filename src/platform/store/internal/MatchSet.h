@@ -104,9 +104,10 @@ class MatchSet {
   ColumnValue Folded(std::size_t part, const ColumnValue& v) const;
   // ASCII capitals to small letters, as NOCASE compares.
   static void FoldInPlace(std::string& text);
+  static void ReadFolded(const Statement& stmt, int col, bool fold, ColumnValue& out);
 
   std::vector<OrderPart> parts_;
-  std::vector<bool> nocase_;  // per part
+  std::vector<char> nocase_;  // per part: folded as NOCASE compares
   // The rows read, in the order read; their storage is kept for the next
   // pass (a pass reuses the texts' buffers instead of allocating them
   // again). Only the first order_.size() are the set's.
