@@ -644,7 +644,13 @@ void BrowseManager::BrowseMakeIndexes() {
 
 void BrowseManager::BrowseApplyQuery() {
   if (!query_) return;
-  if (query_->QueryRunDialog(true) != QueryNothing) BrowseApplyQueryFilter();
+  if (query_->QueryRunDialog(true) != QueryNothing) {
+    BrowseApplyQueryFilter();
+  } else {
+    // The list keeps its rows; its menu of saved queries follows what the
+    // dialog saved or deleted before it was cancelled.
+    BrowseBuildPopup();
+  }
   // Kept as the last query once the list shows what it found: the user does
   // not wait for the settings file to be written before seeing the rows.
   query_->QueryKeepLastNow();

@@ -642,6 +642,54 @@ TEST_F(MainList, FindBysHighlightedSavedQueryIsTheQueryName) {
   ASSERT_TRUE(Close());
 }
 
+// The list's View menu shows the saved queries as they are after every run
+// of the dialog, a cancelled one too: a query saved and then the dialog
+// cancelled is offered, and one deleted and then the dialog cancelled is no
+// longer offered (choosing it would apply a query the user deleted).
+TEST_F(MainList, TheViewMenuFollowsQueriesSavedOrDeletedInACancelledDialog) {
+  Seed({{"Lunch with Ann"}, {"Dinner"}});
+  Start();
+  // The texts of the View sub-menu of the list's popup, "none" without one.
+  auto viewMenu = [&] {
+    EXPECT_TRUE(display.RightClickRow(win, "?BROWSE:1", 1));  // no answer queued: dismissed
+    Idle();
+    Texts texts{"none"};
+    const std::vector<ScriptedDisplay::ShownPopup> popups = display.Popups();
+    if (popups.empty()) return Texts{"no popup"};
+    for (const PopupMenuEntry& e : popups.back().request.items) {
+      if (e.text != "View") continue;
+      texts.clear();
+      for (const PopupMenuEntry& item : e.items) texts.push_back(item.separator ? "-" : item.text);
+    }
+    return texts;
+  };
+  ASSERT_EQ(viewMenu(), Texts{"none"});
+  int dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  FillRow(display, dialog, false);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+  ASSERT_TRUE(display.Type(dialog, "?QUERYNAME", "Lunches"));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?SAVE"));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
+  EXPECT_EQ(Topics(), (Texts{"Dinner", "Lunch with Ann"})) << "the cancel applies nothing";
+  EXPECT_EQ(viewMenu(), (Texts{"Lunches", "-", "C&lear"}));
+
+  dialog = OpenFindBy(display, win);
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(display.ChooseTab(dialog, "?TAB:SAVED"));
+  ASSERT_TRUE(display.ChooseRow(dialog, "?SAVEDLIST", 1));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?DELETESAVED"));
+  Idle();
+  ASSERT_TRUE(display.Press(dialog, "?CANCEL"));
+  Idle();
+  EXPECT_EQ(viewMenu(), Texts{"none"});
+  ASSERT_TRUE(Close());
+}
+
 // A query name the settings file cannot keep whole is refused with a message
 // and nothing is saved under it; the queries saved before stay listed. The
 // file keeps each "$" of a name three times within 99 characters: a name at
