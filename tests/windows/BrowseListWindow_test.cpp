@@ -288,6 +288,45 @@ TEST_F(BrowseListWindow, PagingKeepsOnlyTheShownRowsAndThumbDragFindsTheMiddle) 
   EXPECT_EQ(Topics().size(), 5u);
 }
 
+// The step object reads letters only: keys that differ only in digits all
+// estimate to its first position. Whichever way the list reaches an end of
+// its order, with the highlight on that end's row, the thumb shows that end,
+// not the estimate.
+TEST_F(BrowseListWindow, TheThumbShowsTheEndReachedWhenTheKeysDifferOnlyInDigits) {
+  for (int i = 1; i <= 12; ++i) Add(std::string("N") + (i < 10 ? "0" : "") + std::to_string(i));
+  Run();
+  struct Way {
+    const char* name;
+    std::vector<std::pair<int, std::int64_t>> scrolls;  // event, data; each repeated as listed
+    int thumb;
+  };
+  const std::vector<Way> ways = {
+      {"scroll bottom (Ctrl+End)", {{EventCode::ScrollBottom, 0}}, 100},
+      {"thumb dragged to the bottom", {{EventCode::ScrollDrag, 100}}, 100},
+      {"page down to the end", {{EventCode::PageDown, 0}, {EventCode::PageDown, 0}, {EventCode::PageDown, 0}}, 100},
+      {"line down past the last row",
+       std::vector<std::pair<int, std::int64_t>>(12, {EventCode::ScrollDown, 0}), 100},
+      {"scroll top (Ctrl+Home)", {{EventCode::ScrollBottom, 0}, {EventCode::ScrollTop, 0}}, 0},
+      {"thumb dragged to the top", {{EventCode::ScrollBottom, 0}, {EventCode::ScrollDrag, 0}}, 0},
+      {"page up to the beginning",
+       {{EventCode::ScrollBottom, 0}, {EventCode::PageUp, 0}, {EventCode::PageUp, 0}, {EventCode::PageUp, 0}}, 0},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    display.Scroll(win, "?LIST", EventCode::ScrollTop);
+    Idle();
+    for (const auto& [event, data] : way.scrolls) {
+      display.Scroll(win, "?LIST", event, data);
+      Idle();
+    }
+    const std::vector<std::string> topics = Topics();
+    ASSERT_EQ(topics.size(), 5u);
+    const bool atEnd = way.thumb == 100;
+    EXPECT_EQ(topics[static_cast<std::size_t>(Selected() - 1)], atEnd ? "N12" : "N01");
+    EXPECT_EQ(Thumb(), way.thumb);
+  }
+}
+
 TEST_F(BrowseListWindow, EntryLocatorTypedBThenRPositionsOnBr) {
   for (const char* t : {"APPLE", "BANANA", "BREAD", "BROTH", "CAKE", "DATES", "EGGS"}) Add(t);
   Run();
