@@ -52,12 +52,18 @@ struct QueryField {
   const char* picture;
   const char* title;
   const char* expression;
+  // The dialog edits the item's values in its own picture. A date item's
+  // must be: typed as plain text, the date reached the filter as the text
+  // typed ("(UPPER(ARC:NOTEDATE) >= 03/01/2009)"), which cannot be read as a
+  // date, so no date criterion worked. In the date picture it is kept as
+  // the day number, as the main list's are.
+  bool forceEditPicture;
 };
 constexpr QueryField kQueryFields[] = {
-    {"@s20", "Topic", "UPPER(arc:TOPIC)"},
-    {"@D17", "Note Date", "UPPER(arc:NOTEDATE)"},
-    {"@D17", "Reminder Date", "UPPER(arc:REMINDERDATE)"},
-    {"@s40", "Memo", "UPPER(arc:MAINMEMO)"},
+    {"@s20", "Topic", "UPPER(arc:TOPIC)", false},
+    {"@D17", "Note Date", "UPPER(arc:NOTEDATE)", true},
+    {"@D17", "Reminder Date", "UPPER(arc:REMINDERDATE)", true},
+    {"@s40", "Memo", "UPPER(arc:MAINMEMO)", false},
 };
 
 // The archive list's view on one thread, on that thread's copy of the archive file.
@@ -97,7 +103,8 @@ class ArchiveWindow : public WindowController {
     InitListQuery(query_, dialog_);
     DefineOrder();
     browser_.SetQuery(kQuery, query_);
-    for (const QueryField& f : kQueryFields) query_.QueryDefineField(f.expression, f.title, f.picture, false);
+    for (const QueryField& f : kQueryFields)
+      query_.QueryDefineField(f.expression, f.title, f.picture, f.forceEditPicture);
     browser_.SetFormProcedure(kFormProcedure);
     browser_.SetPrintProcedure(kPrint, kReportProcedure);
     WindowArmKeys();

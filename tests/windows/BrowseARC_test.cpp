@@ -300,6 +300,53 @@ TEST_F(BrowseARCTest, MainListQueryLoadedHereWarnsSixTimesAndLeavesNoLimits) {
   ASSERT_TRUE(Ended());
 }
 
+// A date criterion is typed as the list shows its dates, and finds the
+// archived notes of those days, for either date item and each operator that
+// bounds a range: the date is compared as a date, not taken as text.
+TEST_F(BrowseARCTest, DateCriteriaFindTheArchivedNotesOfTheDaysTyped) {
+  const DayNumber feb1 = DayFromDate(2009, 2, 1), mar1 = DayFromDate(2009, 3, 1), mar2 = DayFromDate(2009, 3, 2),
+                  apr1 = DayFromDate(2009, 4, 1);
+  std::vector<ArchivedNote> notes = {{.topic = "early"}, {.topic = "first"}, {.topic = "second"}, {.topic = "late"}};
+  const DayNumber days[] = {feb1, mar1, mar2, apr1};
+  for (std::size_t i = 0; i < notes.size(); ++i) notes[i].noteDate = notes[i].reminderDate = days[i];
+  Open(notes);
+  const Strings all = {"early", "first", "second", "late"};
+  ASSERT_EQ(Topics(), all);
+  // The dates as the list shows them, in its order.
+  const Strings shown = Column(list, 1);
+  ASSERT_EQ(shown.size(), 4u);
+  struct Row {
+    const char* field;
+    std::vector<std::pair<const char*, std::string>> criteria;  // operator, value
+    Strings found;
+  };
+  const std::vector<Row> rows = {
+      {"Note Date", {{">=", shown[1]}, {"<=", shown[2]}}, {"first", "second"}},
+      {"Note Date", {{"=", shown[3]}}, {"late"}},
+      {"Note Date", {{"NOT =", shown[0]}}, {"first", "second", "late"}},
+      {"Reminder Date", {{">=", shown[2]}}, {"second", "late"}},
+      {"Reminder Date", {{"<=", shown[1]}}, {"early", "first"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " " + row.criteria.front().first + " " + row.criteria.front().second);
+    int dialog = testing::OpenQueryDialog(display, list);
+    ASSERT_NE(dialog, 0);
+    ASSERT_TRUE(display.Press(dialog, "?CLEAR"));
+    Idle();
+    ASSERT_EQ(Topics(), all);
+    dialog = testing::OpenQueryDialog(display, list);
+    ASSERT_NE(dialog, 0);
+    for (const auto& [op, value] : row.criteria) ASSERT_TRUE(testing::AddCriterion(display, dialog, op, value, row.field));
+    ASSERT_TRUE(display.Press(dialog, "?OK"));
+    Idle();
+    EXPECT_EQ(Captions(), Strings{}) << "no message";
+    EXPECT_EQ(Topics(), row.found);
+    display.ClearMessages();
+  }
+  CloseList(list);
+  ASSERT_TRUE(Ended());
+}
+
 TEST_F(BrowseARCTest, ChangeWritesTheNoteKeepsTheFieldsWithoutControlsAndResorts) {
   Open({{"alpha", kNoDate, "memo a", DayFromDate(2009, 1, 5), "Y", "http://a.example", "a@example.com"},
         {"beta", DayFromDate(2009, 2, 1)}});
