@@ -299,16 +299,14 @@ void BrowseManager::ShowRows() {
   if (order.step && order.freeElement && size > 0) {
     int estimate = order.step->KeyScaleGetPercent(ReadText(file_->buffer(), file_->layout().fields()[*order.freeElement]));
     thumb_ = full && estimate <= 1 ? 0 : full && estimate >= 99 ? 100 : estimate;
-    // An end of the order reached, the highlight on its row: the thumb shows
-    // that end even when the estimate cannot tell the keys apart (they
-    // differ only in characters the step object does not read).
-    if (reachedTop_ && highlighted_ == 1) thumb_ = 0;
-    if (reachedBottom_ && highlighted_ == size) thumb_ = 100;
   } else {
     thumb_ = 50;
-    if (reachedTop_ && highlighted_ == 1) thumb_ = 0;
-    if (reachedBottom_ && highlighted_ == size) thumb_ = 100;
   }
+  // An end of the order reached, the highlight on its row: the thumb shows
+  // that end, also when a step object's estimate cannot tell the keys apart
+  // (they differ only in characters it does not read).
+  if (reachedTop_ && highlighted_ == 1) thumb_ = 0;
+  if (reachedBottom_ && highlighted_ == size) thumb_ = 100;
   const RecordLayout& layout = file_->layout();
   int columns = 0;
   for (const BrowseColumn& pair : columns_) columns = std::max(columns, pair.column);

@@ -75,9 +75,8 @@ std::vector<Level> KeyRangeSql::Levels(bool forward, Anchor anchor, const std::v
       levels.push_back(Prefix(at, m));
     }
   }
-  const bool nearerLevels = !levels.empty();
   for (std::size_t j = beyond; j-- > 0;) {
-    if (j == 0 && fromEnd && !nearerLevels && levels.empty() && m > 0) {
+    if (j == 0 && fromEnd && levels.empty() && m > 0) {
       // The one level beyond the anchor in the first component, which every
       // row the pushed conditions pass lies in: it reads from the order's end.
       AddBeyond(at, 0, forward, levels);

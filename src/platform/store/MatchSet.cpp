@@ -209,14 +209,10 @@ Result<bool> MatchSet::Find(FileState& file, const std::vector<OrderPart>& parts
   while ((rc = stmt->Step()) == SQLITE_ROW) {
     if (countOnTheWay && order_.size() == kCountAfter) {
       Result<bool> over = tooMany();
-      if (!over.ok()) {
+      if (!over.ok() || over.value()) {
         stmt->Reset();
         order_.clear();
-        return over.status();
-      }
-      if (over.value()) {
-        stmt->Reset();
-        order_.clear();
+        if (!over.ok()) return over.status();
         return notHeld();
       }
     }

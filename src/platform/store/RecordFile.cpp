@@ -347,6 +347,9 @@ RecordFile::RecordFile(const RecordLayout& layout, std::string name, char* buffe
   ResolveName(s.name, layout, s.path, s.table);
   s.columnList = "\"_id\", \"_version\"";
   for (const FieldDesc& f : layout.fields()) s.columnList += ", " + Quote(f.name);
+  const std::string table = Quote(s.table) + ".";
+  s.qualifiedColumnList = table + "\"_id\", " + table + "\"_version\"";
+  for (const FieldDesc& f : layout.fields()) s.qualifiedColumnList += ", " + table + Quote(f.name);
 }
 
 RecordFile::~RecordFile() { (void)Close(); }  // closing cannot fail

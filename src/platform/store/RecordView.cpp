@@ -206,18 +206,6 @@ struct ViewState {
     return std::find(fixed.begin(), fixed.end(), parts.front().field) != fixed.end();
   }
 
-  // The file's columns, each named with its table: a field may share the
-  // name of a column in a join.
-  const std::string& QualifiedColumns() {
-    if (qualifiedColumns.empty()) {
-      const std::string table = Quote(file->table) + ".";
-      qualifiedColumns = table + "\"_id\", " + table + "\"_version\"";
-      for (const FieldDesc& f : file->layout->fields()) qualifiedColumns += ", " + table + Quote(f.name);
-    }
-    return qualifiedColumns;
-  }
-  std::string qualifiedColumns;
-
   // `reusable`: how many rows of the last batch, still in the cache's
   // storage, are as the file is now (none: 0).
   Status FetchMatches(bool forward, std::size_t n, std::size_t reusable = 0) {
@@ -263,7 +251,7 @@ struct ViewState {
       const std::size_t count = std::min(kIdsPerQuery, matchIds.size() - from);
       // Each id looked up in turn, as a join to the list of them: no
       // temporary index of the ids, as an IN list makes.
-      std::string sql = "SELECT " + QualifiedColumns() + " FROM (VALUES (?)";
+      std::string sql = "SELECT " + file->qualifiedColumnList + " FROM (VALUES (?)";
       for (std::size_t k = 1; k < count; ++k) sql += ",(?)";
       Statement* stmt = file->conn.Cached(sql + ") AS \"_wanted\" CROSS JOIN " + Quote(file->table) + " ON " +
                                           Quote(file->table) + ".\"_id\" = \"_wanted\".\"column1\"");

@@ -495,21 +495,18 @@ TEST_F(RecordViewTest, ARowReadAgainAfterItsBatchIsReadAsTheFileIsNow) {
     if (f.Text(notes.topic) != topic) return "read " + f.Text(notes.topic);
     return f.Text(notes.mainmemo);
   };
+  // The row of `topic` given `memo` through the handle `h`.
+  auto through = [&](NoteFile& h) -> Change {
+    return [&, &h = h](const std::string& topic, const std::string& memo) {
+      h.SetText(notes.topic, topic);
+      if (!h.file.Get(notes.mainkey).ok()) return false;
+      h.SetText(notes.mainmemo, memo);
+      return h.file.Put().ok();
+    };
+  };
   const std::pair<const char*, Change> changes[] = {
-      {"x this handle",
-       [&](const std::string& topic, const std::string& memo) {
-         f.SetText(notes.topic, topic);
-         if (!f.file.Get(notes.mainkey).ok()) return false;
-         f.SetText(notes.mainmemo, memo);
-         return f.file.Put().ok();
-       }},
-      {"x another handle",
-       [&](const std::string& topic, const std::string& memo) {
-         other.SetText(notes.topic, topic);
-         if (!other.file.Get(notes.mainkey).ok()) return false;
-         other.SetText(notes.mainmemo, memo);
-         return other.file.Put().ok();
-       }},
+      {"x this handle", through(f)},
+      {"x another handle", through(other)},
       {"x another program",
        [&](const std::string& topic, const std::string& memo) {
          sqlite3* db = nullptr;

@@ -69,6 +69,9 @@ struct FileState {
   std::string fileError;
 
   std::string columnList;  // "_id","_version","F1",...
+  // The same, each named with its table ("T"."_id",...): a field may share
+  // the name of a column in a join.
+  std::string qualifiedColumnList;
   // Indexes made or found since the file was opened; the program never
   // drops one.
   std::set<std::string, std::less<>> knownIndexes;
